@@ -1,0 +1,93 @@
+#include "app/start_up.h"
+
+#include "app/c_app_log.h"
+#include "platform/platform.h"
+#include "settings/ko_settings.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlPropertyMap>
+#include <QStandardPaths>
+
+const char* const KO_BUILD_VERSION = "1.0.2.34";
+const char* const KO_BUILD_DATE = "08/06/2020";
+
+StartUp::StartUp(const QStringList& arguments)
+{
+    start_log(arguments);
+    write_banner();
+    m_settings = std::make_unique<KoSettings>();
+}
+
+StartUp::~StartUp()
+{
+    m_engine.reset();
+    m_settings.reset();
+}
+
+void StartUp::start_log(const QStringList& arguments)
+{
+    cAppLog* log = cAppLog::instance();
+    log->init(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), QStringLiteral("/log.txt"), true);
+    if (arguments.contains(QStringLiteral("panel")))
+        qInstallMessageHandler(nullptr);
+    if (arguments.contains(QStringLiteral("dev")))
+        log->set_dev_mode();
+}
+
+void StartUp::write_banner()
+{
+    qInfo() << "\n\n*********************************************\n* Korvel Tension Application"
+            << " ver:" << KO_BUILD_VERSION
+            << "\n*********************************************\n* Begin log session: "
+            << QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss dd.MM.yyyy"))
+            << "\n*********************************************\n";
+    const platform::OsVersion os = platform::os_version();
+    if (os.ok) {
+        qInfo() << (os.system_name + QStringLiteral(" Ver.: ")).toUtf8().constData()
+                << QStringLiteral("%1.%2").arg(os.major).arg(os.minor) << " build: " << os.build;
+    } else {
+        qWarning() << (QStringLiteral("Не удалось получить версию ") + os.system_name + QStringLiteral(": "))
+                          .toUtf8().constData()
+                   << os.error_code;
+    }
+}
+
+bool StartUp::load_ui(const QUrl& main_qml)
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral(":/imports"));
+    m_settings->set_engine(m_engine.get());
+    publish_context_properties();
+    m_settings->change_language(settings_value(QStringLiteral("language")).toString());
+    m_engine->load(main_qml);
+    return !m_engine->rootObjects().isEmpty();
+}
+
+void StartUp::publish_context_properties()
+{
+    QQmlContext* context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("korv_log"), cAppLog::instance());
+    context->setContextProperty(QStringLiteral("data_settings"), m_settings.get());
+    context->setContextProperty(QStringLiteral("settings"), m_settings->map());
+    // A proper file URL on every system: "file:///C:/..." on Windows, "file:///opt/..." here.
+    context->setContextProperty(
+        QStringLiteral("alarm_path"),
+        QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/")).toString());
+    context->setContextProperty(QStringLiteral("build_version"), QString::fromLatin1(KO_BUILD_VERSION));
+    context->setContextProperty(QStringLiteral("build_date"), QString::fromLatin1(KO_BUILD_DATE));
+}
+
+int run_monitor(int& argc, char** argv, const QUrl& main_qml)
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication application(argc, argv);
+    platform::install_quit_on_termination();
+    StartUp start_up(QApplication::arguments());
+    if (!start_up.load_ui(main_qml))
+        return -1;
+    return QApplication::exec();
+}

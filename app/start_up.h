@@ -1,0 +1,42 @@
+#pragma once
+// The program's object graph from the log to the QML engine, created in order and torn
+// down in reverse. GUI thread only; needs an existing QApplication.
+
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class KoSettings;
+class QQmlApplicationEngine;
+
+extern const char* const KO_BUILD_VERSION;
+extern const char* const KO_BUILD_DATE;
+
+class StartUp {
+public:
+    // Starts the log, applies the words "panel" and "dev", writes the banner and creates
+    // the long-lived objects.
+    explicit StartUp(const QStringList& arguments);
+    // Shutdown: QML scene first, settings store (which saves settings.json) last.
+    ~StartUp();
+
+    // Creates the engine, publishes the objects and loads the main file; false when it
+    // produced no root object.
+    bool load_ui(const QUrl& main_qml);
+
+    KoSettings* settings() const { return m_settings.get(); }
+    QQmlApplicationEngine* engine() const { return m_engine.get(); }
+
+private:
+    void start_log(const QStringList& arguments);
+    void write_banner();
+    void publish_context_properties();
+
+    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+// The entry point's whole run: application, start-up, event loop, shutdown. Returns the
+// event loop's exit code, or -1 when the main QML file produced no root object.
+int run_monitor(int& argc, char** argv, const QUrl& main_qml);

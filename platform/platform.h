@@ -1,0 +1,46 @@
+#pragma once
+// The thin layer over the operating system: ids, version, memory counters, thread
+// priority and the termination signals. Every function may be called on any thread,
+// except install_quit_on_termination(), which belongs to the GUI thread.
+
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+
+struct OsVersion {
+    bool ok = false;
+    QString system_name;    // "Windows", "Linux": the word that starts the banner line
+    uint32_t major = 0;
+    uint32_t minor = 0;
+    uint32_t build = 0;
+    uint32_t error_code = 0; // the system's error code when !ok
+};
+
+struct ProcessMemory {
+    bool ok = false;
+    uint64_t peak_mib = 0;    // peak resident (working) set, whole MiB, truncated
+    uint64_t current_mib = 0; // current resident (working) set, whole MiB, truncated
+};
+
+struct SystemMemoryLoad {
+    bool ok = false;
+    uint32_t load_percent = 0; // share of physical memory in use
+};
+
+uint64_t current_process_id();
+uint64_t current_thread_id();
+
+OsVersion os_version();
+ProcessMemory process_memory();
+SystemMemoryLoad system_memory_load();
+
+// Lowers the calling thread to the idle scheduling class; false when the system refused.
+bool lower_current_thread_to_idle();
+
+// Makes a termination request from the system (SIGINT/SIGTERM, a console close or
+// log-off) end the Qt event loop as QCoreApplication::quit() does, so the regular
+// shutdown runs. Call once, after the application object exists.
+void install_quit_on_termination();
+
+} // namespace platform

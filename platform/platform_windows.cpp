@@ -1,0 +1,103 @@
+#include "platform/platform.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <windows.h>
+#include <psapi.h>
+
+namespace platform {
+namespace {
+
+// RtlGetVersion is not subject to the manifest-based version lie of GetVersionEx.
+using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+
+BOOL WINAPI on_console_event(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        // Runs on a system thread: hand the quit to the GUI thread's event loop.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+uint64_t current_process_id()
+{
+    return GetCurrentProcessId();
+}
+
+uint64_t current_thread_id()
+{
+    return GetCurrentThreadId();
+}
+
+OsVersion os_version()
+{
+    OsVersion version;
+    version.system_name = QStringLiteral("Windows");
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    auto rtl_get_version = ntdll
+        ? reinterpret_cast<RtlGetVersionFunction>(GetProcAddress(ntdll, "RtlGetVersion"))
+        : nullptr;
+    if (!rtl_get_version) {
+        version.error_code = GetLastError();
+        return version;
+    }
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (rtl_get_version(&info) != 0) {
+        version.error_code = GetLastError();
+        return version;
+    }
+    version.ok = true;
+    version.major = info.dwMajorVersion;
+    version.minor = info.dwMinorVersion;
+    version.build = info.dwBuildNumber;
+    return version;
+}
+
+ProcessMemory process_memory()
+{
+    ProcessMemory memory;
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        return memory;
+    memory.ok = true;
+    memory.peak_mib = static_cast<uint64_t>(counters.PeakWorkingSetSize) >> 20;
+    memory.current_mib = static_cast<uint64_t>(counters.WorkingSetSize) >> 20;
+    return memory;
+}
+
+SystemMemoryLoad system_memory_load()
+{
+    SystemMemoryLoad load;
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        return load;
+    load.ok = true;
+    load.load_percent = status.dwMemoryLoad;
+    return load;
+}
+
+bool lower_current_thread_to_idle()
+{
+    return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE) != 0;
+}
+
+void install_quit_on_termination()
+{
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+} // namespace platform

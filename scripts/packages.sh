@@ -1,0 +1,41 @@
+# Sourced by run.sh and test.sh: installs the Debian packages a command needs.
+
+# What the monitor needs to build and run.
+KO_RUN_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qttools5-dev qttools5-dev-tools
+    libqt5serialport5-dev libqt5charts5-dev qtmultimedia5-dev qtquickcontrols2-5-dev
+    qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
+    qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-extras
+    qml-module-qtquick-dialogs qml-module-qtqml-models2 qml-module-qtcharts
+    qml-module-qtmultimedia qml-module-qtgraphicaleffects
+)
+
+# What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,
+# Google Benchmark and the locales for the comma-decimal tests.
+KO_TEST_PACKAGES=(
+    clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales
+)
+
+ko_install_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing missing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These packages are missing and installing them needs root: run as root or install sudo." >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

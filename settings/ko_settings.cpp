@@ -1,0 +1,274 @@
+#include "settings/ko_settings.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+KoSettings* g_instance = nullptr;
+
+struct Default {
+    const char* key;
+    QVariant value;
+};
+
+// Kept as they are by a factory reset.
+const QList<Default>& window_defaults()
+{
+    static const QList<Default> defaults = {
+        {"frameless", false}, {"fullscreen", 4}, {"x", 0}, {"y", 0}, {"width", 800}, {"height", 600},
+    };
+    return defaults;
+}
+
+const QList<Default>& other_defaults()
+{
+    static const QList<Default> defaults = {
+        // appearance
+        {"theme", 0},
+        {"language", QStringLiteral("English")},
+        {"enabled_visual_effects", true},
+        {"enable_background_texture", true},
+        {"duration_animation_msec", 1000},
+        {"show_demo_word", true},
+        {"change_board", false},
+        // main screen and charts
+        {"bar_max_range", 5},
+        {"graph_main", true},
+        {"graph_diff", false},
+        {"tension_graph", true},
+        {"trawl_graph", true},
+        {"saved_scale", 600},
+        {"auto_mode_graph", false},
+        {"range_diff_len", 15},
+        {"trawl_reveal_port_manual_value", 10},
+        {"manual_speed", 5},
+        // tension meter
+        {"tension_port", QStringLiteral("-")},
+        {"tension_interval", 1000},
+        {"tension_filter_pings", 10},
+        {"kf_tension_l", 1.0f},
+        {"kf_tension_r", 1.0f},
+        {"kf_length_l", 1.0f},
+        {"kf_length_r", 1.0f},
+        {"tara_l", 0},
+        {"tara_r", 0},
+        {"use_vendel", false},
+        {"wire_vice_versa", false},
+        {"kf_speed_correction", 1.13f},
+        // alarms
+        {"sound_alarm", false},
+        {"max_tension_alarm", false},
+        {"max_tension_alarm_val", 10},
+        {"max_tension_alarm_snd", QStringLiteral("alarm1.wav")},
+        {"diff_tension_alarm", false},
+        {"diff_tension_alarm_val", 5},
+        {"diff_tension_alarm_snd", QStringLiteral("alarm2.wav")},
+        {"max_length_alarm", false},
+        {"max_length_alarm_val", 10},
+        {"max_length_alarm_snd", QStringLiteral("alarm3.wav")},
+        {"min_length_alarm", false},
+        {"min_length_alarm_val", 0},
+        {"min_length_alarm_snd", QStringLiteral("alarm4.wav")},
+        {"diff_length_alarm", false},
+        {"diff_length_alarm_val", 5},
+        {"diff_length_alarm_snd", QStringLiteral("alarm5.wav")},
+        {"trawl_bottom_alarm", false},
+        {"trawl_bottom_alarm_val", 5},
+        {"trawl_bottom_alarm_snd", QStringLiteral("alarm6.wav")},
+        // NMEA sources
+        {"id_dev_position", QStringLiteral("GP")},
+        {"tok_position", QStringLiteral("RMC")},
+        {"position_nmea_auto", true},
+        {"id_dev_speed", QStringLiteral("GP")},
+        {"tok_speed", QStringLiteral("VHW")},
+        {"speed_nmea_auto", true},
+        {"id_dev_course", QStringLiteral("GP")},
+        {"tok_course", QStringLiteral("RMC")},
+        {"course_nmea_auto", true},
+        {"id_dev_depth", QStringLiteral("SD")},
+        {"tok_depth", QStringLiteral("DBT")},
+        {"depth_nmea_auto", true},
+        {"id_dev_up_trawl", QStringLiteral("II")},
+        {"tok_up_trawl", QStringLiteral("DBS")},
+        {"trawl_up_nmea_auto", true},
+        {"id_dev_depth_trawl", QStringLiteral("II")},
+        {"tok_depth_trawl", QStringLiteral("HFB")},
+        {"trawl_depth_nmea_auto", true},
+        {"id_dev_opening_trawl", QStringLiteral("MP")},
+        {"tok_opening_trawl", QStringLiteral("MSD")},
+        {"trawl_opening_nmea_auto", true},
+        {"id_dev_hor_reveal_trawl", QStringLiteral("MP")},
+        {"tok_hor_reveal_trawl", QStringLiteral("MSD")},
+        {"hor_reveal_trawl_nmea_auto", true},
+        {"id_dev_sensor_depth_trawl", QStringLiteral("MP")},
+        {"tok_sensor_depth_trawl", QStringLiteral("MSD")},
+        {"sensor_depth_trawl_nmea_auto", true},
+        {"model_add_devices_id", QStringList()},
+        {"output_enable", false},
+        // data, files and mode
+        {"saving_log_days", 7},
+        {"period_update_log_msec", 3000},
+        {"path_save", QStringLiteral("")},
+        {"demo_mode", false},
+    };
+    return defaults;
+}
+
+QJsonValue to_json(QVariant value)
+{
+    if (value.userType() == qMetaTypeId<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    if (value.userType() == QMetaType::QByteArray)
+        return QString::fromLatin1(value.toByteArray());
+    return QJsonValue::fromVariant(value);
+}
+
+} // namespace
+
+KoSettings::KoSettings()
+    : m_map(new QQmlPropertyMap(this))
+{
+    g_instance = this;
+    inititialize(false);
+    load_settings();
+    load_static_settings();
+}
+
+KoSettings::~KoSettings()
+{
+    save_settings();
+    g_instance = nullptr;
+}
+
+KoSettings* KoSettings::instance()
+{
+    return g_instance;
+}
+
+QString KoSettings::user_file_path()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.json");
+}
+
+QString KoSettings::static_file_path()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ssettings.json");
+}
+
+void KoSettings::set_engine(QQmlEngine* engine)
+{
+    m_engine = engine;
+}
+
+void KoSettings::inititialize(bool _b_factory_reset)
+{
+    if (!_b_factory_reset) {
+        for (const Default& entry : window_defaults())
+            m_map->insert(QString::fromLatin1(entry.key), entry.value);
+    }
+    for (const Default& entry : other_defaults())
+        m_map->insert(QString::fromLatin1(entry.key), entry.value);
+}
+
+void KoSettings::save_settings()
+{
+    QJsonObject object;
+    for (const QString& key : m_map->keys())
+        object.insert(key, to_json(m_map->value(key)));
+
+    const QString path = user_file_path();
+    QDir().mkpath(QFileInfo(path).path());
+    // Written beside and renamed over the old file: a power cut leaves the old or the new.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+        qCritical() << "KoSettings.save_settings невозможно сохранить настройки в файл: " << path;
+    }
+}
+
+void KoSettings::load_settings()
+{
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/"));
+    overlay_file(user_file_path());
+}
+
+void KoSettings::load_static_settings()
+{
+    overlay_file(static_file_path());
+}
+
+void KoSettings::overlay_file(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // A document that fails to parse or is not an object gives an empty map: ignored whole.
+    const QVariantMap members = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        m_map->insert(it.key(), it.value());
+}
+
+void KoSettings::change_language(QString _lang)
+{
+    if (_lang == QStringLiteral("English")) {
+        if (!m_translator.isEmpty())
+            QCoreApplication::removeTranslator(&m_translator);
+    } else if (_lang == QStringLiteral("Русский")) {
+        (void)m_translator.load(QStringLiteral("l_ru.qm"), QStringLiteral(":/langs"));
+        QCoreApplication::installTranslator(&m_translator);
+    }
+    if (m_engine)
+        m_engine->retranslate();
+}
+
+void KoSettings::set_factory_defaults()
+{
+    inititialize(true);
+}
+
+QStringList KoSettings::get_nmea_devices()
+{
+    QStringList devices = {
+        "GP", "GL", "GN", "SN", "HE", "HC", "HN", "SD", "KO", "EC", "EI", "AG", "AP", "AI",
+        "CS", "DE", "DF", "IN", "LC", "SS", "VD", "VM", "VW", "WI", "TS", "MP", "II",
+    };
+    devices += m_map->value(QStringLiteral("model_add_devices_id")).toStringList();
+    return devices;
+}
+
+QVariant settings_value(const QString& key)
+{
+    KoSettings* store = KoSettings::instance();
+    return store ? store->map()->value(key) : QVariant();
+}
+
+void settings_set_value(const QString& key, const QVariant& value)
+{
+    if (KoSettings* store = KoSettings::instance())
+        store->map()->insert(key, value);
+}
+
+bool settings_contains(const QString& key)
+{
+    KoSettings* store = KoSettings::instance();
+    return store && store->map()->contains(key);
+}
+
+QByteArray settings_bytes_value(const QString& key)
+{
+    const QVariant value = settings_value(key);
+    if (value.userType() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return value.toString().toLatin1();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The settings store: one flat key/value map published to QML as `settings`, filled
+// from defaults, settings.json and ssettings.json, saved back to settings.json.
+// GUI thread only, like the free accessors below.
+
+#include <QObject>
+#include <QStringList>
+#include <QTranslator>
+#include <QVariant>
+
+class QQmlEngine;
+class QQmlPropertyMap;
+
+class KoSettings : public QObject {
+    Q_OBJECT
+public:
+    KoSettings();
+    ~KoSettings() override;
+
+    void set_engine(QQmlEngine* engine);
+    QQmlPropertyMap* map() const { return m_map; }
+
+    static KoSettings* instance();
+    static QString user_file_path();
+    static QString static_file_path();
+
+public slots:
+    void inititialize(bool _b_factory_reset = false);
+    void save_settings();
+    void load_settings();
+    void load_static_settings();
+    void change_language(QString _lang);
+    void set_factory_defaults();
+    QStringList get_nmea_devices();
+
+private:
+    void overlay_file(const QString& path);
+
+    QTranslator m_translator;
+    QQmlEngine* m_engine = nullptr;
+    QQmlPropertyMap* m_map = nullptr;
+};
+
+// Access to the one store by key; harmless when no store exists.
+QVariant settings_value(const QString& key);
+void settings_set_value(const QString& key, const QVariant& value);
+bool settings_contains(const QString& key);
+
+// A byte-array value such as a line terminator. The store writes byte arrays to the
+// file as Latin-1 text, so after a reload the string is turned back into the same bytes.
+QByteArray settings_bytes_value(const QString& key);

@@ -1,0 +1,182 @@
+#include "app/start_up.h"
+
+#include "app/c_app_log.h"
+#include "settings/ko_settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString read_all(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The application-data folder of this program under a given XDG_DATA_HOME.
+QString data_folder(const QString& data_home)
+{
+    return data_home + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+struct ChildRun {
+    int exit_code = 0;
+    QString log;
+    QString settings;
+};
+
+// Runs this test program as a child in the given mode with its own data folder.
+ChildRun run_child(const QString& mode, const QStringList& arguments)
+{
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KO_START_UP_CHILD"), mode);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    ChildRun run;
+    if (!child.waitForFinished(60000))
+        return run;
+    run.exit_code = child.exitCode();
+    run.log = read_all(data_folder(home.path()) + QStringLiteral("/log.txt"));
+    run.settings = read_all(data_folder(home.path()) + QStringLiteral("/settings.json"));
+    return run;
+}
+
+int child_main(int argc, char* argv[], const QByteArray& mode)
+{
+    if (mode == "missing-main")
+        return run_monitor(argc, argv, QUrl(QStringLiteral("qrc:/no/such/main.qml")));
+    // "words": start up, then log one warning and one debug line.
+    QApplication app(argc, argv);
+    StartUp start_up(QApplication::arguments());
+    qWarning("after start-up");
+    qDebug("debug after start-up");
+    return 0;
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+    }
+
+    void banner_objects_and_context_properties()
+    {
+        {
+            StartUp start_up({QStringLiteral("prog")});
+            QVERIFY(KoSettings::instance() == start_up.settings());
+            QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+            QQmlContext* context = start_up.engine()->rootContext();
+            QCOMPARE(context->contextProperty(QStringLiteral("korv_log")).value<QObject*>(), cAppLog::instance());
+            QCOMPARE(context->contextProperty(QStringLiteral("data_settings")).value<QObject*>(),
+                     static_cast<QObject*>(start_up.settings()));
+            QCOMPARE(context->contextProperty(QStringLiteral("build_version")).toString(), QStringLiteral("1.0.2.34"));
+            QCOMPARE(context->contextProperty(QStringLiteral("build_date")).toString(), QStringLiteral("08/06/2020"));
+            const QString alarm = context->contextProperty(QStringLiteral("alarm_path")).toString();
+            QCOMPARE(alarm, QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/alarm/").toString());
+            QVERIFY(alarm.startsWith(QStringLiteral("file:///")));
+            QCOMPARE(start_up.engine()->rootObjects().first()->property("title").toString(),
+                     QStringLiteral("Korvel KORV ver.: 1.0.2.34, build date: 08/06/2020"));
+        }
+        QVERIFY(KoSettings::instance() == nullptr);
+
+        const QString log = read_all(data_folder(m_home.path()) + QStringLiteral("/log.txt"));
+        QVERIFY2(log.contains(QStringLiteral(
+                     "]:\n\n*********************************************\n* Korvel Tension Application  ver: 1.0.2.34 \n"
+                     "*********************************************\n* Begin log session:  \"")),
+                 qPrintable(log));
+        QVERIFY(QRegularExpression(QStringLiteral("Begin log session:  \"\\d\\d:\\d\\d:\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}\" \n\\*{45}\n\n"))
+                    .match(log)
+                    .hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("\\]:Linux Ver\\.:  \"\\d+\\.\\d+\"  build:  \\d+\n")).match(log).hasMatch());
+        QVERIFY(QFile::exists(data_folder(m_home.path()) + QStringLiteral("/settings.json")));
+    }
+
+    void language_setting_translates_at_start()
+    {
+        {
+            QTemporaryDir home;
+            qputenv("XDG_DATA_HOME", home.path().toUtf8());
+            QDir().mkpath(data_folder(home.path()));
+            QFile file(data_folder(home.path()) + QStringLiteral("/settings.json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"language": "Русский"})");
+            file.close();
+
+            StartUp start_up({QStringLiteral("prog")});
+            QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+            QCOMPARE(start_up.engine()->rootObjects().first()->property("title").toString(),
+                     QStringLiteral("Корвел КОРВ версия: 1.0.2.34, дата сборки: 08/06/2020"));
+            start_up.settings()->change_language(QStringLiteral("English"));
+        }
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+    }
+
+    void missing_main_file_exits_minus_one_and_saves_settings()
+    {
+        const ChildRun run = run_child(QStringLiteral("missing-main"), {});
+        QCOMPARE(run.exit_code, 255);  // -1 as the process's exit status
+        const QJsonObject saved = QJsonDocument::fromJson(run.settings.toUtf8()).object();
+        QVERIFY(saved.contains(QStringLiteral("demo_mode")));
+        QVERIFY(saved.contains(QStringLiteral("x")));
+        QVERIFY(run.log.contains(QStringLiteral("Korvel Tension Application")));
+    }
+
+    void command_line_words_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("banner");
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("none") << QStringList() << true << true << false;
+        QTest::newRow("dev") << QStringList{"dev"} << true << true << true;
+        QTest::newRow("panel") << QStringList{"panel"} << false << false << false;
+        QTest::newRow("panel and dev") << QStringList{"dev", "panel"} << false << false << false;
+        QTest::newRow("capital Panel") << QStringList{"Panel"} << true << true << false;
+        QTest::newRow("part of a word") << QStringList{"--dev", "panels"} << true << true << false;
+    }
+
+    void command_line_words()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, banner);
+        QFETCH(bool, warning);
+        QFETCH(bool, debug);
+        const ChildRun run = run_child(QStringLiteral("words"), arguments);
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(run.log.contains(QStringLiteral("Korvel Tension Application")), banner);
+        QCOMPARE(run.log.contains(QStringLiteral("W: 'after start-up'")), warning);
+        QCOMPARE(run.log.contains(QStringLiteral("D: 'debug after start-up'")), debug);
+        if (debug)
+            QVERIFY(run.log.contains(QStringLiteral("W: 'after start-up' \n\t\t\tfile : '")));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    const QByteArray mode = qgetenv("KO_START_UP_CHILD");
+    if (!mode.isEmpty())
+        return child_main(argc, argv, mode);
+    QApplication app(argc, argv);
+    TestStartUp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_start_up.moc"

@@ -1,0 +1,245 @@
+#include "settings/ko_settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void write_file(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestKoSettings : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString user_file() const { return KoSettings::user_file_path(); }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
+        QFile::remove(KoSettings::static_file_path());
+    }
+
+    void cleanup()
+    {
+        QFile::remove(KoSettings::static_file_path());
+    }
+
+    void first_start_has_defaults_and_saves_every_key_in_order()
+    {
+        QVERIFY(!QFile::exists(user_file()));
+        QStringList keys;
+        {
+            KoSettings store;
+            QCOMPARE(settings_value("theme"), QVariant(0));
+            QCOMPARE(settings_value("language"), QVariant(QStringLiteral("English")));
+            QCOMPARE(settings_value("kf_speed_correction"), QVariant(1.13f));
+            QCOMPARE(settings_value("fullscreen"), QVariant(4));
+            QCOMPARE(settings_value("tension_port"), QVariant(QStringLiteral("-")));
+            QCOMPARE(settings_value("model_add_devices_id").toStringList(), QStringList());
+            QCOMPARE(settings_value("demo_mode"), QVariant(false));
+            QVERIFY(settings_contains("sensor_depth_trawl_nmea_auto"));
+            keys = store.map()->keys();
+        }
+        QCOMPARE(keys.size(), 87);
+        const QByteArray saved = read_file(user_file());
+        QVERIFY(saved.startsWith("{\n    \"auto_mode_graph\": false,\n    \"bar_max_range\": 5,\n"));
+        QVERIFY(saved.contains("\n    \"kf_speed_correction\": 1.1299999952316284,\n"));
+        QVERIFY(saved.contains("\n    \"kf_tension_l\": 1,\n"));
+        QVERIFY(saved.contains("\n    \"language\": \"English\",\n"));
+        QVERIFY(saved.contains("\n    \"model_add_devices_id\": [\n    ],\n"));
+        QVERIFY(saved.endsWith("\n    \"y\": 0\n}\n"));
+
+        QStringList saved_keys;
+        auto it = QRegularExpression(QStringLiteral("^    \"([^\"]+)\":"), QRegularExpression::MultilineOption)
+                      .globalMatch(QString::fromUtf8(saved));
+        while (it.hasNext())
+            saved_keys << it.next().captured(1);
+        QStringList sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(saved_keys, sorted);
+    }
+
+    void user_file_overlays_defaults_and_static_file_overlays_both()
+    {
+        write_file(user_file(), R"({"theme": 2, "demo_mode": false, "own_key": "kept"})");
+        {
+            KoSettings store;
+            QCOMPARE(settings_value("theme").toInt(), 2);
+            QCOMPARE(settings_value("width").toInt(), 800);
+            QCOMPARE(settings_value("demo_mode").toBool(), false);
+        }
+        write_file(KoSettings::static_file_path(), R"({"demo_mode": true, "installed": 1})");
+        {
+            KoSettings store;
+            QCOMPARE(settings_value("theme").toInt(), 2);
+            QCOMPARE(settings_value("demo_mode").toBool(), true);
+            QCOMPARE(settings_value("installed").toInt(), 1);
+        }
+        const QJsonObject saved = QJsonDocument::fromJson(read_file(user_file())).object();
+        QCOMPARE(saved.value("own_key").toString(), QStringLiteral("kept"));
+        QCOMPARE(saved.value("demo_mode").toBool(), true);
+    }
+
+    void unusable_files_are_ignored_whole_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << QByteArray(R"({"theme": 3, "width": 12)");
+        QTest::newRow("array") << QByteArray(R"([{"theme": 3}])");
+        QTest::newRow("string") << QByteArray(R"("theme")");
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\"theme\":3}", 14);
+    }
+
+    void unusable_files_are_ignored_whole()
+    {
+        QFETCH(QByteArray, content);
+        write_file(user_file(), content);
+        KoSettings store;
+        QCOMPARE(settings_value("theme").toInt(), 0);
+        QCOMPARE(settings_value("width").toInt(), 800);
+    }
+
+    void values_of_the_wrong_type_are_tolerated()
+    {
+        write_file(user_file(), R"({"theme": "2", "model_add_devices_id": "XX", "demo_mode": [1],
+                                   "language": 5, "kf_tension_l": {"a": 1}})");
+        KoSettings store;
+        QCOMPARE(settings_value("theme").toInt(), 2);
+        QCOMPARE(store.get_nmea_devices().size(), 28);
+        store.change_language(settings_value("language").toString());
+        store.save_settings();
+        QVERIFY(QJsonDocument::fromJson(read_file(user_file())).isObject());
+    }
+
+    void factory_reset_keeps_the_window_keys()
+    {
+        KoSettings store;
+        const QVariantMap moved = {{"x", 120}, {"y", 40}, {"width", 1280}, {"height", 1024},
+                                   {"frameless", true}, {"fullscreen", 5}};
+        for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+            settings_set_value(it.key(), it.value());
+        settings_set_value("theme", 3);
+        settings_set_value("tara_l", 77);
+        store.set_factory_defaults();
+        for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+            QCOMPARE(settings_value(it.key()), it.value());
+        QCOMPARE(settings_value("theme").toInt(), 0);
+        QCOMPARE(settings_value("tara_l").toInt(), 0);
+    }
+
+    void nmea_devices_append_the_added_ids()
+    {
+        KoSettings store;
+        QStringList devices = store.get_nmea_devices();
+        QCOMPARE(devices.size(), 27);
+        QCOMPARE(devices.first(), QStringLiteral("GP"));
+        QCOMPARE(devices.last(), QStringLiteral("II"));
+
+        write_file(user_file(), R"({"model_add_devices_id": ["XX", "GP"]})");
+        store.load_settings();  // the list comes back from the file as a JSON list
+        devices = store.get_nmea_devices();
+        QCOMPARE(devices.size(), 29);
+        QCOMPARE(devices.mid(27), (QStringList{"XX", "GP"}));
+    }
+
+    void terminator_bytes_survive_save_and_reload_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("line feed") << QByteArray("\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cr lf") << QByteArray("\r\n");
+        QTest::newRow("high byte") << QByteArray("\xff\x03");
+    }
+
+    void terminator_bytes_survive_save_and_reload()
+    {
+        QFETCH(QByteArray, bytes);
+        {
+            KoSettings store;
+            settings_set_value("mgr_terminal_data_end", bytes);
+            QCOMPARE(settings_bytes_value("mgr_terminal_data_end"), bytes);
+        }
+        KoSettings store;
+        QVERIFY(settings_contains("mgr_terminal_data_end"));
+        QCOMPARE(settings_bytes_value("mgr_terminal_data_end"), bytes);
+    }
+
+    void language_switches_back_and_forth()
+    {
+        KoSettings store;
+        QQmlEngine engine;
+        store.set_engine(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.15\nQtObject { property string text: qsTr(\"Korvel KORV ver.: \") }",
+                          QUrl(QStringLiteral("qrc:/somewhere/main.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        const QString english = QStringLiteral("Korvel KORV ver.: ");
+        const QString russian = QStringLiteral("Корвел КОРВ версия: ");
+
+        for (int round = 0; round < 2; ++round) {
+            store.change_language(QStringLiteral("Русский"));
+            QCOMPARE(object->property("text").toString(), russian);
+            store.change_language(QStringLiteral("Deutsch"));  // no change of translator
+            QCOMPARE(object->property("text").toString(), russian);
+            store.change_language(QStringLiteral("English"));
+            QCOMPARE(object->property("text").toString(), english);
+            store.change_language(QStringLiteral("English"));
+            QCOMPARE(object->property("text").toString(), english);
+        }
+    }
+
+    void failed_save_is_reported_and_memory_kept()
+    {
+        // A folder where the file should be: no user, root included, can write it.
+        QVERIFY(QDir().mkpath(user_file()));
+        {
+            KoSettings store;
+            settings_set_value("theme", 3);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^KoSettings.save_settings невозможно сохранить настройки в файл:  \".*settings.json\"$"));
+            store.save_settings();
+            QCOMPARE(settings_value("theme").toInt(), 3);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^KoSettings.save_settings"));
+        }
+        QVERIFY(QFileInfo(user_file()).isDir());
+    }
+
+    void accessors_without_a_store()
+    {
+        QVERIFY(KoSettings::instance() == nullptr);
+        QVERIFY(!settings_value("theme").isValid());
+        QVERIFY(!settings_contains("theme"));
+        settings_set_value("theme", 1);
+        QVERIFY(!settings_contains("theme"));
+    }
+};
+
+QTEST_MAIN(TestKoSettings)
+#include "tst_ko_settings.moc"
