@@ -10,7 +10,8 @@ cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ \
     -DKO_SANITIZE=ON \
-    -DKO_WARNINGS_AS_ERRORS=ON
+    -DKO_WARNINGS_AS_ERRORS=ON \
+    -DKO_BUILD_FUZZ=ON
 cmake --build "$build_dir"
 
 export QT_QPA_PLATFORM=offscreen

@@ -13,3 +13,28 @@ function(ko_add_test)
         TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
+
+# ko_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...> [SECONDS <n>])
+# Builds one libFuzzer target (KO_BUILD_FUZZ only) and registers a short, bounded run
+# of it with CTest under the label "fuzz". The target defines LLVMFuzzerTestOneInput.
+function(ko_add_fuzzer)
+    cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT KO_BUILD_FUZZ)
+        return()
+    endif()
+    if(NOT F_SECONDS)
+        set(F_SECONDS 20)
+    endif()
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus)
+    file(MAKE_DIRECTORY ${corpus})
+    add_test(NAME ${F_NAME}
+             COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus})
+    set_tests_properties(${F_NAME} PROPERTIES
+        LABELS fuzz
+        TIMEOUT 600
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+endfunction()
