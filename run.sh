@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the monitor needs, builds a release build and starts it.
-#   ./run.sh              start the monitor in a window
-#   ./run.sh --offscreen  start it headless (a smoke test; ends on Ctrl+C or SIGTERM)
+#   ./run.sh              start the instrument simulator and the monitor wired to it, in a
+#                         window, with an application-data folder of its own under build/
+#   ./run.sh --live       start the monitor alone, with the user's own settings and instruments
+#   ./run.sh --offscreen  either of the above headless (a smoke test; ends on Ctrl+C or SIGTERM)
 # Other arguments ("dev", "panel") are passed to the monitor.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 offscreen=0
+live=0
 args=()
 for arg in "$@"; do
     case "$arg" in
         --offscreen) offscreen=1 ;;
+        --live) live=1 ;;
         *) args+=("$arg") ;;
     esac
 done
@@ -31,5 +35,83 @@ build_dir=build
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DKO_BUILD_BENCH=OFF
 cmake --build "$build_dir"
 
-echo "Starting the monitor: $build_dir/app/warp-monitor ${args[*]:-}"
-exec "$build_dir/app/warp-monitor" "${args[@]}"
+monitor="$build_dir/app/warp-monitor"
+if [ "$live" -eq 1 ]; then
+    echo "Starting the monitor: $monitor ${args[*]:-}"
+    exec "$monitor" "${args[@]}"
+fi
+
+# The simulated instruments and where the monitor finds them. The monitor keeps its
+# settings, log and recordings under $sim_data, never in the user's own folder.
+meter_port=11002       # the simulator's TCP server; the monitor's tension port connects to it
+nmea_in_port=11001     # the monitor's UDP input; the simulator sends there
+nmea_sim_port=11003    # the simulator's own UDP port
+nmea_out_port=61001    # the monitor's TCP server for its NMEA output
+sim_data="$build_dir/sim-appdata"
+settings="$sim_data/warp-monitor/settings.json"
+sim_log="$sim_data/instrument-sim.log"
+
+mkdir -p "$(dirname "$settings")"
+if [ ! -f "$settings" ]; then
+    cat > "$settings" <<JSON
+{
+    "demo_mode": false,
+    "tension_device_mgr_port": ["tension_device_mgr_port_1"],
+    "tension_device_mgr_port_terminal_data_end": "",
+    "tension_device_mgr_port_1": ["TcpPort", "127.0.0.1", "$meter_port"],
+    "nmea_mgr_in": ["nmea_mgr_in_1"],
+    "nmea_mgr_in_terminal_data_end": "\n",
+    "nmea_mgr_in_1": ["UdpPort", "127.0.0.1", "$nmea_sim_port", "$nmea_in_port"],
+    "nmea_mgr_out": ["nmea_mgr_out_1"],
+    "nmea_mgr_out_terminal_data_end": "",
+    "nmea_mgr_out_1": ["TcpServerPort", "$nmea_out_port"],
+    "output_enable": true
+}
+JSON
+    echo "Wrote the simulator's settings: $settings"
+fi
+
+sim_pid=""
+monitor_pid=""
+stop_monitor() {
+    if [ -z "$monitor_pid" ]; then
+        exit 143
+    fi
+    kill -TERM "$monitor_pid" 2>/dev/null || true
+}
+stop_simulator() {
+    if [ -n "$sim_pid" ]; then
+        kill -TERM "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+}
+trap stop_monitor INT TERM
+trap stop_simulator EXIT
+
+"$build_dir/tools/instrument-sim/instrument-sim" \
+    --meter-link "tcp-server:$meter_port" \
+    --nmea-link "udp:$nmea_sim_port:127.0.0.1:$nmea_in_port" >"$sim_log" 2>&1 &
+sim_pid=$!
+# Wait until the simulator listens, or say why it could not.
+for _ in $(seq 100); do
+    grep -q '^ready$' "$sim_log" 2>/dev/null && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        echo "The instrument simulator did not start:" >&2
+        cat "$sim_log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+echo "Instrument simulator running (pid $sim_pid), its output in $sim_log"
+
+echo "Starting the monitor: $monitor ${args[*]:-} (application data in $sim_data/warp-monitor)"
+XDG_DATA_HOME="$PWD/$sim_data" "$monitor" "${args[@]}" &
+monitor_pid=$!
+# A signal to this script interrupts wait; the trap passes it on, and the loop waits
+# until the monitor has shut down properly.
+status=0
+while kill -0 "$monitor_pid" 2>/dev/null; do
+    status=0
+    wait "$monitor_pid" || status=$?
+done
+exit "$status"
