@@ -267,6 +267,24 @@ private slots:
         QVERIFY(meter.received().isEmpty());
     }
 
+    void udp_takes_in_only_its_peer()
+    {
+        SimPeer meter("udp");
+        QVERIFY(start({"--meter", "line", "--meter-link", meter.link_spec(), "--nmea-link", "none"}));
+        QVERIFY(meter.attach(m_sim->meter_link()));
+        QSignalSpy problems(m_report.get(), &SimReport::sg_problem);
+        QUdpSocket stranger;
+        QVERIFY(stranger.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        stranger.writeDatagram("D\r", QHostAddress(QHostAddress::LocalHost), m_sim->meter_link()->local_port());
+        QVERIFY(problems.wait(10000));
+        QVERIFY(problems.last().first().toString().contains("not the configured peer"));
+
+        meter.write("D\r");
+        QVERIFY(meter.wait_for([](const QByteArray& r) { return r.contains("\r\n"); }));
+        // Had the stranger's poll counted, its answer would have come first.
+        QCOMPARE(meter.received().count("\r\n"), 1);
+    }
+
     void nmea_sentences_carry_valid_checksums_on_every_link_data()
     {
         QTest::addColumn<QString>("kind");

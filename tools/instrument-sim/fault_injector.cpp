@@ -27,7 +27,7 @@ void FaultInjector::begin_second(int second)
     }
     const int garbage_bytes = m_schedule.garbage_bytes(second);
     if (garbage_bytes > 0 && m_reachable)
-        write(garbage(garbage_bytes));
+        queue(garbage(garbage_bytes));
 }
 
 bool FaultInjector::silent() const
@@ -46,12 +46,18 @@ void FaultInjector::send(const QByteArray& message)
         return;
     if (m_schedule.active(FaultSchedule::Kind::Split, m_second) && message.size() > 1) {
         const int half = message.size() / 2;
-        m_pieces.enqueue(message.left(half));
-        m_pieces.enqueue(message.mid(half));
+        queue(message.left(half));
+        queue(message.mid(half));
     } else {
-        m_pieces.enqueue(message);
+        queue(message);
     }
-    // Whole messages behind a split one wait their turn, so nothing overtakes.
+}
+
+void FaultInjector::queue(const QByteArray& piece)
+{
+    // Whatever follows the first half of a split message waits its turn, so nothing
+    // overtakes and nothing lands inside it.
+    m_pieces.enqueue(piece);
     if (!m_piece_timer.isActive())
         write_next_piece();
 }

@@ -29,6 +29,7 @@ public:
     static const int kSplitPauseMs = 40;
 
 private:
+    void queue(const QByteArray& piece);
     void write(const QByteArray& bytes);
     void write_next_piece();
     QByteArray garbage(int size);

@@ -132,8 +132,8 @@ void TowScenario::move_trawl()
     // The trawl lies about nine tenths of the warp length astern, over older bottom.
     const double bottom_under_trawl = bottom_at(m_track_m - 0.9 * warp);
     const bool fishing = s.phase == TowPhase::Towing;
-    m_target_opening_m = fishing ? 5.0 + 0.3 * swell(1.0) : (warp > 0 ? 2.5 : 0.0);
-    s.vertical_opening_m += (m_target_opening_m - s.vertical_opening_m) * kOpeningFollowRate;
+    const double opening = fishing ? 5.0 + 0.3 * swell(1.0) : (warp > 0 ? 2.5 : 0.0);
+    s.vertical_opening_m += (opening - s.vertical_opening_m) * kOpeningFollowRate;
 
     const double reach = std::min(warp * 0.42, bottom_under_trawl - (fishing ? s.vertical_opening_m : 20.0));
     s.headrope_depth_m += (std::max(0.0, reach) - s.headrope_depth_m) * kTrawlFollowRate;

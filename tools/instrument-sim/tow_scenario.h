@@ -30,7 +30,6 @@ private:
     TowState m_state;
     int m_phase_seconds = 0;
     double m_track_m = 0;
-    double m_target_opening_m = 0;
 
     // Chosen once from the seed.
     double m_tow_length_m;
