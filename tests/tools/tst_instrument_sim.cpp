@@ -441,6 +441,25 @@ private slots:
         QVERIFY(meter.wait_for([](const QByteArray& r) { return r.contains('}'); }));
     }
 
+    void tcp_server_takes_a_few_clients_not_a_flood()
+    {
+        QVERIFY(start({"--meter-link", "tcp-server:0", "--nmea-link", "none"}));
+        QSignalSpy problems(m_report.get(), &SimReport::sg_problem);
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 9; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            clients.back()->connectToHost(QHostAddress(QHostAddress::LocalHost), m_sim->meter_link()->local_port());
+        }
+        const auto count = [&clients](QAbstractSocket::SocketState state) {
+            return std::count_if(clients.begin(), clients.end(), [state](const auto& c) { return c->state() == state; });
+        };
+        QVERIFY(problems.wait(10000));
+        QVERIFY(problems.last().first().toString().contains("refused a client"));
+        // Whichever came last was turned away; the other eight stay.
+        QVERIFY(QTest::qWaitFor([&] { return count(QAbstractSocket::UnconnectedState) == 1; }, 10000));
+        QCOMPARE(count(QAbstractSocket::ConnectedState), 8);
+    }
+
     void trace_holds_what_was_sent_each_second()
     {
         QTemporaryDir folder;

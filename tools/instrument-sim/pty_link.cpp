@@ -4,7 +4,7 @@
 
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +20,7 @@ PtyLink::PtyLink(const QString& name, SimReport* report)
 
 PtyLink::~PtyLink()
 {
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
     delete m_notifier;
     if (m_master >= 0)
         ::close(m_master);
@@ -29,7 +29,7 @@ PtyLink::~PtyLink()
 #endif
 }
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
 
 QString PtyLink::open()
 {

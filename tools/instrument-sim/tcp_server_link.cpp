@@ -8,6 +8,8 @@ namespace {
 
 // A client that stops reading must not make the simulator buffer without end.
 const qint64 kMaxUnsentBytes = 1 << 20;
+// The monitor needs one connection; a few more allow a second look, not a flood.
+const int kMaxClients = 8;
 
 } // namespace
 
@@ -38,6 +40,12 @@ QString TcpServerLink::open()
 void TcpServerLink::accept_clients()
 {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
+        if (m_clients.size() >= kMaxClients) {
+            report()->problem(QStringLiteral("%1: refused a client, %2 are connected already").arg(name()).arg(kMaxClients));
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_clients << client;
         report()->notice(QStringLiteral("%1: client %2:%3 connected")
