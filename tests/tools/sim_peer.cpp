@@ -23,7 +23,7 @@ SimPeer::SimPeer(const QString& kind)
 
 SimPeer::~SimPeer() = default;
 
-QString SimPeer::link_spec() const
+QString SimPeer::link_option() const
 {
     if (m_kind == QLatin1String("udp"))
         return QStringLiteral("udp:0:%1").arg(m_udp->localPort());

@@ -21,7 +21,7 @@ public:
     ~SimPeer() override;
 
     // The simulator's link option for this peer (UDP: aimed at this peer's port).
-    QString link_spec() const;
+    QString link_option() const;
     // Connects to the simulator's side once it is open; true when connected.
     bool attach(const SimLink* link);
     void write(const QByteArray& bytes);

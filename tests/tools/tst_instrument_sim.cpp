@@ -132,7 +132,7 @@ private slots:
         QFETCH(int, period_ms);
         SimPeer meter("tcp-server");
         SimPeer nmea("udp");
-        QVERIFY(start({"--meter-link", meter.link_spec(), "--nmea-link", nmea.link_spec(), "--nmea-rate", "10"}));
+        QVERIFY(start({"--meter-link", meter.link_option(), "--nmea-link", nmea.link_option(), "--nmea-rate", "10"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         step_to(60); // warps paid out, so the lengths are not zero
 
@@ -162,7 +162,7 @@ private slots:
     void json_objects_keep_the_key_order_of_the_meter()
     {
         SimPeer meter("tcp-server");
-        QVERIFY(start({"--meter-link", meter.link_spec(), "--nmea-link", "none"}));
+        QVERIFY(start({"--meter-link", meter.link_option(), "--nmea-link", "none"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         meter.write(json_frame(0));
         QVERIFY(meter.wait_for([](const QByteArray& r) { return r.contains('}'); }));
@@ -175,7 +175,7 @@ private slots:
     void reset_frame_zeroes_the_lengths()
     {
         SimPeer meter("tcp-server");
-        QVERIFY(start({"--meter-link", meter.link_spec(), "--nmea-link", "none"}));
+        QVERIFY(start({"--meter-link", meter.link_option(), "--nmea-link", "none"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         step_to(60);
         meter.write(json_frame(0));
@@ -199,7 +199,7 @@ private slots:
     void frames_are_recognised_only_with_their_check_values()
     {
         SimPeer meter("tcp-server");
-        QVERIFY(start({"--meter-link", meter.link_spec(), "--nmea-link", "none", "--tension-check-500",
+        QVERIFY(start({"--meter-link", meter.link_option(), "--nmea-link", "none", "--tension-check-500",
             "0102030405060708090a"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         QSignalSpy problems(m_report.get(), &SimReport::sg_problem);
@@ -216,7 +216,7 @@ private slots:
     void noise_is_reported_and_skipped_between_frames()
     {
         SimPeer meter("tcp-server");
-        QVERIFY(start({"--meter-link", meter.link_spec(), "--nmea-link", "none"}));
+        QVERIFY(start({"--meter-link", meter.link_option(), "--nmea-link", "none"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         QSignalSpy problems(m_report.get(), &SimReport::sg_problem);
 
@@ -244,7 +244,7 @@ private slots:
     {
         QFETCH(QString, kind);
         SimPeer meter(kind);
-        QVERIFY(start({"--meter", "line", "--meter-link", meter.link_spec(), "--nmea-link", "none"}));
+        QVERIFY(start({"--meter", "line", "--meter-link", meter.link_option(), "--nmea-link", "none"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         step_to(60);
         QSignalSpy problems(m_report.get(), &SimReport::sg_problem);
@@ -270,7 +270,7 @@ private slots:
     void udp_takes_in_only_its_peer()
     {
         SimPeer meter("udp");
-        QVERIFY(start({"--meter", "line", "--meter-link", meter.link_spec(), "--nmea-link", "none"}));
+        QVERIFY(start({"--meter", "line", "--meter-link", meter.link_option(), "--nmea-link", "none"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         QSignalSpy problems(m_report.get(), &SimReport::sg_problem);
         QUdpSocket stranger;
@@ -296,7 +296,7 @@ private slots:
     {
         QFETCH(QString, kind);
         SimPeer nmea(kind);
-        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_spec(), "--nmea-rate", "10"}));
+        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_option(), "--nmea-rate", "10"}));
         QVERIFY(nmea.attach(m_sim->nmea_link()));
         step_to(400); // towing: every value is there
 
@@ -319,7 +319,7 @@ private slots:
     void nmea_rate_multiplies_the_rounds_per_second()
     {
         SimPeer nmea("udp");
-        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_spec(), "--nmea-rate", "5"}));
+        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_option(), "--nmea-rate", "5"}));
         QVERIFY(nmea.attach(m_sim->nmea_link()));
         QVERIFY(nmea.wait_for([](const QByteArray& r) { return r.count("$GPRMC") >= 1; }));
         QElapsedTimer clock;
@@ -332,7 +332,7 @@ private slots:
     void silence_fault_leaves_polls_unanswered()
     {
         SimPeer meter("udp");
-        QVERIFY(start({"--meter", "line", "--meter-link", meter.link_spec(), "--nmea-link", "none", "--meter-faults",
+        QVERIFY(start({"--meter", "line", "--meter-link", meter.link_option(), "--nmea-link", "none", "--meter-faults",
             "silence:10:3"}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         step_to(10);
@@ -351,7 +351,7 @@ private slots:
     void garbage_fault_bursts_at_its_seconds()
     {
         SimPeer nmea("udp");
-        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_spec(), "--nmea-faults", "garbage:2:40"}));
+        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_option(), "--nmea-faults", "garbage:2:40"}));
         QVERIFY(nmea.attach(m_sim->nmea_link()));
         step_to(1);
         QVERIFY(nmea.wait_for([](const QByteArray& r) { return r.contains("$GPRMC"); }));
@@ -368,7 +368,7 @@ private slots:
     void bad_checksum_fault_spoils_the_sentences_of_its_seconds()
     {
         SimPeer nmea("udp");
-        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_spec(), "--nmea-rate", "10", "--nmea-faults",
+        QVERIFY(start({"--meter-link", "none", "--nmea-link", nmea.link_option(), "--nmea-rate", "10", "--nmea-faults",
             "bad-checksum:3:1"}));
         QVERIFY(nmea.attach(m_sim->nmea_link()));
         int good = 0;
@@ -420,7 +420,7 @@ private slots:
     void disconnect_fault_drops_the_link_for_its_seconds()
     {
         SimPeer meter("tcp-server");
-        QVERIFY(start({"--meter-link", meter.link_spec(), "--nmea-link", "none", "--meter-faults", "disconnect:3:2"}));
+        QVERIFY(start({"--meter-link", meter.link_option(), "--nmea-link", "none", "--meter-faults", "disconnect:3:2"}));
         const quint16 port = m_sim->meter_link()->local_port();
         QTcpSocket client;
         client.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
@@ -465,7 +465,7 @@ private slots:
         QTemporaryDir folder;
         const QString trace = folder.filePath("trace.txt");
         SimPeer meter("tcp-server");
-        QVERIFY(start({"--meter-link", meter.link_spec(), "--nmea-link", "none", "--trace", trace}));
+        QVERIFY(start({"--meter-link", meter.link_option(), "--nmea-link", "none", "--trace", trace}));
         QVERIFY(meter.attach(m_sim->meter_link()));
         meter.write(json_frame(0));
         for (int second = 1; second <= 70; second += 23) {

@@ -23,9 +23,9 @@ private slots:
         QString error;
         QVERIFY2(parse({}, &options, &error), qPrintable(error));
         QCOMPARE(options.meter_protocol, TensionMeter::Protocol::JsonStream);
-        QCOMPARE(options.meter_link.kind, LinkSpec::Kind::TcpServer);
+        QCOMPARE(options.meter_link.kind, LinkSetup::Kind::TcpServer);
         QCOMPARE(options.meter_link.local_port, quint16(11002));
-        QCOMPARE(options.nmea_link.kind, LinkSpec::Kind::Udp);
+        QCOMPARE(options.nmea_link.kind, LinkSetup::Kind::Udp);
         QCOMPARE(options.nmea_link.remote_port, quint16(11001));
         QCOMPARE(options.check_values, TensionMeter::CheckValues(5, QByteArray(10, '\0')));
         QVERIFY(options.meter_faults.empty() && options.nmea_faults.empty());
@@ -37,15 +37,15 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("remote");
-        const int tcp = int(LinkSpec::Kind::TcpServer);
-        const int udp = int(LinkSpec::Kind::Udp);
+        const int tcp = int(LinkSetup::Kind::TcpServer);
+        const int udp = int(LinkSetup::Kind::Udp);
         QTest::newRow("tcp port") << "tcp-server:5000" << tcp << "127.0.0.1:5000" << "127.0.0.1:0";
         QTest::newRow("tcp host") << "tcp-server:0.0.0.0:5000" << tcp << "0.0.0.0:5000" << "127.0.0.1:0";
         QTest::newRow("udp ports") << "udp:1:2" << udp << "127.0.0.1:1" << "127.0.0.1:2";
         QTest::newRow("udp remote host") << "udp:1:10.0.0.7:2" << udp << "127.0.0.1:1" << "10.0.0.7:2";
         QTest::newRow("udp both hosts") << "udp:10.0.0.1:1:10.0.0.7:2" << udp << "10.0.0.1:1" << "10.0.0.7:2";
-        QTest::newRow("pty") << "pty" << int(LinkSpec::Kind::Pty) << "127.0.0.1:0" << "127.0.0.1:0";
-        QTest::newRow("none") << "none" << int(LinkSpec::Kind::None) << "127.0.0.1:0" << "127.0.0.1:0";
+        QTest::newRow("pty") << "pty" << int(LinkSetup::Kind::Pty) << "127.0.0.1:0" << "127.0.0.1:0";
+        QTest::newRow("none") << "none" << int(LinkSetup::Kind::None) << "127.0.0.1:0" << "127.0.0.1:0";
     }
     void links()
     {
@@ -53,12 +53,12 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, local);
         QFETCH(QString, remote);
-        LinkSpec spec;
+        LinkSetup setup;
         QString error;
-        QVERIFY2(LinkSpec::parse(text, &spec, &error), qPrintable(error));
-        QCOMPARE(int(spec.kind), kind);
-        QCOMPARE(QStringLiteral("%1:%2").arg(spec.local_address.toString()).arg(spec.local_port), local);
-        QCOMPARE(QStringLiteral("%1:%2").arg(spec.remote_address.toString()).arg(spec.remote_port), remote);
+        QVERIFY2(LinkSetup::parse(text, &setup, &error), qPrintable(error));
+        QCOMPARE(int(setup.kind), kind);
+        QCOMPARE(QStringLiteral("%1:%2").arg(setup.local_address.toString()).arg(setup.local_port), local);
+        QCOMPARE(QStringLiteral("%1:%2").arg(setup.remote_address.toString()).arg(setup.remote_port), remote);
     }
 
     void bad_arguments_are_refused_with_a_reason_data()

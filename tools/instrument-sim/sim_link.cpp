@@ -13,16 +13,16 @@ SimLink::SimLink(QString name, SimReport* report, QObject* parent)
 {
 }
 
-std::unique_ptr<SimLink> SimLink::create(const QString& name, const LinkSpec& spec, SimReport* report)
+std::unique_ptr<SimLink> SimLink::create(const QString& name, const LinkSetup& setup, SimReport* report)
 {
-    switch (spec.kind) {
-    case LinkSpec::Kind::Pty:
+    switch (setup.kind) {
+    case LinkSetup::Kind::Pty:
         return std::make_unique<PtyLink>(name, report);
-    case LinkSpec::Kind::TcpServer:
-        return std::make_unique<TcpServerLink>(name, spec, report);
-    case LinkSpec::Kind::Udp:
-        return std::make_unique<UdpLink>(name, spec, report);
-    case LinkSpec::Kind::None:
+    case LinkSetup::Kind::TcpServer:
+        return std::make_unique<TcpServerLink>(name, setup, report);
+    case LinkSetup::Kind::Udp:
+        return std::make_unique<UdpLink>(name, setup, report);
+    case LinkSetup::Kind::None:
         break;
     }
     return nullptr;

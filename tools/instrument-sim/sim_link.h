@@ -2,7 +2,7 @@
 // One link of the simulator to the monitor: bytes out to the peer, bytes in from it.
 // Main thread only.
 
-#include "tools/instrument-sim/link_spec.h"
+#include "tools/instrument-sim/link_setup.h"
 
 #include <QObject>
 
@@ -15,8 +15,8 @@ class SimLink : public QObject {
 public:
     SimLink(QString name, SimReport* report, QObject* parent);
 
-    // Builds the link the spec asks for (not opened yet); null for "none".
-    static std::unique_ptr<SimLink> create(const QString& name, const LinkSpec& spec, SimReport* report);
+    // Builds the link the setup asks for (not opened yet); null for "none".
+    static std::unique_ptr<SimLink> create(const QString& name, const LinkSetup& setup, SimReport* report);
 
     // Opens the link; returns an error text, empty on success.
     virtual QString open() = 0;

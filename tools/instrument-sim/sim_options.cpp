@@ -103,9 +103,9 @@ bool SimOptions::parse(const QStringList& arguments, SimOptions* options, QStrin
     parsed.meter_protocol = meter == QLatin1String("line") ? TensionMeter::Protocol::Line : TensionMeter::Protocol::JsonStream;
 
     QString link_error;
-    if (!LinkSpec::parse(p.parser.value(p.meter_link), &parsed.meter_link, &link_error))
+    if (!LinkSetup::parse(p.parser.value(p.meter_link), &parsed.meter_link, &link_error))
         return fail(error, QStringLiteral("--meter-link: ") + link_error);
-    if (!LinkSpec::parse(p.parser.value(p.nmea_link), &parsed.nmea_link, &link_error))
+    if (!LinkSetup::parse(p.parser.value(p.nmea_link), &parsed.nmea_link, &link_error))
         return fail(error, QStringLiteral("--nmea-link: ") + link_error);
 
     bool ok = false;

@@ -2,15 +2,15 @@
 // The simulator's command line, parsed and checked.
 
 #include "tools/instrument-sim/fault_schedule.h"
-#include "tools/instrument-sim/link_spec.h"
+#include "tools/instrument-sim/link_setup.h"
 #include "tools/instrument-sim/tension_meter.h"
 
 #include <QStringList>
 
 struct SimOptions {
     TensionMeter::Protocol meter_protocol = TensionMeter::Protocol::JsonStream;
-    LinkSpec meter_link;
-    LinkSpec nmea_link;
+    LinkSetup meter_link;
+    LinkSetup nmea_link;
     double nmea_rate = 1.0;
     quint32 seed = 1;
     FaultSchedule meter_faults;

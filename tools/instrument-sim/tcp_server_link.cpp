@@ -13,10 +13,10 @@ const int kMaxClients = 8;
 
 } // namespace
 
-TcpServerLink::TcpServerLink(const QString& name, const LinkSpec& spec, SimReport* report)
+TcpServerLink::TcpServerLink(const QString& name, const LinkSetup& setup, SimReport* report)
     : SimLink(name, report, nullptr)
-    , m_address(spec.local_address)
-    , m_port(spec.local_port)
+    , m_address(setup.local_address)
+    , m_port(setup.local_port)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &TcpServerLink::accept_clients);
 }

@@ -12,7 +12,7 @@ class QTcpSocket;
 class TcpServerLink : public SimLink {
     Q_OBJECT
 public:
-    TcpServerLink(const QString& name, const LinkSpec& spec, SimReport* report);
+    TcpServerLink(const QString& name, const LinkSetup& setup, SimReport* report);
     ~TcpServerLink() override;
 
     QString open() override;

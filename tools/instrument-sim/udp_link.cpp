@@ -4,12 +4,12 @@
 
 #include <QNetworkDatagram>
 
-UdpLink::UdpLink(const QString& name, const LinkSpec& spec, SimReport* report)
+UdpLink::UdpLink(const QString& name, const LinkSetup& setup, SimReport* report)
     : SimLink(name, report, nullptr)
-    , m_local_address(spec.local_address)
-    , m_local_port(spec.local_port)
-    , m_remote_address(spec.remote_address)
-    , m_remote_port(spec.remote_port)
+    , m_local_address(setup.local_address)
+    , m_local_port(setup.local_port)
+    , m_remote_address(setup.remote_address)
+    , m_remote_port(setup.remote_port)
 {
     connect(&m_socket, &QUdpSocket::readyRead, this, &UdpLink::read_datagrams);
 }

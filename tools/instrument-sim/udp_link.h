@@ -9,7 +9,7 @@
 class UdpLink : public SimLink {
     Q_OBJECT
 public:
-    UdpLink(const QString& name, const LinkSpec& spec, SimReport* report);
+    UdpLink(const QString& name, const LinkSetup& setup, SimReport* report);
 
     QString open() override;
     void write(const QByteArray& bytes) override;

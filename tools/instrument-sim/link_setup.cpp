@@ -1,4 +1,4 @@
-#include "tools/instrument-sim/link_spec.h"
+#include "tools/instrument-sim/link_setup.h"
 
 #include <QStringList>
 
@@ -31,19 +31,19 @@ bool parse_endpoint(const QStringList& parts, QHostAddress* address, quint16* po
     return parts.size() == 2 && parse_host(parts[0], address) && parse_port(parts[1], port);
 }
 
-bool parse_udp(const QStringList& parts, LinkSpec* spec)
+bool parse_udp(const QStringList& parts, LinkSetup* setup)
 {
     // Two numbers are both ports; with three parts the host belongs to the remote end,
     // which is the one that is more often elsewhere.
     switch (parts.size()) {
     case 2:
-        return parse_port(parts[0], &spec->local_port) && parse_port(parts[1], &spec->remote_port);
+        return parse_port(parts[0], &setup->local_port) && parse_port(parts[1], &setup->remote_port);
     case 3:
-        return parse_port(parts[0], &spec->local_port)
-            && parse_endpoint(parts.mid(1), &spec->remote_address, &spec->remote_port);
+        return parse_port(parts[0], &setup->local_port)
+            && parse_endpoint(parts.mid(1), &setup->remote_address, &setup->remote_port);
     case 4:
-        return parse_endpoint(parts.mid(0, 2), &spec->local_address, &spec->local_port)
-            && parse_endpoint(parts.mid(2), &spec->remote_address, &spec->remote_port);
+        return parse_endpoint(parts.mid(0, 2), &setup->local_address, &setup->local_port)
+            && parse_endpoint(parts.mid(2), &setup->remote_address, &setup->remote_port);
     default:
         return false;
     }
@@ -51,9 +51,9 @@ bool parse_udp(const QStringList& parts, LinkSpec* spec)
 
 } // namespace
 
-bool LinkSpec::parse(const QString& text, LinkSpec* spec, QString* error)
+bool LinkSetup::parse(const QString& text, LinkSetup* setup, QString* error)
 {
-    LinkSpec parsed;
+    LinkSetup parsed;
     const QStringList parts = text.split(QLatin1Char(':'));
     const QString& kind = parts.first();
     bool ok = false;
@@ -75,6 +75,6 @@ bool LinkSpec::parse(const QString& text, LinkSpec* spec, QString* error)
                      .arg(text);
         return false;
     }
-    *spec = parsed;
+    *setup = parsed;
     return true;
 }

@@ -5,7 +5,7 @@
 #include <QHostAddress>
 #include <QString>
 
-struct LinkSpec {
+struct LinkSetup {
     enum class Kind { None, Pty, TcpServer, Udp };
 
     Kind kind = Kind::None;
@@ -14,7 +14,7 @@ struct LinkSpec {
     QHostAddress remote_address = QHostAddress(QHostAddress::LocalHost);
     quint16 remote_port = 0;
 
-    // Fills `spec` from the text; on failure returns false and says why in `error`.
+    // Fills `setup` from the text; on failure returns false and says why in `error`.
     // Hosts are IPv4 literals only: the simulator never resolves names.
-    static bool parse(const QString& text, LinkSpec* spec, QString* error);
+    static bool parse(const QString& text, LinkSetup* setup, QString* error);
 };
