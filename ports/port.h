@@ -78,7 +78,7 @@ protected:
     void run() override;
 
 private:
-    void serve_close_request();
+    bool serve_close_request();
     bool serve_open_request(bool& first_error);
     void serve_open_port(bool& first_error);
     void wait_while_idle();
