@@ -61,7 +61,8 @@ QString UdpPort::write_port(const QByteArray& data)
         address = QHostAddress(m_host_name);
         port = m_remote_port_number;
     }
-    if (m_socket->writeDatagram(data, address, port) != data.size())
+    // A host name is not looked up; the socket layer would not always refuse it itself.
+    if (address.isNull() || m_socket->writeDatagram(data, address, port) != data.size())
         return tr("Error write data to udp socket");
     return QString();
 }
