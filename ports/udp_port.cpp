@@ -5,8 +5,9 @@
 namespace {
 
 // The read waits this long for a datagram instead of returning at once, so that an
-// open port with no traffic sleeps rather than spinning its worker.
-constexpr int k_read_wait_ms = 10;
+// open port with no traffic sleeps rather than spinning its worker. A datagram ends the
+// wait at once; only a message to send may wait this long for the next pass.
+constexpr int k_read_wait_ms = 50;
 
 } // namespace
 
