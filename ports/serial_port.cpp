@@ -94,8 +94,13 @@ bool SerialPort::set_property(const QStringList& prop)
 void SerialPort::close_port()
 {
     m_device_open.store(false);
-    if (m_device)
-        m_device->close();
+    if (!m_device)
+        return;
+    // A port being destroyed drops what it could not send: closing a line with unsent
+    // output may otherwise wait in the system until the output has drained.
+    if (m_device->isOpen() && worker_interrupted())
+        m_device->clear(QSerialPort::Output);
+    m_device->close();
 }
 
 QString SerialPort::open_port()
