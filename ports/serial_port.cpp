@@ -105,21 +105,27 @@ void SerialPort::close_port()
 
 QString SerialPort::open_port()
 {
-    QMutexLocker lock(&m_config_lock);
-    if (m_name == QLatin1String("-"))
+    QString name, baude, data_bits, parity, bit_stop;
+    {
+        QMutexLocker lock(&m_config_lock);
+        name = m_name;
+        baude = m_baude;
+        data_bits = m_data_bits;
+        parity = m_parity;
+        bit_stop = m_bit_stop;
+    }
+    if (name == QLatin1String("-"))
         return tr("Serial port not choosed");
-    if (!is_present_and_free(m_name))
-        return tr("Not found or busy Serial port: ") + m_name;
-    m_open_name = m_name;
+    if (!is_present_and_free(name))
+        return tr("Not found or busy Serial port: ") + name;
+    m_open_name = name;
     m_pending_error.clear();
-    m_device->setPortName(m_name);
-    const qint32 speed = m_baude.toInt();
-    m_device->setBaudRate(speed, QSerialPort::AllDirections);
-    m_device->setDataBits(data_bits_from_text(m_data_bits));
-    m_device->setParity(parity_from_text(m_parity));
-    m_device->setStopBits(stop_bits_from_text(m_bit_stop));
+    m_device->setPortName(name);
+    m_device->setBaudRate(baude.toInt(), QSerialPort::AllDirections);
+    m_device->setDataBits(data_bits_from_text(data_bits));
+    m_device->setParity(parity_from_text(parity));
+    m_device->setStopBits(stop_bits_from_text(bit_stop));
     m_device->setFlowControl(QSerialPort::NoFlowControl);
-    lock.unlock();
     if (!m_device->open(QIODevice::ReadWrite)) {
         const QString error = tr("Error open serial port: ") + m_device->errorString();
         // The failed open is reported here; it must not come back as a read error later.
