@@ -191,11 +191,12 @@ void device_vanishes(int times)
         ::write(pty->master, "$X\n", 3);
         bench::run_until([&] { return counts.lines == i + 1; }, 5000);
         pty.reset();
+        // The freed terminal number may be handed out again at once: the name goes with it.
+        QFile::remove(link);
         if (!bench::run_until([&] { return counts.stop == i + 1; }, 5000))
             break;
         ++cycles;
         pty = std::make_unique<bench::PtyPair>();
-        QFile::remove(link);
         QFile::link(pty->slave_path, link);
     }
     std::printf("%-28s %d/%d vanish-and-return cycles, ready %d stop %d fatal errors %d lines %d\n",

@@ -111,6 +111,8 @@ private:
     std::atomic<int32_t> m_state{Idle};
     std::atomic<bool> m_flush_requested{false};
     std::atomic<bool> m_tx_pending{false};
+    // A restart whose wait for the close ran out: the worker finishes it on its own.
+    std::atomic<bool> m_restart_pending{false};
     PortObject* m_transport = nullptr;
 
     // Wakes the worker out of its idle wait and the owner out of a restart wait.
