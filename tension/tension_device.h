@@ -101,7 +101,7 @@ private:
 
     void choose_port();
     void adopt_port(Port* port);
-    void sl_ports_changed();
+    void follow_port_set();
     bool use_line_protocol() const;
     int poll_interval() const;
     void send_interval_command();

@@ -458,11 +458,15 @@ private slots:
     {
         TensionDevice& device = make_device();
         PortManager* manager = device.get_port_mgr();
+        feed(device, meter_object(1000, 13, 2000, 11));
         manager->del_port(QStringLiteral("tension_device_mgr_port_1"));
         QCOMPARE(device.port(), nullptr);
+        QVERIFY(!device.is_connected());
+        QVERIFY(!poll_timer_active());
+        device.sl_start();
         device.sl_send_req();
         feed(device, meter_object(1000, 13, 2000, 11));
-        QCOMPARE(m_packets.size(), 1);
+        QCOMPARE(m_packets.size(), 2);
         device.sl_send_req_zero_len();
         feed(device, meter_object(1000, 13, 2000, 11));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
