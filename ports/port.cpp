@@ -109,6 +109,7 @@ void Port::write_line(const QByteArray& data)
     set_monitor_string(QStringLiteral(">") + QString::fromUtf8(data.constData(), qstrnlen(data.constData(), data.size())));
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer = data;
+    m_tx_pending.store(true);
 }
 
 void Port::write_raw(const QByteArray& data)
@@ -118,6 +119,7 @@ void Port::write_raw(const QByteArray& data)
     set_monitor_string(QStringLiteral("> Raw Req"));
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer = data;
+    m_tx_pending.store(true);
 }
 
 void Port::clear_rx(int count)
@@ -137,6 +139,11 @@ void Port::request_close()
 void Port::request_flush()
 {
     m_flush_requested.store(true);
+}
+
+bool Port::wait_cut_short() const
+{
+    return isInterruptionRequested() || state() == CloseRequested || m_tx_pending.load();
 }
 
 void Port::request_stop()
@@ -327,6 +334,7 @@ void Port::serve_open_port(bool& first_error)
     {
         QMutexLocker lock(&m_tx_lock);
         message.swap(m_tx_buffer);
+        m_tx_pending.store(false);
     }
     if (!message.isEmpty()) {
         const QString error = m_transport->write_port(message);
@@ -400,4 +408,5 @@ void Port::clear_buffers()
     }
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer.clear();
+    m_tx_pending.store(false);
 }

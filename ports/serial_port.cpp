@@ -13,6 +13,12 @@
 
 namespace {
 
+// Only the destruction of the port ends these waits early.
+bool worker_interrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 constexpr int k_write_timeout_ms = 30000;
 // Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
 constexpr int k_wait_slice_ms = 100;
@@ -22,12 +28,7 @@ constexpr int k_silence_ms = 10;
 constexpr int k_first_byte_wait_ms = 50;
 // A line that never falls silent for 10 ms must still be handed on; a read collects
 // at most this long.
-constexpr int k_longest_read_ms = 250;
-
-bool worker_interrupted()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
+constexpr int k_longest_read_ms = 50;
 
 template <typename Enum>
 Enum enum_from_text(const QString& text, std::initializer_list<int> valid_values)
@@ -147,7 +148,7 @@ QString SerialPort::read_port(QByteArray& out)
     const QDeadlineTimer longest(k_longest_read_ms);
     while (m_device->waitForReadyRead(k_silence_ms)) {
         out.append(m_device->readAll());
-        if (longest.hasExpired() || worker_interrupted())
+        if (longest.hasExpired() || wait_cut_short())
             break;
     }
     // Bytes and error never come together: an error raised during the wait is handed
