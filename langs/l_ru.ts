@@ -134,4 +134,11 @@
         <translation>Клиент удален: </translation>
     </message>
 </context>
+<context>
+    <name>TensionDevice</name>
+    <message>
+        <source>No data available</source>
+        <translation>Нет данных от БК</translation>
+    </message>
+</context>
 </TS>
