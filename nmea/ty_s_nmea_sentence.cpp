@@ -5,11 +5,6 @@
 
 namespace {
 
-bool is_terminator(char c)
-{
-    return c == '\n' || c == '\r' || c == '*';
-}
-
 bool is_start_character(char c)
 {
     return c == '$' || c == '@' || c == '!';
@@ -26,39 +21,21 @@ int hex_digit_value(char c)
     return -1;
 }
 
-// One field read from the line: where its text is and how many characters it used up,
-// its closing comma included.
-struct FieldSpan {
-    const char* begin;
-    std::size_t length;
-    std::size_t consumed;
-};
+// How the reader sees each byte: data, the field separator, or the end of the data
+// (line feed, carriage return, "*").
+enum CharacterClass : unsigned char { data_character, field_separator, data_terminator };
 
-// Reads the field at `p` with `remaining` characters left and folds every character it
-// consumes, a closing comma too, into the checksum. A terminator ends the field without
-// being consumed, so the caller stops there.
-FieldSpan read_field(const char* p, std::size_t remaining, std::uint8_t& checksum)
-{
-    if (remaining == 0 || is_terminator(*p))
-        return {p, 0, 0};
-    if (*p == ',') {
-        checksum ^= static_cast<std::uint8_t>(',');
-        return {p, 0, 1};
+struct CharacterTable {
+    CharacterClass of[256] = {};
+    constexpr CharacterTable()
+    {
+        of[static_cast<unsigned char>(',')] = field_separator;
+        of[static_cast<unsigned char>('\n')] = data_terminator;
+        of[static_cast<unsigned char>('\r')] = data_terminator;
+        of[static_cast<unsigned char>('*')] = data_terminator;
     }
-    std::size_t length = 0;
-    while (length < remaining) {
-        const char c = p[length];
-        if (c == ',') {
-            checksum ^= static_cast<std::uint8_t>(',');
-            return {p, length, length + 1};
-        }
-        if (is_terminator(c))
-            return {p, length, length};
-        checksum ^= static_cast<std::uint8_t>(c);
-        ++length;
-    }
-    return {p, length, length};
-}
+};
+constexpr CharacterTable character_table;
 
 // The two characters after "*": a first hex digit is required, a second one is optional.
 bool read_checksum(const char* p, int& value)
@@ -73,6 +50,11 @@ bool read_checksum(const char* p, int& value)
 
 } // namespace
 
+// Reading field after field, each read folding into the checksum what it consumes,
+// comes down to this: the reads stop at the first terminator (or the end), every
+// character from the start character up to there is consumed, and the fields are that
+// text split at its commas. The address is the first piece; without a comma after it
+// the sentence has no fields, and a trailing comma leaves a last empty field.
 template <typename TString>
 bool ty_s_nmea_sentence<TString>::parse(const TString& text)
 {
@@ -84,47 +66,63 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
     if (start + 1 >= text.size())
         return false;
 
-    const char* p = text.data() + start + 1;
+    const char* const begin = text.data() + start + 1;
     const char* const end = text.data() + text.size();
     std::uint8_t checksum = 0;
 
-    const FieldSpan address = read_field(p, static_cast<std::size_t>(end - p), checksum);
-    std::size_t talker_length;
-    if (address.consumed == 6)
-        talker_length = 2;
-    else if (address.consumed == 7)
-        talker_length = 3;
-    else
-        return false;
-    talker.assign(address.begin, talker_length);
-    sentence.assign(address.begin + talker_length, address.length - talker_length);
-    p += address.consumed;
-
-    // Field strings are assigned in place so their storage is reused from line to line.
+    // One pass: fold the checksum, split at commas. The first piece is the address; the
+    // pieces after it are assigned in place, so field strings keep their storage from
+    // line to line.
+    const char* piece = begin;
+    const char* address_end = nullptr;
     std::size_t count = 0;
-    for (;;) {
-        const FieldSpan field = read_field(p, static_cast<std::size_t>(end - p), checksum);
-        if (count < fields.size())
-            fields[count].assign(field.begin, field.length);
-        else
-            fields.emplace_back(field.begin, field.length);
-        ++count;
-        p += field.consumed;
-        if (field.consumed == 0)
+    const char* p = begin;
+    for (; p < end; ++p) {
+        const CharacterClass kind = character_table.of[static_cast<unsigned char>(*p)];
+        if (kind == data_terminator)
             break;
+        checksum ^= static_cast<std::uint8_t>(*p);
+        if (kind == data_character)
+            continue;
+        if (address_end == nullptr)
+            address_end = p;
+        else
+            assign_field(count++, piece, p);
+        piece = p + 1;
     }
-    // The read that stopped added an empty field; it stays only after a trailing comma.
-    if (p[-1] != ',')
-        --count;
+    const char* const stop = p;
+    const bool has_fields = address_end != nullptr;
+    if (has_fields)
+        assign_field(count++, piece, stop);
+    else
+        address_end = stop;
     fields.resize(count);
 
-    if (end - p >= 3 && *p == '*') {
+    const std::size_t address_length = static_cast<std::size_t>(address_end - begin);
+    const std::size_t consumed = address_length + (has_fields ? 1 : 0);
+    if (consumed != 6 && consumed != 7)
+        return false;
+    const std::size_t talker_length = consumed == 6 ? 2 : 3;
+    talker.assign(begin, talker_length);
+    sentence.assign(begin + talker_length, address_length - talker_length);
+
+    if (end - stop >= 3 && *stop == '*') {
         int expected = 0;
-        if (!read_checksum(p + 1, expected))
+        if (!read_checksum(stop + 1, expected))
             return false;
         return expected == checksum;
     }
     return true;
+}
+
+template <typename TString>
+void ty_s_nmea_sentence<TString>::assign_field(std::size_t index, const char* begin, const char* end)
+{
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    if (index < fields.size())
+        fields[index].assign(begin, length);
+    else
+        fields.emplace_back(begin, length);
 }
 
 template struct ty_s_nmea_sentence<std::string>;

@@ -18,6 +18,9 @@ struct ty_s_nmea_sentence {
     // False when the line holds no usable sentence; the fields are then meaningless.
     // Reuses the strings already held, so a sentence parsed into again allocates nothing.
     bool parse(const TString& text);
+
+private:
+    void assign_field(std::size_t index, const char* begin, const char* end);
 };
 
 extern template struct ty_s_nmea_sentence<std::string>;
