@@ -12,4 +12,11 @@
         <translation>, дата сборки: </translation>
     </message>
 </context>
+<context>
+    <name>TensionDevice</name>
+    <message>
+        <source>No data available</source>
+        <translation>Нет данных от БК</translation>
+    </message>
+</context>
 </TS>
