@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int k_reopen_interval_ms = 10000;
 constexpr int k_monitor_lines = 100;
 constexpr int k_rx_buffer_limit = 99999;
 constexpr int k_destruction_wait_ms = 1000;
@@ -186,9 +185,16 @@ void Port::update_property_port()
         set_monitor_string(tr("Waiting pause port activated..."));
     else
         change_state(Idle, OpenRequested);
-    m_reopen_timer.start(k_reopen_interval_ms);
+    m_reopen_timer.start(m_reopen_interval_ms);
     if (!isRunning())
         start(m_transport->use_idle_priority() ? IdlePriority : NormalPriority);
+}
+
+void Port::set_reopen_interval(int interval_ms)
+{
+    m_reopen_interval_ms = interval_ms;
+    if (m_reopen_timer.isActive())
+        m_reopen_timer.start(interval_ms);
 }
 
 void Port::set_delayed_error(const QString& message, int delay_ms)

@@ -54,6 +54,9 @@ public:
     QStringList get_monitor() const;
     void clear_monitor();
 
+    // The pace of the reopen timer, 10000 ms unless changed; tests shorten it.
+    void set_reopen_interval(int interval_ms);
+
     // Emits sg_fatal_error with the message after the delay, unless it was emptied.
     void set_delayed_error(const QString& message, int delay_ms);
 
@@ -97,6 +100,7 @@ private:
     QByteArray m_terminator;
     QStringList m_monitor;
     QTimer m_reopen_timer;
+    int m_reopen_interval_ms = 10000;
     QString m_delayed_error;
     mutable QMutex m_rx_lock;
     mutable QMutex m_tx_lock;
