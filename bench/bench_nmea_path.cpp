@@ -3,16 +3,22 @@
 // commas into a fixed array. Input: the real captures (when present) and a synthetic
 // marine mix from several talkers, all held in memory.
 
+#include "nmea/serial_model.h"
 #include "nmea/ty_s_nmea_sentence.h"
+#include "ports/port_manager.h"
+#include "settings/ko_settings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,17 +171,41 @@ void BM_reader(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input_lines().size()));
 }
 
+// The input path as the program runs it: the input manager's line signal into the
+// serial model, with the default filters of a fresh settings store.
+void BM_whole_input_path(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    KoSettings settings;
+    SerialModel model;
+    PortManager* input = model.get_nmea_mgr_in();
+    QList<QByteArray> lines;
+    for (const std::string& line : input_lines())
+        lines.append(QByteArray(line.data(), static_cast<int>(line.size())));
+    for (auto _ : state) {
+        for (const QByteArray& line : qAsConst(lines))
+            emit input->sg_readed(line);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input_lines().size()));
+}
+
 // Prints each benchmark as usual and afterwards the time per line and the ratios to the
-// floor.
+// floor. Run with --benchmark_repetitions=N on a shared machine.
 class PerLineReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the quickest run counts: the others met a busier machine.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_ns_per_line[run.benchmark_name()] =
-                    run.GetAdjustedCPUTime() / static_cast<double>(input_lines().size());
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const double ns = run.GetAdjustedCPUTime() / static_cast<double>(input_lines().size());
+            const std::string name = run.run_name.function_name;
+            const auto known = m_ns_per_line.find(name);
+            if (known == m_ns_per_line.end() || ns < known->second)
+                m_ns_per_line[name] = ns;
         }
     }
 
@@ -199,9 +229,11 @@ private:
 
 BENCHMARK(BM_floor_checksum_and_split);
 BENCHMARK(BM_reader);
+BENCHMARK(BM_whole_input_path);
 
 int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

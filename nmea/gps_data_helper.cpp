@@ -96,7 +96,8 @@ void GpsDataHelper::emit_utc(const Sentence& ns)
 {
     // Parsing a date costs far more than the rest of the line, so it is done only for a
     // listener.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&GpsDataHelper::sg_utc_dt)))
+    static const QMetaMethod utc_signal = QMetaMethod::fromSignal(&GpsDataHelper::sg_utc_dt);
+    if (!isSignalConnected(utc_signal))
         return;
     const std::string& time = field(ns, 0);
     const std::string& date = field(ns, 8);

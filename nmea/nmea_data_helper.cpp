@@ -1,5 +1,6 @@
 #include "nmea/nmea_data_helper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -53,6 +54,38 @@ bool read_finite(const std::string& text, T& value)
     return true;
 }
 
+// Texts of up to seven characters as one number: the characters and the length. A
+// longer text, possible only in a hand-made setting, gets a key no sentence can have.
+constexpr std::uint64_t never_matches = ~std::uint64_t(0);
+
+std::uint64_t short_key(const char* text, std::size_t length)
+{
+    if (length > 7)
+        return never_matches;
+    std::uint64_t key = std::uint64_t(length) << 56;
+    for (std::size_t i = 0; i < length; ++i)
+        key |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+    return key;
+}
+
+std::uint64_t short_key(const std::string& text)
+{
+    return short_key(text.data(), text.size());
+}
+
+std::vector<std::uint64_t> to_keys(const QStringList& texts)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& text : texts)
+        keys.push_back(short_key(text.toStdString()));
+    return keys;
+}
+
+// Qt's coarse 5 s timer is itself accurate to 5 % (250 ms); restarting it more often
+// than this, for every sentence of a fast stream, would cost more than decoding it.
+constexpr qint64 restart_granularity_ms = 50;
+
 } // namespace
 
 NmeaDataHelper::NmeaDataHelper(QObject* parent)
@@ -70,10 +103,14 @@ void NmeaDataHelper::set_filter(const QStringList& talkers, const QStringList& s
     if (talkers.isEmpty() || sentences.isEmpty()) {
         m_talkers.clear();
         m_sentences.clear();
+        m_talker_keys.clear();
+        m_sentence_keys.clear();
         return;
     }
     m_talkers = talkers;
     m_sentences = sentences;
+    m_talker_keys = to_keys(talkers);
+    m_sentence_keys = to_keys(sentences);
     m_level = 0;
     if (m_sentences.size() >= 2)
         start();
@@ -102,19 +139,16 @@ void NmeaDataHelper::sl_on_next_sentence()
 
 bool NmeaDataHelper::talker_allowed(const std::string& talker) const
 {
-    const QLatin1String wanted(talker.data(), static_cast<int>(talker.size()));
-    for (const QString& allowed : m_talkers) {
-        if (allowed == wanted)
-            return true;
-    }
-    return false;
+    const std::uint64_t key = short_key(talker);
+    return std::find(m_talker_keys.begin(), m_talker_keys.end(), key) != m_talker_keys.end();
 }
 
 int NmeaDataHelper::formatter_index(const std::string& formatter) const
 {
-    const QLatin1String wanted(formatter.data(), static_cast<int>(formatter.size()));
-    for (int i = 0; i <= m_level && i < m_sentences.size(); ++i) {
-        if (m_sentences.at(i) == wanted)
+    const std::uint64_t key = short_key(formatter);
+    const int accepted = std::min(m_level + 1, static_cast<int>(m_sentence_keys.size()));
+    for (int i = 0; i < accepted; ++i) {
+        if (m_sentence_keys[static_cast<std::size_t>(i)] == key)
             return i;
     }
     return -1;
@@ -123,8 +157,12 @@ int NmeaDataHelper::formatter_index(const std::string& formatter) const
 void NmeaDataHelper::restart_relaxation()
 {
     // A single formatter has nothing to fall back to, so its timer stays off.
-    if (m_sentences.size() >= 2)
-        start();
+    if (m_sentences.size() < 2)
+        return;
+    if (isActive() && m_since_restart.isValid() && !m_since_restart.hasExpired(restart_granularity_ms))
+        return;
+    start();
+    m_since_restart.start();
 }
 
 const std::string& NmeaDataHelper::field(const Sentence& ns, std::size_t n)

@@ -6,10 +6,13 @@
 
 #include "nmea/ty_s_nmea_sentence.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class NmeaDataHelper : public QTimer {
     Q_OBJECT
@@ -61,4 +64,9 @@ private:
     QStringList m_sentences;
     int m_level = -1;
     bool m_any_talker = false;
+    // The same lists packed into numbers: every line meets all nine decoders, and a
+    // talker or formatter is at most four characters long.
+    std::vector<std::uint64_t> m_talker_keys;
+    std::vector<std::uint64_t> m_sentence_keys;
+    QElapsedTimer m_since_restart;
 };
