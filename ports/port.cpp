@@ -13,8 +13,8 @@ constexpr int k_rx_buffer_limit = 99999;
 constexpr int k_destruction_wait_ms = 1000;
 // The longest a restart waits on the GUI thread for the worker to close the transport.
 constexpr int k_restart_wait_ms = 1500;
-// An idle worker sleeps until a state change wakes it; the slice only bounds a lost wake-up.
-constexpr unsigned long k_idle_wait_slice_ms = 100;
+// An idle worker sleeps until a state change wakes it; the slice is only a safety net.
+constexpr unsigned long k_idle_wait_slice_ms = 1000;
 
 QByteArray printable_only(const QByteArray& line)
 {
@@ -275,14 +275,17 @@ void Port::run()
             wait_while_idle();
             continue;
         }
-        QThread::usleep(100);
         if (current == CloseRequested) {
+            QThread::usleep(100);
             if (serve_close_request())
                 break;
         } else if (current == OpenRequested) {
+            QThread::usleep(100);
             if (serve_open_request(first_error))
                 break;
         } else {
+            // Every transport's read waits for data, so an open port needs no pause of its
+            // own between passes; a pause would only add a wake-up per pass.
             serve_open_port(first_error);
         }
     }

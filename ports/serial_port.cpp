@@ -17,6 +17,9 @@ constexpr int k_write_timeout_ms = 30000;
 // Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
 constexpr int k_wait_slice_ms = 100;
 constexpr int k_silence_ms = 10;
+// A silent line is waited on this long for its first byte, rather than 10 ms, so that an
+// open port with no traffic wakes its worker only a few times a second.
+constexpr int k_first_byte_wait_ms = 50;
 // A line that never falls silent for 10 ms must still be handed on; a read collects
 // at most this long.
 constexpr int k_longest_read_ms = 250;
@@ -138,6 +141,8 @@ QString SerialPort::read_port(QByteArray& out)
         m_pending_error.clear();
         return error;
     }
+    if (m_device->bytesAvailable() == 0 && !m_device->waitForReadyRead(k_first_byte_wait_ms))
+        return QString();
     out = m_device->readAll();
     const QDeadlineTimer longest(k_longest_read_ms);
     while (m_device->waitForReadyRead(k_silence_ms)) {

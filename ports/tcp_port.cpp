@@ -71,9 +71,16 @@ QString TcpPort::adopt_connection()
 {
     if (!m_socket->setSocketDescriptor(m_socket_descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite))
         return m_socket->errorString();
+    // A listener on every address sees IPv4 peers as mapped IPv6 addresses; the operator
+    // knows them by their IPv4 form.
+    QHostAddress peer = m_socket->peerAddress();
+    bool is_ipv4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&is_ipv4);
+    if (is_ipv4)
+        peer = QHostAddress(ipv4);
     QMutexLocker lock(&m_config_lock);
     m_port_number = m_socket->peerPort();
-    m_host_name = m_socket->peerAddress().toString();
+    m_host_name = peer.toString();
     return QString();
 }
 

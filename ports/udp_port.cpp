@@ -5,8 +5,9 @@
 namespace {
 
 // The read waits this long for a datagram instead of returning at once, so that an
-// open port with no traffic sleeps rather than spinning its worker.
-constexpr int k_read_wait_ms = 10;
+// open port with no traffic sleeps rather than spinning its worker. A datagram ends the
+// wait at once; only a message to send may wait this long for the next pass.
+constexpr int k_read_wait_ms = 50;
 
 } // namespace
 
@@ -61,7 +62,8 @@ QString UdpPort::write_port(const QByteArray& data)
         address = QHostAddress(m_host_name);
         port = m_remote_port_number;
     }
-    if (m_socket->writeDatagram(data, address, port) != data.size())
+    // A host name is not looked up; the socket layer would not always refuse it itself.
+    if (address.isNull() || m_socket->writeDatagram(data, address, port) != data.size())
         return tr("Error write data to udp socket");
     return QString();
 }

@@ -16,7 +16,6 @@ public:
     KoDataTensionStruct finish(const KoDataTensionStruct& raw);
 
     void set_filter_size(int size);
-    int filter_size() const { return m_filter_size; }
     int window_size() const { return int(m_window.size()); }
 
     float scale_tension_left = 1;

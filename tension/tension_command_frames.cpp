@@ -79,7 +79,7 @@ QByteArray TensionCommandFrames::check_value(const QString& key)
         const QString report = key + QLatin1Char('=') + text;
         if (!m_reported_bad_values.contains(report)) {
             m_reported_bad_values.insert(report);
-            qWarning().noquote() << QStringLiteral("TensionDevice.check_value: значение ключа %1 не из двадцати "
+            qWarning().noquote() << QStringLiteral("TensionCommandFrames.check_value: значение ключа %1 не из двадцати "
                                                    "шестнадцатеричных цифр (\"%2\"), отправляются нули")
                                         .arg(key, text);
         }

@@ -51,7 +51,7 @@ TensionDevice::TensionDevice(QObject* parent)
     m_port_manager->setObjectName(manager_name);
     m_port_manager->restore_ports();
     choose_port();
-    connect(m_port_manager, &PortManager::sg_port_changed, this, &TensionDevice::sl_ports_changed);
+    connect(m_port_manager, &PortManager::sg_port_changed, this, &TensionDevice::follow_port_set);
     connect(&m_poll_timer, &QTimer::timeout, this, &TensionDevice::sl_send_req);
 }
 
@@ -95,15 +95,17 @@ void TensionDevice::adopt_port(Port* port)
     connect(port, &Port::sg_readed_raw, this, &TensionDevice::sl_rx_ko_data);
 }
 
-// The settings page may delete the port in use; the device then takes the first port
-// of the set instead of writing to a destroyed one.
-void TensionDevice::sl_ports_changed()
+// The settings page may delete the port in use; the device then counts it as closed
+// and takes the first port of the set instead of writing to a destroyed one.
+void TensionDevice::follow_port_set()
 {
     const QStringList ids = m_port_manager->get_all_ports();
     if (m_port && ids.contains(m_port->objectName()))
         return;
-    if (m_port)
+    if (m_port) {
         disconnect(m_port, nullptr, this, nullptr);
+        sl_stop();
+    }
     m_port = nullptr;
     if (!ids.isEmpty())
         adopt_port(m_port_manager->get_port(ids.first()));

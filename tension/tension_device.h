@@ -54,8 +54,8 @@ public:
 
     // The time of a reading in milliseconds since the epoch; the wall clock by default.
     void set_clock(Clock clock);
+    // The port in use; null after the settings page deleted it and added none.
     Port* port() const;
-    KoDataTensionStruct current() const { return m_current; }
 
 signals:
     void sg_error(QString _str_error);
@@ -101,7 +101,7 @@ private:
 
     void choose_port();
     void adopt_port(Port* port);
-    void sl_ports_changed();
+    void follow_port_set();
     bool use_line_protocol() const;
     int poll_interval() const;
     void send_interval_command();
