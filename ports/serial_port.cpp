@@ -22,7 +22,7 @@ constexpr int k_silence_ms = 10;
 constexpr int k_first_byte_wait_ms = 50;
 // A line that never falls silent for 10 ms must still be handed on; a read collects
 // at most this long.
-constexpr int k_longest_read_ms = 250;
+constexpr int k_longest_read_ms = 50;
 
 bool worker_interrupted()
 {
