@@ -152,7 +152,7 @@ void SerialModel::sl_out_data()
     m_nmea_mgr_out->write_data(warp_output_sentences(m_last_tension));
 }
 
-void SerialModel::sl_readed_nmea_in(QByteArray _ba)
+void SerialModel::sl_readed_nmea_in(const QByteArray& _ba)
 {
     m_line.assign(_ba.constData(), static_cast<std::size_t>(_ba.size()));
     if (!m_sentence.parse(m_line))

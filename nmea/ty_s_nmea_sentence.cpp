@@ -21,6 +21,22 @@ int hex_digit_value(char c)
     return -1;
 }
 
+// How the reader sees each byte: data, the field separator, or the end of the data
+// (line feed, carriage return, "*").
+enum CharacterClass : unsigned char { data_character, field_separator, data_terminator };
+
+struct CharacterTable {
+    CharacterClass of[256] = {};
+    constexpr CharacterTable()
+    {
+        of[static_cast<unsigned char>(',')] = field_separator;
+        of[static_cast<unsigned char>('\n')] = data_terminator;
+        of[static_cast<unsigned char>('\r')] = data_terminator;
+        of[static_cast<unsigned char>('*')] = data_terminator;
+    }
+};
+constexpr CharacterTable character_table;
+
 // The two characters after "*": a first hex digit is required, a second one is optional.
 bool read_checksum(const char* p, int& value)
 {
@@ -62,23 +78,17 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
     std::size_t count = 0;
     const char* p = begin;
     for (; p < end; ++p) {
-        const char c = *p;
-        // Every character above "," is data: digits, letters, ".", "-". One comparison
-        // settles most of the line.
-        if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(',')) {
-            if (c == '*' || c == '\r' || c == '\n')
-                break;
-            if (c == ',') {
-                checksum ^= static_cast<std::uint8_t>(',');
-                if (address_end == nullptr)
-                    address_end = p;
-                else
-                    assign_field(count++, piece, p);
-                piece = p + 1;
-                continue;
-            }
-        }
-        checksum ^= static_cast<std::uint8_t>(c);
+        const CharacterClass kind = character_table.of[static_cast<unsigned char>(*p)];
+        if (kind == data_terminator)
+            break;
+        checksum ^= static_cast<std::uint8_t>(*p);
+        if (kind == data_character)
+            continue;
+        if (address_end == nullptr)
+            address_end = p;
+        else
+            assign_field(count++, piece, p);
+        piece = p + 1;
     }
     const char* const stop = p;
     const bool has_fields = address_end != nullptr;
