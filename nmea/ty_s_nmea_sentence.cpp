@@ -52,7 +52,7 @@ bool read_checksum(const char* p, int& value)
 
 // Reading field after field, each read folding into the checksum what it consumes,
 // comes down to this: the reads stop at the first terminator (or the end), every
-// character from the start character up to there is consumed, and the fields are that
+// character after the start character up to there is consumed, and the fields are that
 // text split at its commas. The address is the first piece; without a comma after it
 // the sentence has no fields, and a trailing comma leaves a last empty field.
 template <typename TString>
