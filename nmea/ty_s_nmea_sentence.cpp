@@ -48,6 +48,17 @@ bool read_checksum(const char* p, int& value)
     return true;
 }
 
+// Replaces the text of a reused string. Fields are a few characters long, and clear plus
+// push_back stay inline as long as the string's capacity holds the text, where assign
+// calls out of line into the library for every field.
+template <typename TString>
+void copy_text(TString& target, const char* begin, const char* end)
+{
+    target.clear();
+    for (const char* p = begin; p < end; ++p)
+        target.push_back(*p);
+}
+
 } // namespace
 
 // Reading field after field, each read folding into the checksum what it consumes,
@@ -103,8 +114,8 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
     if (consumed != 6 && consumed != 7)
         return false;
     const std::size_t talker_length = consumed == 6 ? 2 : 3;
-    talker.assign(begin, talker_length);
-    sentence.assign(begin + talker_length, address_length - talker_length);
+    copy_text(talker, begin, begin + talker_length);
+    copy_text(sentence, begin + talker_length, address_end);
 
     if (end - stop >= 3 && *stop == '*') {
         int expected = 0;
@@ -118,11 +129,10 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
 template <typename TString>
 void ty_s_nmea_sentence<TString>::assign_field(std::size_t index, const char* begin, const char* end)
 {
-    const std::size_t length = static_cast<std::size_t>(end - begin);
     if (index < fields.size())
-        fields[index].assign(begin, length);
+        copy_text(fields[index], begin, end);
     else
-        fields.emplace_back(begin, length);
+        fields.emplace_back(begin, static_cast<std::size_t>(end - begin));
 }
 
 template struct ty_s_nmea_sentence<std::string>;
