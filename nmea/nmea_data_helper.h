@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class NmeaDataHelper : public QTimer {
@@ -66,6 +67,12 @@ protected:
     static bool read_float(const std::string& text, float& value);
     static bool read_double(const std::string& text, double& value);
     static bool read_int(const std::string& text, int& value);
+    // Text comparison that stays inline: comparing a std::string with a C string calls
+    // into the library, and the decoders compare every accepted sentence a few times.
+    static bool same(const std::string& text, std::string_view expected)
+    {
+        return std::string_view(text) == expected;
+    }
     // A status field passes when it is empty or begins with "A".
     static bool status_ok(const std::string& text);
     // Metres from the depth sentences' triplet: metres, else feet, else fathoms.
