@@ -48,15 +48,19 @@ bool read_checksum(const char* p, int& value)
     return true;
 }
 
-// Replaces the text of a reused string. Fields are a few characters long, and clear plus
-// push_back stay inline as long as the string's capacity holds the text, where assign
-// calls out of line into the library for every field.
+// Replaces the text of a reused string. Clear and push_back stay inline as long as the
+// string's capacity holds the text, where assign calls out of line into the library.
 template <typename TString>
 void copy_text(TString& target, const char* begin, const char* end)
 {
     target.clear();
     for (const char* p = begin; p < end; ++p)
         target.push_back(*p);
+}
+
+bool is_data_character(char c)
+{
+    return character_table.of[static_cast<unsigned char>(c)] == data_character;
 }
 
 } // namespace
@@ -81,34 +85,11 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
     const char* const end = text.data() + text.size();
     std::uint8_t checksum = 0;
 
-    // One pass: fold the checksum, split at commas. The first piece is the address; the
-    // pieces after it are assigned in place, so field strings keep their storage from
-    // line to line.
-    const char* piece = begin;
-    const char* address_end = nullptr;
-    std::size_t count = 0;
     const char* p = begin;
-    for (; p < end; ++p) {
-        const CharacterClass kind = character_table.of[static_cast<unsigned char>(*p)];
-        if (kind == data_terminator)
-            break;
-        checksum ^= static_cast<std::uint8_t>(*p);
-        if (kind == data_character)
-            continue;
-        if (address_end == nullptr)
-            address_end = p;
-        else
-            assign_field(count++, piece, p);
-        piece = p + 1;
-    }
-    const char* const stop = p;
-    const bool has_fields = address_end != nullptr;
-    if (has_fields)
-        assign_field(count++, piece, stop);
-    else
-        address_end = stop;
-    fields.resize(count);
-
+    while (p < end && is_data_character(*p))
+        checksum ^= static_cast<std::uint8_t>(*p++);
+    const char* const address_end = p;
+    const bool has_fields = p < end && *p == ',';
     const std::size_t address_length = static_cast<std::size_t>(address_end - begin);
     const std::size_t consumed = address_length + (has_fields ? 1 : 0);
     if (consumed != 6 && consumed != 7)
@@ -117,6 +98,26 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
     copy_text(talker, begin, begin + talker_length);
     copy_text(sentence, begin + talker_length, address_end);
 
+    // One pass over the data: fold the checksum and append each character to the field
+    // it belongs to; the field strings keep their storage from line to line.
+    std::size_t count = 0;
+    if (has_fields) {
+        checksum ^= static_cast<std::uint8_t>(*p++);
+        TString* field = &reused_field(count++);
+        for (; p < end; ++p) {
+            const CharacterClass kind = character_table.of[static_cast<unsigned char>(*p)];
+            if (kind == data_terminator)
+                break;
+            checksum ^= static_cast<std::uint8_t>(*p);
+            if (kind == field_separator)
+                field = &reused_field(count++);
+            else
+                field->push_back(*p);
+        }
+    }
+    fields.resize(count);
+
+    const char* const stop = p;
     if (end - stop >= 3 && *stop == '*') {
         int expected = 0;
         if (!read_checksum(stop + 1, expected))
@@ -127,12 +128,13 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
 }
 
 template <typename TString>
-void ty_s_nmea_sentence<TString>::assign_field(std::size_t index, const char* begin, const char* end)
+TString& ty_s_nmea_sentence<TString>::reused_field(std::size_t index)
 {
-    if (index < fields.size())
-        copy_text(fields[index], begin, end);
-    else
-        fields.emplace_back(begin, static_cast<std::size_t>(end - begin));
+    if (index < fields.size()) {
+        fields[index].clear();
+        return fields[index];
+    }
+    return fields.emplace_back();
 }
 
 template struct ty_s_nmea_sentence<std::string>;
