@@ -151,12 +151,10 @@ void NmeaDataHelper::restart_relaxation()
     m_since_restart.start();
 }
 
-const std::string& NmeaDataHelper::field(const Sentence& ns, std::size_t n)
+const std::string& NmeaDataHelper::no_field()
 {
-    static const std::string no_field;
-    if (n < ns.fields.size())
-        return ns.fields[n];
-    return ns.fields.empty() ? no_field : ns.fields.front();
+    static const std::string empty;
+    return empty;
 }
 
 bool NmeaDataHelper::read_float(const std::string& text, float& value)

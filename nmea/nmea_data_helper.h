@@ -59,8 +59,14 @@ protected:
     // Set by the speed decoder, which takes its formatters from every talker.
     void set_any_talker(bool any_talker) { m_any_talker = any_talker; }
 
-    // Field n, or field 0 when the sentence has fewer fields.
-    static const std::string& field(const Sentence& ns, std::size_t n);
+    // Field n, or field 0 when the sentence has fewer fields. Inline: the decoders read
+    // several fields of every sentence they accept.
+    static const std::string& field(const Sentence& ns, std::size_t n)
+    {
+        if (n < ns.fields.size())
+            return ns.fields[n];
+        return ns.fields.empty() ? no_field() : ns.fields.front();
+    }
     // Numbers as the C library's strtof/strtod/strtol read them in the C locale: leading
     // blanks skipped, the longest numeric prefix taken. False for an empty field, no
     // number, a value out of range or not finite.
@@ -110,6 +116,7 @@ private:
     }
     // The level moves to the formatter, then the sentence is decoded.
     void take(const Sentence& ns, int index);
+    static const std::string& no_field();
     void restart_relaxation();
 
     QStringList m_talkers;
