@@ -1,6 +1,5 @@
 #include "nmea/nmea_data_helper.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
