@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 ko_install_packages "${KO_RUN_PACKAGES[@]}" "${KO_TEST_PACKAGES[@]}"
+ko_ensure_comma_decimal_locale
 
 build_dir=build-test
 cmake -S . -B "$build_dir" -G Ninja \

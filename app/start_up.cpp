@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "nmea/serial_model.h"
 #include "platform/platform.h"
 #include "settings/ko_settings.h"
 
@@ -19,12 +20,15 @@ StartUp::StartUp(const QStringList& arguments)
 {
     start_log(arguments);
     write_banner();
+    // The store first: the serial model reads its port sets and filters while it is built.
     m_settings = std::make_unique<KoSettings>();
+    m_serial_model = std::make_unique<SerialModel>();
 }
 
 StartUp::~StartUp()
 {
     m_engine.reset();
+    m_serial_model.reset();
     m_settings.reset();
 }
 
@@ -73,6 +77,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("korv_log"), cAppLog::instance());
     context->setContextProperty(QStringLiteral("data_settings"), m_settings.get());
     context->setContextProperty(QStringLiteral("settings"), m_settings->map());
+    context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     // A proper file URL on every system: "file:///C:/..." on Windows, "file:///opt/..." here.
     context->setContextProperty(
         QStringLiteral("alarm_path"),

@@ -8,6 +8,7 @@
 #include <memory>
 
 class KoSettings;
+class SerialModel;
 class QQmlApplicationEngine;
 
 extern const char* const KO_BUILD_VERSION;
@@ -18,7 +19,8 @@ public:
     // Starts the log, applies the words "panel" and "dev", writes the banner and creates
     // the long-lived objects.
     explicit StartUp(const QStringList& arguments);
-    // Shutdown: QML scene first, settings store (which saves settings.json) last.
+    // Shutdown: QML scene first, then the serial model, settings store (which saves
+    // settings.json) last.
     ~StartUp();
 
     // Creates the engine, publishes the objects and loads the main file; false when it
@@ -26,6 +28,7 @@ public:
     bool load_ui(const QUrl& main_qml);
 
     KoSettings* settings() const { return m_settings.get(); }
+    SerialModel* serial_model() const { return m_serial_model.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:
@@ -34,6 +37,7 @@ private:
     void publish_context_properties();
 
     std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<SerialModel> m_serial_model;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

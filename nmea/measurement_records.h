@@ -3,11 +3,11 @@
 // signals between objects of the GUI thread. Producers value-initialise a record and
 // leave `valid` false and `time` 0; the consumer stamps both on receipt.
 
+#include "nmea/ty_s_nmea_sentence.h"
+
 #include <QMetaType>
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 // One tension meter reading. Speeds are port first; tensions and lengths starboard first.
 struct KoDataTensionStruct {

@@ -39,3 +39,17 @@ ko_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# The number tests run under a locale that writes decimals with a comma, as the monitor
+# does on a Russian Windows; a minimal Debian has only C and POSIX.
+ko_ensure_comma_decimal_locale() {
+    if locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+        return 0
+    fi
+    echo "Generating the ru_RU.UTF-8 locale for the comma-decimal tests"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" localedef -i ru_RU -c -f UTF-8 ru_RU.UTF-8
+}

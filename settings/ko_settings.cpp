@@ -66,6 +66,12 @@ const QList<Default>& other_defaults()
         {"use_vendel", false},
         {"wire_vice_versa", false},
         {"kf_speed_correction", 1.13f},
+        // check values of the meter's command frames, twenty hexadecimal digits each
+        {"tension_check_250", QStringLiteral("00000000000000000000")},
+        {"tension_check_500", QStringLiteral("00000000000000000000")},
+        {"tension_check_750", QStringLiteral("00000000000000000000")},
+        {"tension_check_1000", QStringLiteral("00000000000000000000")},
+        {"tension_check_rst_len", QStringLiteral("00000000000000000000")},
         // alarms
         {"sound_alarm", false},
         {"max_tension_alarm", false},

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 
 #include <QApplication>
@@ -87,6 +88,9 @@ private slots:
             QCOMPARE(context->contextProperty(QStringLiteral("korv_log")).value<QObject*>(), cAppLog::instance());
             QCOMPARE(context->contextProperty(QStringLiteral("data_settings")).value<QObject*>(),
                      static_cast<QObject*>(start_up.settings()));
+            QVERIFY(start_up.serial_model() != nullptr);
+            QCOMPARE(context->contextProperty(QStringLiteral("serial_model")).value<QObject*>(),
+                     static_cast<QObject*>(start_up.serial_model()));
             QCOMPARE(context->contextProperty(QStringLiteral("build_version")).toString(), QStringLiteral("1.0.2.34"));
             QCOMPARE(context->contextProperty(QStringLiteral("build_date")).toString(), QStringLiteral("08/06/2020"));
             const QString alarm = context->contextProperty(QStringLiteral("alarm_path")).toString();

@@ -1,0 +1,33 @@
+#include "nmea/course_data_helper.h"
+
+CourseDataHelper::CourseDataHelper(QObject* parent)
+    : NmeaDataHelper(parent)
+{
+    apply_auto_filter();
+}
+
+void CourseDataHelper::apply_auto_filter()
+{
+    set_filter(QStringList{QStringLiteral("HE"), QStringLiteral("GP")},
+               QStringList{QStringLiteral("RMC"), QStringLiteral("HDT"), QStringLiteral("HDG"), QStringLiteral("HDM")});
+}
+
+bool CourseDataHelper::decode(const Sentence& ns)
+{
+    float degrees = 0;
+    if (!read_degrees(ns, degrees))
+        return false;
+    KoCourseDataNmeaStruct record{};
+    record.course = degrees;
+    emit sg_cog(record);
+    return true;
+}
+
+bool CourseDataHelper::read_degrees(const Sentence& ns, float& degrees) const
+{
+    if (ns.sentence == "RMC")
+        return status_ok(field(ns, 1)) && read_float(field(ns, 7), degrees);
+    if (ns.sentence == "HDT" || ns.sentence == "HDG" || ns.sentence == "HDM")
+        return read_float(field(ns, 0), degrees);
+    return false;
+}

@@ -1,0 +1,24 @@
+#include "nmea/sounder_data_helper.h"
+
+SounderDataHelper::SounderDataHelper(QObject* parent)
+    : NmeaDataHelper(parent)
+{
+    apply_auto_filter();
+}
+
+void SounderDataHelper::apply_auto_filter()
+{
+    set_filter(QStringList{QStringLiteral("SD")},
+               QStringList{QStringLiteral("DBT"), QStringLiteral("DBS"), QStringLiteral("DBK")});
+}
+
+bool SounderDataHelper::decode(const Sentence& ns)
+{
+    if (ns.sentence != "DBT" && ns.sentence != "DBS" && ns.sentence != "DBK")
+        return false;
+    KoDepthDataNmeaStruct record{};
+    if (!read_depth_triplet(ns, record.depth))
+        return false;
+    emit sg_depth(record);
+    return true;
+}

@@ -1,0 +1,44 @@
+#include "nmea/speed_data_helper.h"
+
+SpeedDataHelper::SpeedDataHelper(QObject* parent)
+    : NmeaDataHelper(parent)
+{
+    apply_auto_filter();
+}
+
+void SpeedDataHelper::apply_auto_filter()
+{
+    // Speed comes from many kinds of instruments, so every talker is accepted.
+    set_any_talker(true);
+    set_filter(QStringList{QStringLiteral("GP")},
+               QStringList{QStringLiteral("VHW"), QStringLiteral("OSD"), QStringLiteral("VBW"), QStringLiteral("RMC"), QStringLiteral("RMA"), QStringLiteral("VTG")});
+}
+
+bool SpeedDataHelper::decode(const Sentence& ns)
+{
+    float knots = 0;
+    if (!read_knots(ns, knots))
+        return false;
+    KoSpeedDataNmeaStruct record{};
+    record.speed = knots;
+    emit sg_sog(record);
+    return true;
+}
+
+bool SpeedDataHelper::read_knots(const Sentence& ns, float& knots) const
+{
+    if (ns.sentence == "VHW")
+        return read_float(field(ns, 4), knots);
+    if (ns.sentence == "OSD")
+        return status_ok(field(ns, 1)) && read_float(field(ns, 4), knots);
+    if (ns.sentence == "VBW")
+        return status_ok(field(ns, 2)) && read_float(field(ns, 0), knots);
+    if (ns.sentence == "RMC")
+        return status_ok(field(ns, 1)) && read_float(field(ns, 6), knots);
+    if (ns.sentence == "RMA")
+        return read_float(field(ns, 7), knots);
+    // VTG without the unit letters carries the knots in its third field.
+    if (ns.sentence == "VTG")
+        return read_float(field(ns, ns.fields.size() == 5 ? 2 : 4), knots);
+    return false;
+}

@@ -1,0 +1,30 @@
+#include "nmea/trawl_depth_data_helper.h"
+
+TrawlDepthDataHelper::TrawlDepthDataHelper(QObject* parent)
+    : NmeaDataHelper(parent)
+{
+    apply_auto_filter();
+}
+
+void TrawlDepthDataHelper::apply_auto_filter()
+{
+    set_filter(QStringList{QStringLiteral("II"), QStringLiteral("TS")},
+               QStringList{QStringLiteral("HFB"), QStringLiteral("DBT")});
+}
+
+bool TrawlDepthDataHelper::decode(const Sentence& ns)
+{
+    KoTWDepthDataNmeaStruct record{};
+    if (ns.sentence == "HFB") {
+        if (!read_float(field(ns, 2), record.value))
+            return false;
+    } else if (ns.sentence == "DBT") {
+        // From the trawl sensor's own transducer looking down.
+        if (!read_depth_triplet(ns, record.value))
+            return false;
+    } else {
+        return false;
+    }
+    emit sg_trawl_depth(record);
+    return true;
+}

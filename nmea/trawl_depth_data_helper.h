@@ -1,0 +1,20 @@
+#pragma once
+// Distance from the headrope down to the bottom, from the trawl sensors.
+// GUI thread only.
+
+#include "nmea/measurement_records.h"
+#include "nmea/nmea_data_helper.h"
+
+class TrawlDepthDataHelper : public NmeaDataHelper {
+    Q_OBJECT
+public:
+    explicit TrawlDepthDataHelper(QObject* parent = nullptr);
+
+    void apply_auto_filter() override;
+
+signals:
+    void sg_trawl_depth(KoTWDepthDataNmeaStruct _m_data);
+
+protected:
+    bool decode(const Sentence& ns) override;
+};

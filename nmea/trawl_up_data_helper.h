@@ -1,0 +1,19 @@
+#pragma once
+// Headrope depth below the surface from the trawl sensors. GUI thread only.
+
+#include "nmea/measurement_records.h"
+#include "nmea/nmea_data_helper.h"
+
+class TrawlUpDataHelper : public NmeaDataHelper {
+    Q_OBJECT
+public:
+    explicit TrawlUpDataHelper(QObject* parent = nullptr);
+
+    void apply_auto_filter() override;
+
+signals:
+    void sg_trawl_up(KoTwSurfaceHeadDataNmeaStruct _m_data);
+
+protected:
+    bool decode(const Sentence& ns) override;
+};

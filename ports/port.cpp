@@ -1,0 +1,403 @@
+#include "ports/port.h"
+
+#include "ports/port_object.h"
+
+#include <QDebug>
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int k_monitor_lines = 100;
+constexpr int k_rx_buffer_limit = 99999;
+constexpr int k_destruction_wait_ms = 1000;
+// The longest a restart waits on the GUI thread for the worker to close the transport.
+constexpr int k_restart_wait_ms = 1500;
+// An idle worker sleeps until a state change wakes it; the slice is only a safety net.
+constexpr unsigned long k_idle_wait_slice_ms = 1000;
+
+QByteArray printable_only(const QByteArray& line)
+{
+    QByteArray clean;
+    clean.reserve(line.size());
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte <= 0x7E)
+            clean.append(c);
+    }
+    return clean;
+}
+
+} // namespace
+
+Port::Port(PortObject* transport, QObject* parent) : QThread(parent), m_transport(transport)
+{
+    m_transport->setParent(this);
+    m_reopen_timer.setSingleShot(false);
+    connect(&m_reopen_timer, &QTimer::timeout, this, [this] {
+        if (!isInterruptionRequested())
+            change_state(Idle, OpenRequested);
+    }, Qt::DirectConnection);
+}
+
+Port::~Port()
+{
+    m_reopen_timer.stop();
+    request_stop();
+    quit();
+    if (isRunning() && !wait(k_destruction_wait_ms)) {
+        // Every blocking wait of the transports is cut into short slices that give up once
+        // an interruption is requested, so the worker ends shortly after this point.
+        qWarning().noquote() << "Port.~Port: Порт" << objectName() << "не завершился за"
+                             << k_destruction_wait_ms << "мс, ожидание завершения.";
+        wait();
+    }
+}
+
+bool Port::set_property(const QStringList& prop, bool restart)
+{
+    const bool accepted = m_transport->set_property(prop);
+    if (!accepted) {
+        qWarning() << "Не удалось установить параметры порта: " << prop;
+        return false;
+    }
+    if (restart) {
+        request_close();
+        wait_for_idle_after_close(k_restart_wait_ms);
+        update_property_port();
+    }
+    return true;
+}
+
+QStringList Port::get_property() const
+{
+    return m_transport->get_property();
+}
+
+bool Port::is_connected() const
+{
+    return !isInterruptionRequested() && state() == Open;
+}
+
+Port::State Port::state() const
+{
+    return static_cast<State>(m_state.load());
+}
+
+PortObject* Port::transport() const
+{
+    return m_transport;
+}
+
+void Port::set_terminator(const QByteArray& terminator)
+{
+    QMutexLocker lock(&m_rx_lock);
+    m_terminator = terminator;
+}
+
+QByteArray Port::terminator() const
+{
+    QMutexLocker lock(&m_rx_lock);
+    return m_terminator;
+}
+
+void Port::write_line(const QByteArray& data)
+{
+    if (!m_transport->can_write())
+        return;
+    // The text up to the first NUL byte, as a C string would show it.
+    set_monitor_string(QStringLiteral(">") + QString::fromUtf8(data.constData(), qstrnlen(data.constData(), data.size())));
+    QMutexLocker lock(&m_tx_lock);
+    m_tx_buffer = data;
+}
+
+void Port::write_raw(const QByteArray& data)
+{
+    if (!m_transport->can_write())
+        return;
+    set_monitor_string(QStringLiteral("> Raw Req"));
+    QMutexLocker lock(&m_tx_lock);
+    m_tx_buffer = data;
+}
+
+void Port::clear_rx(int count)
+{
+    QMutexLocker lock(&m_rx_lock);
+    if (count < 0)
+        m_rx_buffer.clear();
+    else
+        m_rx_buffer.remove(0, count);
+}
+
+void Port::request_close()
+{
+    change_state(Open, CloseRequested);
+}
+
+void Port::request_flush()
+{
+    m_flush_requested.store(true);
+}
+
+void Port::request_stop()
+{
+    request_close();
+    requestInterruption();
+    QMutexLocker lock(&m_state_wait_lock);
+    m_state_changed.wakeAll();
+}
+
+QStringList Port::get_monitor() const
+{
+    QMutexLocker lock(&m_monitor_lock);
+    return m_monitor;
+}
+
+void Port::clear_monitor()
+{
+    {
+        QMutexLocker lock(&m_monitor_lock);
+        if (m_monitor.isEmpty())
+            return;
+        m_monitor.clear();
+    }
+    emit sg_monitor_changed();
+}
+
+void Port::set_monitor_string(QString _str_monitor_str)
+{
+    {
+        QMutexLocker lock(&m_monitor_lock);
+        m_monitor.append(_str_monitor_str);
+        if (m_monitor.size() > k_monitor_lines)
+            m_monitor.removeFirst();
+    }
+    // Emitted after the lock is released, so that a directly connected reader of the
+    // monitor cannot deadlock on it.
+    emit sg_monitor_changed();
+}
+
+void Port::update_property_port()
+{
+    request_close();
+    m_reopen_timer.stop();
+    if (isInterruptionRequested() || state() != Idle)
+        set_monitor_string(tr("Waiting pause port activated..."));
+    else
+        change_state(Idle, OpenRequested);
+    m_reopen_timer.start(m_reopen_interval_ms);
+    if (!isRunning())
+        start(m_transport->use_idle_priority() ? IdlePriority : NormalPriority);
+}
+
+void Port::set_reopen_interval(int interval_ms)
+{
+    m_reopen_interval_ms = interval_ms;
+    if (m_reopen_timer.isActive())
+        m_reopen_timer.start(interval_ms);
+}
+
+void Port::set_delayed_error(const QString& message, int delay_ms)
+{
+    m_delayed_error = message;
+    QTimer::singleShot(delay_ms, this, &Port::sl_delayed_sg_error);
+}
+
+void Port::sl_delayed_sg_error()
+{
+    if (m_delayed_error.isEmpty())
+        return;
+    const QString message = m_delayed_error;
+    m_delayed_error.clear();
+    emit sg_fatal_error(message);
+}
+
+bool Port::change_state(State from, State to)
+{
+    int32_t expected = from;
+    if (!m_state.compare_exchange_strong(expected, to))
+        return false;
+    QMutexLocker lock(&m_state_wait_lock);
+    m_state_changed.wakeAll();
+    return true;
+}
+
+void Port::force_state(State to)
+{
+    m_state.store(to);
+    QMutexLocker lock(&m_state_wait_lock);
+    m_state_changed.wakeAll();
+}
+
+bool Port::wait_for_idle_after_close(int timeout_ms)
+{
+    const QDeadlineTimer deadline(timeout_ms);
+    for (;;) {
+        // A port that was being opened when the close was asked for has to be asked again
+        // once it is open.
+        request_close();
+        QMutexLocker lock(&m_state_wait_lock);
+        if (state() == Idle)
+            return true;
+        // A worker that is not running will never answer.
+        if (!isRunning() || deadline.hasExpired())
+            return false;
+        m_state_changed.wait(&m_state_wait_lock, QDeadlineTimer(qMin<qint64>(deadline.remainingTime(), 50)));
+    }
+}
+
+bool Port::stopping() const
+{
+    return isInterruptionRequested();
+}
+
+void Port::wait_while_idle()
+{
+    QMutexLocker lock(&m_state_wait_lock);
+    while (state() == Idle && !stopping())
+        m_state_changed.wait(&m_state_wait_lock, k_idle_wait_slice_ms);
+}
+
+void Port::run()
+{
+    if (!m_transport->init_port()) {
+        emit sg_fatal_error(tr("Can't initialize port object."));
+        return;
+    }
+    bool first_error = true;
+    for (;;) {
+        const State current = state();
+        if (stopping() && current != CloseRequested)
+            break;
+        if (current == Idle) {
+            // Instead of polling the state, sleep until the reopen timer, a restart or the
+            // destruction changes it.
+            wait_while_idle();
+            continue;
+        }
+        if (current == CloseRequested) {
+            QThread::usleep(100);
+            if (serve_close_request())
+                break;
+        } else if (current == OpenRequested) {
+            QThread::usleep(100);
+            if (serve_open_request(first_error))
+                break;
+        } else {
+            // Every transport's read waits for data, so an open port needs no pause of its
+            // own between passes; a pause would only add a wake-up per pass.
+            serve_open_port(first_error);
+        }
+    }
+    m_transport->deinit_port();
+}
+
+bool Port::serve_close_request()
+{
+    m_transport->close_port();
+    clear_buffers();
+    force_state(Idle);
+    emit sg_stop();
+    set_monitor_string(tr("Port closed."));
+    return stopping();
+}
+
+bool Port::serve_open_request(bool& first_error)
+{
+    set_monitor_string(tr("Try port opening..."));
+    const QString error = m_transport->open_port();
+    if (!error.isEmpty()) {
+        report_error(tr("Error open port: "), error, first_error);
+        force_state(Idle);
+        return stopping();
+    }
+    set_monitor_string(tr("Port opened successful."));
+    clear_buffers();
+    force_state(Open);
+    emit sg_ready();
+    return false;
+}
+
+void Port::serve_open_port(bool& first_error)
+{
+    // The message is taken out under the lock and written without it, so that a write
+    // that blocks (a serial line waits for its bytes to leave) never holds up a writer
+    // on the owner's thread; a newer message queued meanwhile goes out on the next pass.
+    QByteArray message;
+    {
+        QMutexLocker lock(&m_tx_lock);
+        message.swap(m_tx_buffer);
+    }
+    if (!message.isEmpty()) {
+        const QString error = m_transport->write_port(message);
+        if (!error.isEmpty()) {
+            report_error(tr("Port write error: "), error, first_error);
+            return;
+        }
+    }
+
+    QByteArray received;
+    const QString error = m_transport->read_port(received);
+    if (!error.isEmpty()) {
+        report_error(tr("Port read error: "), error, first_error);
+        return;
+    }
+    if (received.isEmpty())
+        return;
+    {
+        QMutexLocker lock(&m_rx_lock);
+        m_rx_buffer.append(received);
+        handle_read_data();
+    }
+    if (m_flush_requested.exchange(false))
+        m_transport->flush_port();
+}
+
+void Port::report_error(const QString& prefix, const QString& error, bool& first_error)
+{
+    const QString message = prefix + error;
+    qWarning() << "Port.run: Ошибка порта: " << message;
+    set_monitor_string(message);
+    if (state() == Open || first_error) {
+        force_state(CloseRequested);
+        emit sg_fatal_error(message);
+        first_error = false;
+    }
+}
+
+void Port::handle_read_data()
+{
+    if (!m_terminator.isEmpty()) {
+        if (m_rx_buffer.size() > m_terminator.size()) {
+            int consumed = 0;
+            for (int pos = m_rx_buffer.indexOf(m_terminator, consumed); pos >= 0;
+                 pos = m_rx_buffer.indexOf(m_terminator, consumed)) {
+                const QByteArray line = printable_only(m_rx_buffer.mid(consumed, pos - consumed));
+                emit sg_readed_line(line);
+                if (m_transport->monitor_rx())
+                    set_monitor_string(QStringLiteral("<") + QString::fromLatin1(line));
+                // The line and one byte: the whole of the one-byte terminators in use.
+                consumed = pos + 1;
+            }
+            m_rx_buffer.remove(0, consumed);
+        }
+    } else {
+        emit sg_readed_raw(m_rx_buffer, static_cast<uint>(m_rx_buffer.size()));
+        if (m_transport->monitor_rx())
+            set_monitor_string(tr("< Raw ") + QString::number(m_rx_buffer.size()) + tr(" bytes"));
+    }
+    if (m_rx_buffer.size() > k_rx_buffer_limit) {
+        qWarning() << "Port.handle_read_data: Очистка буфера приема из-за переполнения.";
+        m_rx_buffer.clear();
+    }
+}
+
+void Port::clear_buffers()
+{
+    {
+        QMutexLocker lock(&m_rx_lock);
+        m_rx_buffer.clear();
+    }
+    QMutexLocker lock(&m_tx_lock);
+    m_tx_buffer.clear();
+}

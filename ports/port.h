@@ -1,0 +1,115 @@
+#pragma once
+// One communication link: a worker thread that opens, writes, reads and closes its
+// transport, cuts the received bytes into lines (or hands them on as raw blocks), and
+// keeps a monitor of the last 100 status and traffic lines.
+// Every public function is meant for the owner's thread unless its comment says more;
+// the signals sg_ready, sg_stop, sg_readed_line, sg_readed_raw and the worker's
+// sg_fatal_error are emitted on the worker thread.
+
+#include <QByteArray>
+#include <QMutex>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <QWaitCondition>
+
+#include <atomic>
+
+class PortObject;
+
+class Port : public QThread {
+    Q_OBJECT
+    Q_PROPERTY(QStringList monitor READ get_monitor NOTIFY sg_monitor_changed)
+    Q_PROPERTY(QStringList property READ get_property)
+public:
+    enum State : int32_t { Idle = 0, CloseRequested = 1, OpenRequested = 2, Open = 3 };
+
+    // Takes ownership of the transport (it becomes a child of the Port). The worker is
+    // not started here; update_property_port starts it.
+    explicit Port(PortObject* transport, QObject* parent = nullptr);
+    // Closes the transport and ends the worker. Never call it on the port's own worker.
+    ~Port() override;
+
+    // Hands the list to the transport; when it is accepted and restart is true, the port
+    // is closed, waited for (bounded) and opened again at once.
+    bool set_property(const QStringList& prop, bool restart);
+    QStringList get_property() const;
+    bool is_connected() const;
+    State state() const;
+    PortObject* transport() const;
+
+    // Applies from the next received chunk; empty means raw mode. Any thread.
+    void set_terminator(const QByteArray& terminator);
+    QByteArray terminator() const;
+    // The newest message replaces one not yet sent. Any thread.
+    void write_line(const QByteArray& data);
+    void write_raw(const QByteArray& data);
+    // Removes the first count bytes of the receive buffer, all of them for -1. Any thread.
+    void clear_rx(int count);
+    void request_close();
+    void request_flush();
+    // Asks the worker to close the transport and end, without waiting for it. Any thread.
+    void request_stop();
+
+    QStringList get_monitor() const;
+    void clear_monitor();
+
+    // The pace of the reopen timer, 10000 ms unless changed; tests shorten it.
+    void set_reopen_interval(int interval_ms);
+
+    // Emits sg_fatal_error with the message after the delay, unless it was emptied.
+    void set_delayed_error(const QString& message, int delay_ms);
+
+signals:
+    void sg_ready();
+    void sg_stop();
+    void sg_fatal_error(QString _str_err);
+    void sg_readed_line(QByteArray _str);
+    void sg_readed_raw(QByteArray _buff, uint _cnt);
+    void sg_monitor_changed();
+
+public slots:
+    // Any thread.
+    void set_monitor_string(QString _str_monitor_str);
+    // Starts or restarts the port.
+    void update_property_port();
+
+private slots:
+    void sl_delayed_sg_error();
+
+protected:
+    void run() override;
+
+private:
+    bool serve_close_request();
+    bool serve_open_request(bool& first_error);
+    void serve_open_port(bool& first_error);
+    void wait_while_idle();
+    void report_error(const QString& prefix, const QString& error, bool& first_error);
+    void handle_read_data();
+    void clear_buffers();
+    bool stopping() const;
+
+    // One transition of the state table: from -> to, only if the state is still from.
+    bool change_state(State from, State to);
+    void force_state(State to);
+    bool wait_for_idle_after_close(int timeout_ms);
+
+    QByteArray m_rx_buffer;
+    QByteArray m_tx_buffer;
+    QByteArray m_terminator;
+    QStringList m_monitor;
+    QTimer m_reopen_timer;
+    int m_reopen_interval_ms = 10000;
+    QString m_delayed_error;
+    mutable QMutex m_rx_lock;
+    mutable QMutex m_tx_lock;
+    mutable QMutex m_monitor_lock;
+    std::atomic<int32_t> m_state{Idle};
+    std::atomic<bool> m_flush_requested{false};
+    PortObject* m_transport = nullptr;
+
+    // Wakes the worker out of its idle wait and the owner out of a restart wait.
+    mutable QMutex m_state_wait_lock;
+    QWaitCondition m_state_changed;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The transport behind a Port: serial line, UDP socket, TCP client or TCP server.
+// get_property may be called on any thread, set_property and use_idle_priority on the
+// owner's thread, can_write on the writer's thread, everything else on the worker.
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class PortObject : public QObject {
+    Q_OBJECT
+public:
+    explicit PortObject(QObject* parent = nullptr);
+    ~PortObject() override;
+
+    // The property list that describes the transport; the first element is its type tag.
+    virtual QStringList get_property() = 0;
+    // Checks the type tag and takes the values; false when the list is not for this type.
+    virtual bool set_property(const QStringList& prop) = 0;
+    virtual void close_port() = 0;
+    // Each returns an empty text on success, else the error message.
+    virtual QString open_port() = 0;
+    virtual QString write_port(const QByteArray& data) = 0;
+    virtual QString read_port(QByteArray& out) = 0;
+    // Creates the I/O object on the worker thread, once at the worker's start.
+    virtual bool init_port() = 0;
+    // Disposes of the I/O object, once at the worker's end.
+    virtual void deinit_port() = 0;
+    virtual void flush_port() = 0;
+    // Whether a write may be queued at all; a refused write is dropped silently.
+    virtual bool can_write() = 0;
+    // Whether received lines and raw blocks are recorded in the port's monitor.
+    virtual bool monitor_rx() = 0;
+    virtual bool use_idle_priority();
+
+signals:
+    void sg_inner_monitor_string(QString monitor);
+
+protected:
+    // Guards the configuration fields: the owner's thread writes them in set_property
+    // and the property setters, the worker reads them while opening (and sending).
+    mutable QMutex m_config_lock;
+};

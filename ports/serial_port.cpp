@@ -1,0 +1,253 @@
+#include "ports/serial_port.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMetaEnum>
+#include <QMutexLocker>
+#include <QSerialPortInfo>
+#include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+constexpr int k_write_timeout_ms = 30000;
+// Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
+constexpr int k_wait_slice_ms = 100;
+constexpr int k_silence_ms = 10;
+// A silent line is waited on this long for its first byte, rather than 10 ms, so that an
+// open port with no traffic wakes its worker only a few times a second.
+constexpr int k_first_byte_wait_ms = 50;
+// A line that never falls silent for 10 ms must still be handed on; a read collects
+// at most this long.
+constexpr int k_longest_read_ms = 50;
+
+bool worker_interrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+template <typename Enum>
+Enum enum_from_text(const QString& text, std::initializer_list<int> valid_values)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<Enum>();
+    bool ok = false;
+    const int by_name = meta.keyToValue(text.toLatin1().constData(), &ok);
+    if (ok)
+        return static_cast<Enum>(by_name);
+    const int by_number = text.toInt(&ok);
+    if (ok) {
+        for (const int value : valid_values)
+            if (value == by_number)
+                return static_cast<Enum>(value);
+    }
+    return static_cast<Enum>(0);
+}
+
+bool is_character_device(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    return QFileInfo(path).isAbsolute() && ::stat(QFile::encodeName(path).constData(), &info) == 0
+        && S_ISCHR(info.st_mode);
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+} // namespace
+
+SerialPort::SerialPort(QObject* parent) : PortObject(parent) {}
+
+SerialPort::~SerialPort()
+{
+    // A worker that never ran deinit_port leaves its device behind.
+    delete m_device;
+}
+
+QStringList SerialPort::get_property()
+{
+    QMutexLocker lock(&m_config_lock);
+    return {QStringLiteral("SerialPort"), m_name, m_baude, m_data_bits, m_parity, m_bit_stop};
+}
+
+bool SerialPort::set_property(const QStringList& prop)
+{
+    if (prop.size() < 3 || prop.at(0) != QLatin1String("SerialPort"))
+        return false;
+    QMutexLocker lock(&m_config_lock);
+    m_name = prop.at(1);
+    m_baude = prop.at(2);
+    if (prop.size() > 3)
+        m_data_bits = prop.at(3);
+    if (prop.size() > 4)
+        m_parity = prop.at(4);
+    if (prop.size() > 5)
+        m_bit_stop = prop.at(5);
+    return true;
+}
+
+void SerialPort::close_port()
+{
+    m_device_open.store(false);
+    if (m_device)
+        m_device->close();
+}
+
+QString SerialPort::open_port()
+{
+    QMutexLocker lock(&m_config_lock);
+    if (m_name == QLatin1String("-"))
+        return tr("Serial port not choosed");
+    if (!is_present_and_free(m_name))
+        return tr("Not found or busy Serial port: ") + m_name;
+    m_open_name = m_name;
+    m_pending_error.clear();
+    m_device->setPortName(m_name);
+    const qint32 speed = m_baude.toInt();
+    m_device->setBaudRate(speed, QSerialPort::AllDirections);
+    m_device->setDataBits(data_bits_from_text(m_data_bits));
+    m_device->setParity(parity_from_text(m_parity));
+    m_device->setStopBits(stop_bits_from_text(m_bit_stop));
+    m_device->setFlowControl(QSerialPort::NoFlowControl);
+    lock.unlock();
+    if (!m_device->open(QIODevice::ReadWrite)) {
+        const QString error = tr("Error open serial port: ") + m_device->errorString();
+        // The failed open is reported here; it must not come back as a read error later.
+        m_pending_error.clear();
+        return error;
+    }
+    m_device_open.store(true);
+    return QString();
+}
+
+QString SerialPort::write_port(const QByteArray& data)
+{
+    m_device->write(data);
+    const QDeadlineTimer deadline(k_write_timeout_ms);
+    while (m_device->isOpen() && m_device->bytesToWrite() > 0 && !deadline.hasExpired()
+           && !worker_interrupted())
+        m_device->waitForBytesWritten(k_wait_slice_ms);
+    return QString();
+}
+
+QString SerialPort::read_port(QByteArray& out)
+{
+    if (!m_pending_error.isEmpty()) {
+        const QString error = m_pending_error;
+        m_pending_error.clear();
+        return error;
+    }
+    if (m_device->bytesAvailable() == 0 && !m_device->waitForReadyRead(k_first_byte_wait_ms))
+        return QString();
+    out = m_device->readAll();
+    const QDeadlineTimer longest(k_longest_read_ms);
+    while (m_device->waitForReadyRead(k_silence_ms)) {
+        out.append(m_device->readAll());
+        if (longest.hasExpired() || worker_interrupted())
+            break;
+    }
+    // Bytes and error never come together: an error raised during the wait is handed
+    // over by the next read.
+    return QString();
+}
+
+bool SerialPort::init_port()
+{
+    m_device = new QSerialPort;
+    connect(m_device, &QSerialPort::errorOccurred, this, &SerialPort::sl_error, Qt::DirectConnection);
+    return true;
+}
+
+void SerialPort::deinit_port()
+{
+    m_device->deleteLater();
+    m_device = nullptr;
+}
+
+void SerialPort::flush_port()
+{
+    m_device->flush();
+}
+
+bool SerialPort::can_write()
+{
+    // Called on the writer's thread, which must not touch the worker's device.
+    return m_device_open.load();
+}
+
+bool SerialPort::monitor_rx()
+{
+    return true;
+}
+
+void SerialPort::sl_error(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+        return;
+    case QSerialPort::DeviceNotFoundError:
+        m_pending_error = tr("Port not found:") + m_open_name;
+        return;
+    case QSerialPort::PermissionError:
+    case QSerialPort::ResourceError:
+        m_pending_error = tr("Port is unavailable:") + m_open_name;
+        return;
+    default:
+        m_pending_error = m_device ? m_device->errorString() : QString();
+        return;
+    }
+}
+
+bool SerialPort::is_present_and_free(const QString& system_name)
+{
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports) {
+        if (info.portName() == system_name && !info.isBusy())
+            return true;
+    }
+    return is_character_device(system_name);
+}
+
+QSerialPort::DataBits SerialPort::data_bits_from_text(const QString& text)
+{
+    return enum_from_text<QSerialPort::DataBits>(text, {5, 6, 7, 8});
+}
+
+QSerialPort::Parity SerialPort::parity_from_text(const QString& text)
+{
+    return enum_from_text<QSerialPort::Parity>(text, {0, 2, 3, 4, 5});
+}
+
+QSerialPort::StopBits SerialPort::stop_bits_from_text(const QString& text)
+{
+    return enum_from_text<QSerialPort::StopBits>(text, {1, 2, 3});
+}
+
+QString SerialPort::field(const QString& value) const
+{
+    QMutexLocker lock(&m_config_lock);
+    return value;
+}
+
+void SerialPort::set_field(QString& field, const QString& value)
+{
+    QMutexLocker lock(&m_config_lock);
+    if (field != value)
+        field = value;
+}
+
+QString SerialPort::name() const { return field(m_name); }
+QString SerialPort::baude() const { return field(m_baude); }
+QString SerialPort::data_bits() const { return field(m_data_bits); }
+QString SerialPort::parity() const { return field(m_parity); }
+QString SerialPort::bit_stop() const { return field(m_bit_stop); }
+void SerialPort::set_name(const QString& value) { set_field(m_name, value); }
+void SerialPort::set_baude(const QString& value) { set_field(m_baude, value); }
+void SerialPort::set_data_bits(const QString& value) { set_field(m_data_bits, value); }
+void SerialPort::set_parity(const QString& value) { set_field(m_parity, value); }
+void SerialPort::set_bit_stop(const QString& value) { set_field(m_bit_stop, value); }

@@ -1,0 +1,197 @@
+#include "ports/tcp_port.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int k_connect_timeout_ms = 5000;
+constexpr int k_read_wait_ms = 500;
+constexpr int k_disconnect_wait_ms = 1000;
+// Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
+constexpr int k_wait_slice_ms = 100;
+
+bool worker_interrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+} // namespace
+
+TcpPort::TcpPort(QObject* parent) : PortObject(parent) {}
+
+TcpPort::TcpPort(qintptr socket_descriptor, QObject* parent)
+    : PortObject(parent), m_socket_descriptor(socket_descriptor)
+{
+}
+
+TcpPort::~TcpPort()
+{
+    delete m_socket;
+}
+
+QStringList TcpPort::get_property()
+{
+    QMutexLocker lock(&m_config_lock);
+    return {QStringLiteral("TcpPort"), m_host_name, QString::number(m_port_number)};
+}
+
+bool TcpPort::set_property(const QStringList& prop)
+{
+    if (prop.size() < 3 || prop.at(0) != QLatin1String("TcpPort"))
+        return false;
+    QMutexLocker lock(&m_config_lock);
+    m_host_name = prop.at(1);
+    // Text that is no 16-bit number gives 0.
+    m_port_number = prop.at(2).toUShort();
+    return true;
+}
+
+void TcpPort::close_port()
+{
+    m_socket->disconnectFromHost();
+    const QDeadlineTimer deadline(k_disconnect_wait_ms);
+    while (m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()
+           && !worker_interrupted())
+        m_socket->waitForDisconnected(k_wait_slice_ms);
+    m_socket->abort();
+}
+
+QString TcpPort::open_port()
+{
+    return m_socket_descriptor != 0 ? adopt_connection() : connect_to_host();
+}
+
+QString TcpPort::adopt_connection()
+{
+    if (!m_socket->setSocketDescriptor(m_socket_descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite))
+        return m_socket->errorString();
+    // A listener on every address sees IPv4 peers as mapped IPv6 addresses; the operator
+    // knows them by their IPv4 form.
+    QHostAddress peer = m_socket->peerAddress();
+    bool is_ipv4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&is_ipv4);
+    if (is_ipv4)
+        peer = QHostAddress(ipv4);
+    QMutexLocker lock(&m_config_lock);
+    m_port_number = m_socket->peerPort();
+    m_host_name = peer.toString();
+    return QString();
+}
+
+QString TcpPort::connect_to_host()
+{
+    QString host;
+    quint16 port = 0;
+    {
+        QMutexLocker lock(&m_config_lock);
+        host = m_host_name;
+        port = m_port_number;
+    }
+    // QAbstractSocket's blocking connect cannot be cut short, so the connection (and the
+    // name lookup before it) runs in a local event loop woken every slice; a port being
+    // destroyed then gives up within one slice instead of after five seconds.
+    QEventLoop loop;
+    QTimer slice;
+    slice.setInterval(k_wait_slice_ms);
+    QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+    m_socket->connectToHost(host, port, QIODevice::ReadWrite);
+    slice.start();
+    const QDeadlineTimer deadline(k_connect_timeout_ms);
+    while (m_socket->state() != QAbstractSocket::ConnectedState
+           && m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()
+           && !worker_interrupted())
+        loop.exec();
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        return QString();
+    QString error = m_socket->errorString();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        error = QCoreApplication::translate("QAbstractSocket", "Socket operation timed out");
+    m_socket->abort();
+    return error;
+}
+
+QString TcpPort::write_port(const QByteArray& data)
+{
+    m_socket->write(data);
+    return QString();
+}
+
+QString TcpPort::read_port(QByteArray& out)
+{
+    const QDeadlineTimer deadline(k_read_wait_ms);
+    bool arrived = m_socket->bytesAvailable() > 0;
+    while (!arrived && m_socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()
+           && !worker_interrupted())
+        arrived = m_socket->waitForReadyRead(static_cast<int>(qMin<qint64>(k_wait_slice_ms, deadline.remainingTime())));
+    if (arrived || m_socket->bytesAvailable() > 0) {
+        out = m_socket->readAll();
+        return QString();
+    }
+    const QAbstractSocket::SocketError error = m_socket->error();
+    const bool still_connected = m_socket->state() == QAbstractSocket::ConnectedState;
+    if (still_connected && (error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::UnknownSocketError))
+        return QString();
+    // A socket that is no longer connected must not look alive, whatever its last error.
+    return m_socket->errorString();
+}
+
+bool TcpPort::init_port()
+{
+    m_socket = new QTcpSocket;
+    return true;
+}
+
+void TcpPort::deinit_port()
+{
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
+void TcpPort::flush_port()
+{
+    m_socket->flush();
+}
+
+bool TcpPort::can_write()
+{
+    return true;
+}
+
+bool TcpPort::monitor_rx()
+{
+    return true;
+}
+
+QString TcpPort::host_name() const
+{
+    QMutexLocker lock(&m_config_lock);
+    return m_host_name;
+}
+
+quint16 TcpPort::port_number() const
+{
+    QMutexLocker lock(&m_config_lock);
+    return m_port_number;
+}
+
+void TcpPort::set_host_name(const QString& value)
+{
+    QMutexLocker lock(&m_config_lock);
+    if (m_host_name != value)
+        m_host_name = value;
+}
+
+void TcpPort::set_port_number(quint16 value)
+{
+    QMutexLocker lock(&m_config_lock);
+    if (m_port_number != value)
+        m_port_number = value;
+}

@@ -1,0 +1,118 @@
+#include "ports/tcp_server_port.h"
+
+#include "ports/synchro_tcp_server.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int k_accept_wait_ms = 50;
+
+} // namespace
+
+TcpServerPort::TcpServerPort(QObject* parent) : PortObject(parent) {}
+
+TcpServerPort::~TcpServerPort()
+{
+    delete m_server;
+}
+
+QStringList TcpServerPort::get_property()
+{
+    return {QStringLiteral("TcpServerPort"), QString::number(port_number())};
+}
+
+bool TcpServerPort::set_property(const QStringList& prop)
+{
+    if (prop.size() < 2 || prop.at(0) != QLatin1String("TcpServerPort"))
+        return false;
+    QMutexLocker lock(&m_config_lock);
+    // Text that is no 16-bit number gives 0.
+    m_port_number = prop.at(1).toUShort();
+    return true;
+}
+
+void TcpServerPort::close_port()
+{
+    m_server->close_clients();
+}
+
+QString TcpServerPort::open_port()
+{
+    const quint16 port = port_number();
+    if (m_server->isListening())
+        m_server->close();
+    m_server->dispose_finished_clients();
+    if (!m_server->listen(QHostAddress::Any, port))
+        return tr("Server initialization error on port: ") + QString::number(port);
+    return QString();
+}
+
+QString TcpServerPort::write_port(const QByteArray& data)
+{
+    m_server->write_to_clients(data);
+    return QString();
+}
+
+QString TcpServerPort::read_port(QByteArray& out)
+{
+    m_server->dispose_finished_clients();
+    if (m_server->has_clients()) {
+        // Wake as soon as a client hands over a line; a connection waiting to be accepted
+        // is taken after at most one wait.
+        out = m_server->take_received_data(k_accept_wait_ms);
+        m_server->waitForNewConnection(0);
+    } else {
+        m_server->waitForNewConnection(k_accept_wait_ms);
+        out = m_server->take_received_data(0);
+    }
+    return QString();
+}
+
+bool TcpServerPort::init_port()
+{
+    m_server = new SynchroTcpServer;
+    m_server->setObjectName(QStringLiteral("tcp_server_%1").arg(port_number()));
+    connect(m_server, &SynchroTcpServer::sg_inner_monitor_string, this, &PortObject::sg_inner_monitor_string,
+            Qt::DirectConnection);
+    connect(m_server, &SynchroTcpServer::sg_client_count_changed, this,
+            [this](int count) { m_client_count.store(count); }, Qt::DirectConnection);
+    return true;
+}
+
+void TcpServerPort::deinit_port()
+{
+    qDebug() << "Удаление TCP серверного сокета: " << port_number();
+    m_client_count.store(0);
+    m_server->deleteLater();
+    m_server = nullptr;
+}
+
+void TcpServerPort::flush_port()
+{
+    m_server->flush_clients();
+}
+
+bool TcpServerPort::can_write()
+{
+    return m_client_count.load() > 0;
+}
+
+bool TcpServerPort::monitor_rx()
+{
+    return false;
+}
+
+quint16 TcpServerPort::port_number() const
+{
+    QMutexLocker lock(&m_config_lock);
+    return m_port_number;
+}
+
+void TcpServerPort::set_port_number(quint16 value)
+{
+    QMutexLocker lock(&m_config_lock);
+    if (m_port_number != value)
+        m_port_number = value;
+}

@@ -1,0 +1,150 @@
+#include "ports/udp_port.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+// The read waits this long for a datagram instead of returning at once, so that an
+// open port with no traffic sleeps rather than spinning its worker. A datagram ends the
+// wait at once; only a message to send may wait this long for the next pass.
+constexpr int k_read_wait_ms = 50;
+
+} // namespace
+
+UdpPort::UdpPort(QObject* parent) : PortObject(parent) {}
+
+UdpPort::~UdpPort()
+{
+    delete m_socket;
+}
+
+QStringList UdpPort::get_property()
+{
+    QMutexLocker lock(&m_config_lock);
+    return {QStringLiteral("UdpPort"), m_host_name, QString::number(m_remote_port_number),
+            QString::number(m_local_port_number)};
+}
+
+bool UdpPort::set_property(const QStringList& prop)
+{
+    if (prop.size() < 4 || prop.at(0) != QLatin1String("UdpPort"))
+        return false;
+    QMutexLocker lock(&m_config_lock);
+    m_host_name = prop.at(1);
+    // Text that is no 16-bit number gives 0.
+    m_remote_port_number = prop.at(2).toUShort();
+    m_local_port_number = prop.at(3).toUShort();
+    return true;
+}
+
+void UdpPort::close_port()
+{
+    m_socket->close();
+}
+
+QString UdpPort::open_port()
+{
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->close();
+    const quint16 local_port = local_port_number();
+    if (!m_socket->bind(QHostAddress::Any, local_port,
+                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return tr("Error binding udp socket");
+    return QString();
+}
+
+QString UdpPort::write_port(const QByteArray& data)
+{
+    QHostAddress address;
+    quint16 port = 0;
+    {
+        QMutexLocker lock(&m_config_lock);
+        address = QHostAddress(m_host_name);
+        port = m_remote_port_number;
+    }
+    // A host name is not looked up; the socket layer would not always refuse it itself.
+    if (address.isNull() || m_socket->writeDatagram(data, address, port) != data.size())
+        return tr("Error write data to udp socket");
+    return QString();
+}
+
+QString UdpPort::read_port(QByteArray& out)
+{
+    if (!m_socket->hasPendingDatagrams())
+        m_socket->waitForReadyRead(k_read_wait_ms);
+    if (!m_socket->hasPendingDatagrams())
+        return QString();
+    const qint64 size = m_socket->pendingDatagramSize();
+    out.resize(static_cast<int>(qMax<qint64>(size, 0)));
+    if (m_socket->readDatagram(out.data(), out.size()) < 0) {
+        out.clear();
+        return tr("Error read data from udp socket");
+    }
+    return QString();
+}
+
+bool UdpPort::init_port()
+{
+    m_socket = new QUdpSocket;
+    return true;
+}
+
+void UdpPort::deinit_port()
+{
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
+void UdpPort::flush_port()
+{
+    m_socket->flush();
+}
+
+bool UdpPort::can_write()
+{
+    return true;
+}
+
+bool UdpPort::monitor_rx()
+{
+    return true;
+}
+
+QString UdpPort::host_name() const
+{
+    QMutexLocker lock(&m_config_lock);
+    return m_host_name;
+}
+
+quint16 UdpPort::remote_port_number() const
+{
+    QMutexLocker lock(&m_config_lock);
+    return m_remote_port_number;
+}
+
+quint16 UdpPort::local_port_number() const
+{
+    QMutexLocker lock(&m_config_lock);
+    return m_local_port_number;
+}
+
+void UdpPort::set_host_name(const QString& value)
+{
+    QMutexLocker lock(&m_config_lock);
+    if (m_host_name != value)
+        m_host_name = value;
+}
+
+void UdpPort::set_remote_port_number(quint16 value)
+{
+    QMutexLocker lock(&m_config_lock);
+    if (m_remote_port_number != value)
+        m_remote_port_number = value;
+}
+
+void UdpPort::set_local_port_number(quint16 value)
+{
+    QMutexLocker lock(&m_config_lock);
+    if (m_local_port_number != value)
+        m_local_port_number = value;
+}

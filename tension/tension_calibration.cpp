@@ -1,0 +1,71 @@
+#include "tension/tension_calibration.h"
+
+#include "settings/ko_settings.h"
+
+#include <cmath>
+#include <limits>
+
+void TensionCalibration::load_settings()
+{
+    scale_tension_left = settings_value(QStringLiteral("kf_tension_l")).toFloat();
+    scale_tension_right = settings_value(QStringLiteral("kf_tension_r")).toFloat();
+    scale_length_left = settings_value(QStringLiteral("kf_length_l")).toFloat();
+    scale_length_right = settings_value(QStringLiteral("kf_length_r")).toFloat();
+    tare_left = settings_value(QStringLiteral("tara_l")).toInt();
+    tare_right = settings_value(QStringLiteral("tara_r")).toInt();
+    set_filter_size(settings_value(QStringLiteral("tension_filter_pings")).toInt());
+}
+
+void TensionCalibration::set_filter_size(int size)
+{
+    m_filter_size = size > 0 ? size : 1;
+}
+
+KoDataTensionStruct TensionCalibration::finish(const KoDataTensionStruct& raw)
+{
+    m_window.push_back(raw);
+    while (int(m_window.size()) > m_filter_size)
+        m_window.pop_front();
+
+    // 64-bit sums: the average of 32-bit counts always fits, their sum may not.
+    int64_t sum_right = 0;
+    int64_t sum_left = 0;
+    for (const KoDataTensionStruct& entry : m_window) {
+        sum_right += entry.r_tension;
+        sum_left += entry.l_tension;
+    }
+    const int64_t count = int64_t(m_window.size());
+    const int64_t average_right = sum_right / count;
+    const int64_t average_left = sum_left / count;
+
+    KoDataTensionStruct finished{};
+    finished.l_tension = truncate_to_int32(double(average_left - tare_left) * double(scale_tension_left));
+    finished.r_tension = truncate_to_int32(double(average_right - tare_right) * double(scale_tension_right));
+    finished.l_length = truncate_to_int16(double(raw.l_length) * double(scale_length_left));
+    finished.r_length = truncate_to_int16(double(raw.r_length) * double(scale_length_right));
+    return finished;
+}
+
+int32_t TensionCalibration::truncate_to_int32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    if (truncated >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(truncated);
+}
+
+int16_t TensionCalibration::truncate_to_int16(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    // fmod keeps the result exact and below 2^16 in magnitude for any finite value.
+    double low_bits = std::fmod(std::trunc(value), 65536.0);
+    if (low_bits < 0)
+        low_bits += 65536.0;
+    const int32_t wrapped = static_cast<int32_t>(low_bits);
+    return static_cast<int16_t>(wrapped < 0x8000 ? wrapped : wrapped - 0x10000);
+}

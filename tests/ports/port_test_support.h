@@ -1,0 +1,141 @@
+#pragma once
+// Helpers shared by the port tests: free local ports, a recorder of a Port's signals on
+// the test's thread, and pseudo-terminal pairs standing in for serial lines.
+
+#include "ports/port.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUdpSocket>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace port_test {
+
+inline quint16 free_udp_port()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+inline quint16 free_tcp_port()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Records what a Port emits; the connections are queued onto the test's thread, as they
+// are onto the GUI thread in the program.
+class PortEvents : public QObject {
+public:
+    explicit PortEvents(Port* port)
+    {
+        connect(port, &Port::sg_readed_line, this, [this](QByteArray line) { lines.append(line); });
+        connect(port, &Port::sg_readed_raw, this, [this](QByteArray block, uint count) {
+            raws.append(block);
+            raw_counts.append(count);
+        });
+        connect(port, &Port::sg_fatal_error, this, [this](QString error) { errors.append(error); });
+        connect(port, &Port::sg_ready, this, [this] { ++ready; });
+        connect(port, &Port::sg_stop, this, [this] { ++stop; });
+    }
+
+    QList<QByteArray> lines;
+    QList<QByteArray> raws;
+    QList<uint> raw_counts;
+    QStringList errors;
+    int ready = 0;
+    int stop = 0;
+};
+
+inline int count_starting_with(const QStringList& lines, const QString& prefix)
+{
+    int count = 0;
+    for (const QString& line : lines)
+        count += line.startsWith(prefix) ? 1 : 0;
+    return count;
+}
+
+// A pseudo-terminal pair: the test holds the master end, the port opens the slave's path.
+class Pty {
+public:
+    Pty()
+    {
+        char name[256] = {};
+        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) == 0) {
+            m_slave_path = QString::fromLocal8Bit(name);
+            struct termios raw {};
+            ::tcgetattr(m_slave, &raw);
+            ::cfmakeraw(&raw);
+            ::tcsetattr(m_slave, TCSANOW, &raw);
+            ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~Pty() { close_all(); }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    bool ok() const { return m_master >= 0; }
+    QString slave_path() const { return m_slave_path; }
+
+    // Closes the test's ends: the slave keeps existing only while the port holds it open.
+    void close_all()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+        m_slave = m_master = -1;
+    }
+    // Keeps the master only, so that the port is the slave's one user.
+    void release_slave()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        m_slave = -1;
+    }
+
+    bool write(const QByteArray& data)
+    {
+        qint64 done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::write(m_master, data.constData() + done, static_cast<size_t>(data.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno != EAGAIN)
+                return false;
+            else
+                ::usleep(1000);
+        }
+        return true;
+    }
+
+    QByteArray read_available()
+    {
+        QByteArray all;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_master, chunk, sizeof(chunk));
+            if (n <= 0)
+                break;
+            all.append(chunk, static_cast<int>(n));
+        }
+        return all;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slave_path;
+};
+
+} // namespace port_test

@@ -1,0 +1,263 @@
+#include "port_test_support.h"
+
+#include "ports/port.h"
+#include "ports/tcp_port.h"
+#include "ports/tcp_server_port.h"
+#include "ports/udp_port.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+using namespace port_test;
+
+namespace {
+
+std::unique_ptr<Port> started_port(PortObject* transport, const QStringList& prop, const QByteArray& terminator = "\n")
+{
+    auto port = std::make_unique<Port>(transport);
+    // As the port manager does: the server transport's own lines go to the monitor.
+    QObject::connect(transport, &PortObject::sg_inner_monitor_string, port.get(), &Port::set_monitor_string);
+    port->set_terminator(terminator);
+    port->set_property(prop, true);
+    return port;
+}
+
+QStringList udp_list(quint16 remote, quint16 local)
+{
+    return {QStringLiteral("UdpPort"), QStringLiteral("127.0.0.1"), QString::number(remote), QString::number(local)};
+}
+
+QStringList tcp_list(quint16 port)
+{
+    return {QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(port)};
+}
+
+QStringList server_list(quint16 port)
+{
+    return {QStringLiteral("TcpServerPort"), QString::number(port)};
+}
+
+// A client of the server port under test, driven from the test's thread.
+struct Client {
+    explicit Client(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.waitForConnected(5000);
+    }
+    QString origin() const
+    {
+        return QStringLiteral("127.0.0.1:") + QString::number(socket.localPort());
+    }
+    QTcpSocket socket;
+    QByteArray received;
+};
+
+} // namespace
+
+class TestNetworkPorts : public QObject {
+    Q_OBJECT
+private slots:
+    void udp_receives_datagrams_and_sends_each_write_as_one()
+    {
+        QUdpSocket peer;
+        QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const quint16 local = free_udp_port();
+        auto port = started_port(new UdpPort, udp_list(peer.localPort(), local));
+        PortEvents events(port.get());
+        QTRY_COMPARE(events.ready, 1);
+        peer.writeDatagram("$GPZDA,1\r\n", QHostAddress::LocalHost, local);
+        QTRY_COMPARE(events.lines, QList<QByteArray>{"$GPZDA,1"});
+        port->write_line("$PKORV,a\r\n");
+        QTRY_VERIFY(peer.hasPendingDatagrams());
+        QByteArray datagram(static_cast<int>(peer.pendingDatagramSize()), '\0');
+        peer.readDatagram(datagram.data(), datagram.size());
+        QCOMPARE(datagram, QByteArray("$PKORV,a\r\n"));
+    }
+
+    void udp_ports_share_a_local_port()
+    {
+        const quint16 local = free_udp_port();
+        auto first = started_port(new UdpPort, udp_list(free_udp_port(), local));
+        auto second = started_port(new UdpPort, udp_list(free_udp_port(), local));
+        PortEvents first_events(first.get());
+        PortEvents second_events(second.get());
+        QTRY_VERIFY(first->is_connected() && second->is_connected());
+        QVERIFY(first_events.errors.isEmpty());
+        QVERIFY(second_events.errors.isEmpty());
+    }
+
+    void udp_send_to_a_name_fails_and_closes()
+    {
+        auto* transport = new UdpPort;
+        auto port = started_port(transport, {QStringLiteral("UdpPort"), QStringLiteral("not-an-address"),
+                                             QStringLiteral("9"), QString::number(free_udp_port())});
+        PortEvents events(port.get());
+        QTRY_VERIFY(port->is_connected());
+        port->write_line("x");
+        QTRY_VERIFY2(events.stop == 1, qPrintable(port->get_monitor().join('|')));
+        QCOMPARE(events.errors, QStringList{QStringLiteral("Port write error: Error write data to udp socket")});
+    }
+
+    void udp_property_lists_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("result");
+        const QStringList defaults{"UdpPort", "127.0.0.1", "11001", "11001"};
+        QTest::newRow("full") << QStringList{"UdpPort", "10.0.0.1", "2000", "3000"} << true
+                              << QStringList{"UdpPort", "10.0.0.1", "2000", "3000"};
+        QTest::newRow("three elements") << QStringList{"UdpPort", "10.0.0.1", "2000"} << false << defaults;
+        QTest::newRow("other tag") << QStringList{"TcpPort", "10.0.0.1", "2000", "3000"} << false << defaults;
+        QTest::newRow("not numbers") << QStringList{"UdpPort", "h", "abc", "-5"} << true
+                                     << QStringList{"UdpPort", "h", "0", "0"};
+        QTest::newRow("out of range") << QStringList{"UdpPort", "h", "65536", "99999999999"} << true
+                                      << QStringList{"UdpPort", "h", "0", "0"};
+    }
+
+    void udp_property_lists()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, result);
+        UdpPort udp;
+        QCOMPARE(udp.set_property(list), accepted);
+        QCOMPARE(udp.get_property(), result);
+    }
+
+    void tcp_and_server_property_lists()
+    {
+        TcpPort tcp;
+        QCOMPARE(tcp.get_property(), (QStringList{"TcpPort", "127.0.0.1", "11002"}));
+        QVERIFY(!tcp.set_property({"TcpPort", "host"}));
+        QVERIFY(!tcp.set_property({"UdpPort", "host", "1", "2"}));
+        QVERIFY(tcp.set_property({"TcpPort", "host", "x"}));
+        QCOMPARE(tcp.get_property(), (QStringList{"TcpPort", "host", "0"}));
+        TcpServerPort server;
+        QCOMPARE(server.get_property(), (QStringList{"TcpServerPort", "61001"}));
+        QVERIFY(!server.set_property({"TcpServerPort"}));
+        QVERIFY(!server.set_property({"TcpPort", "1"}));
+        QVERIFY(server.set_property({"TcpServerPort", "70000"}));
+        QCOMPARE(server.get_property(), (QStringList{"TcpServerPort", "0"}));
+    }
+
+    void tcp_client_connects_once_the_server_is_up()
+    {
+        const quint16 port_number = free_tcp_port();
+        auto port = std::make_unique<Port>(new TcpPort);
+        port->set_reopen_interval(100);
+        PortEvents events(port.get());
+        port->set_property(tcp_list(port_number), true);
+        QTRY_VERIFY(count_starting_with(port->get_monitor(), QStringLiteral("Error open port: ")) >= 2);
+        QCOMPARE(events.errors.size(), 1);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, port_number));
+        QTRY_COMPARE(events.ready, 1);
+        QVERIFY(port->is_connected());
+        // A read wait that merely times out is no error: the port stays open past it.
+        QTest::qWait(700);
+        QVERIFY(port->is_connected());
+        QCOMPARE(events.errors.size(), 1);
+        QCOMPARE(events.stop, 0);
+    }
+
+    void server_announces_clients_and_merges_their_lines()
+    {
+        const quint16 port_number = free_tcp_port();
+        auto port = started_port(new TcpServerPort, server_list(port_number));
+        PortEvents events(port.get());
+        QTRY_COMPARE(events.ready, 1);
+        Client a(port_number);
+        QTRY_VERIFY2(port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()), qPrintable(port->get_monitor().join('|') + a.origin()));
+        Client b(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + b.origin()));
+        QCOMPARE(port->get_monitor().count(QStringLiteral("Incoming connection...")), 2);
+
+        QList<QByteArray> expected;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray from_a = "$A," + QByteArray::number(i);
+            const QByteArray from_b = "$B," + QByteArray::number(i);
+            // Cut mid-line on purpose: each client's port joins its own pieces.
+            a.socket.write(from_a.left(2));
+            b.socket.write(from_b + "\r\n");
+            a.socket.write(from_a.mid(2) + "\r\n");
+            a.socket.flush();
+            b.socket.flush();
+            expected << from_a << from_b;
+        }
+        QTRY_COMPARE(events.lines.size(), expected.size());
+        QList<QByteArray> sorted_lines = events.lines;
+        std::sort(sorted_lines.begin(), sorted_lines.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sorted_lines, expected);
+        QVERIFY(port->get_monitor().contains(a.origin() + QStringLiteral("< $A,19")));
+        QVERIFY(port->get_monitor().contains(b.origin() + QStringLiteral("< $B,19")));
+    }
+
+    void server_fans_out_writes_and_forgets_removed_clients()
+    {
+        const quint16 port_number = free_tcp_port();
+        auto port = started_port(new TcpServerPort, server_list(port_number));
+        PortEvents events(port.get());
+        QTRY_COMPARE(events.ready, 1);
+
+        const int monitor_before = port->get_monitor().size();
+        port->write_line("$LOST\r\n");
+        QCOMPARE(port->get_monitor().size(), monitor_before);
+
+        Client a(port_number);
+        Client b(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + b.origin()));
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()));
+        port->write_line("$ONE\r\n");
+        QTRY_VERIFY((a.received += a.socket.readAll()).contains("$ONE\r\n"));
+        QTRY_VERIFY((b.received += b.socket.readAll()).contains("$ONE\r\n"));
+        QVERIFY(!a.received.contains("$LOST"));
+
+        const QString a_origin = a.origin();
+        a.socket.disconnectFromHost();
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + a_origin));
+        port->write_line("$TWO\r\n");
+        QTRY_VERIFY((b.received += b.socket.readAll()).contains("$TWO\r\n"));
+
+        // The same peer connecting again is a new client with its new port.
+        Client again(port_number);
+        QVERIFY(again.origin() != a_origin);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + again.origin()));
+    }
+
+    void closing_the_server_closes_every_client()
+    {
+        const quint16 port_number = free_tcp_port();
+        auto port = started_port(new TcpServerPort, server_list(port_number));
+        PortEvents events(port.get());
+        QTRY_COMPARE(events.ready, 1);
+        Client a(port_number);
+        Client b(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + b.origin()));
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()));
+        port->request_close();
+        QTRY_COMPARE(events.stop, 1);
+        QTRY_COMPARE(a.socket.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(b.socket.state(), QAbstractSocket::UnconnectedState);
+        port->write_line("$NONE\r\n");
+        QVERIFY(!port->get_monitor().contains(QStringLiteral(">$NONE\r\n")));
+    }
+
+    void server_on_a_taken_port_reports_it()
+    {
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::Any, 0));
+        auto port = started_port(new TcpServerPort, server_list(squatter.serverPort()));
+        PortEvents events(port.get());
+        QTRY_COMPARE(events.errors.size(), 1);
+        QCOMPARE(events.errors.first(), QStringLiteral("Error open port: Server initialization error on port: ")
+                                             + QString::number(squatter.serverPort()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetworkPorts)
+#include "tst_network_ports.moc"

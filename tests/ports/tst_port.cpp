@@ -1,0 +1,402 @@
+#include "port_test_support.h"
+
+#include "ports/port.h"
+#include "ports/port_object.h"
+#include "ports/tcp_port.h"
+#include "ports/udp_port.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace port_test;
+
+namespace {
+
+// A transport whose read blocks until the test lets it go, so that the moments at which
+// the worker takes the pending message are under the test's control.
+class GatedTransport : public PortObject {
+public:
+    QStringList get_property() override { return {QStringLiteral("Gated")}; }
+    bool set_property(const QStringList& prop) override { return prop.value(0) == QLatin1String("Gated"); }
+    void close_port() override {}
+    QString open_port() override
+    {
+        opens.fetch_add(1);
+        QThread::msleep(static_cast<unsigned long>(open_delay_ms.load()));
+        return QString();
+    }
+    QString write_port(const QByteArray& data) override
+    {
+        QMutexLocker lock(&m_written_lock);
+        m_written.append(data);
+        return QString();
+    }
+    QString read_port(QByteArray&) override
+    {
+        reads_entered.fetch_add(1);
+        while (!read_gate.tryAcquire(1, 20)) {
+            if (QThread::currentThread()->isInterruptionRequested())
+                break;
+        }
+        return QString();
+    }
+    bool init_port() override { return !fail_init.load(); }
+    void deinit_port() override {}
+    void flush_port() override {}
+    bool can_write() override { return true; }
+    bool monitor_rx() override { return true; }
+
+    QList<QByteArray> written()
+    {
+        QMutexLocker lock(&m_written_lock);
+        return m_written;
+    }
+
+    std::atomic<bool> fail_init{false};
+    std::atomic<int> open_delay_ms{0};
+    std::atomic<int> opens{0};
+    std::atomic<int> reads_entered{0};
+    QSemaphore read_gate;
+
+private:
+    QMutex m_written_lock;
+    QList<QByteArray> m_written;
+};
+
+struct UdpFixture {
+    UdpFixture(const QByteArray& terminator)
+    {
+        local = free_udp_port();
+        auto* transport = new UdpPort;
+        transport->set_property({QStringLiteral("UdpPort"), QStringLiteral("127.0.0.1"), QString::number(free_udp_port()),
+                                 QString::number(local)});
+        port = std::make_unique<Port>(transport);
+        port->set_terminator(terminator);
+        events = std::make_unique<PortEvents>(port.get());
+        port->update_property_port();
+    }
+    void send(const QByteArray& chunk) { sender.writeDatagram(chunk, QHostAddress::LocalHost, local); }
+
+    quint16 local = 0;
+    QUdpSocket sender;
+    std::unique_ptr<Port> port;
+    std::unique_ptr<PortEvents> events;
+};
+
+int g_overflow_warnings = 0;
+QtMessageHandler g_previous_handler = nullptr;
+
+void count_overflow_warnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("Очистка буфера приема из-за переполнения")))
+        ++g_overflow_warnings;
+    g_previous_handler(type, context, message);
+}
+
+} // namespace
+
+class TestPort : public QObject {
+    Q_OBJECT
+private slots:
+    void lines_are_cut_and_cleaned_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("line across chunks") << QList<QByteArray>{"ab\nc", "d\n"} << QList<QByteArray>{"ab", "cd"};
+        QTest::newRow("carriage return dropped")
+            << QList<QByteArray>{"$GPZDA,1*6A\r\n"} << QList<QByteArray>{"$GPZDA,1*6A"};
+        QTest::newRow("high bytes and DEL dropped")
+            << QList<QByteArray>{QByteArray("a\x7f\x80\xff" "b\n", 6)} << QList<QByteArray>{"ab"};
+        QTest::newRow("binary garbage") << QList<QByteArray>{QByteArray("\x00\x01\x1b[x\x02y\x7f\n", 9)}
+                                        << QList<QByteArray>{"[xy"};
+        QTest::newRow("buffer starts with terminator")
+            << QList<QByteArray>{"\nX\n"} << QList<QByteArray>{"", "X"};
+        QTest::newRow("lone terminator waits for more")
+            << QList<QByteArray>{"\n", "Y\n"} << QList<QByteArray>{"", "Y"};
+        QTest::newRow("several lines in one chunk")
+            << QList<QByteArray>{"1\n2\n3\n4"} << QList<QByteArray>{"1", "2", "3"};
+    }
+
+    void lines_are_cut_and_cleaned()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QList<QByteArray>, lines);
+        UdpFixture udp("\n");
+        QTRY_VERIFY(udp.port->is_connected());
+        // The UDP transport takes one datagram per read: each datagram is one chunk.
+        for (const QByteArray& chunk : chunks)
+            udp.send(chunk);
+        QTRY_COMPARE(udp.events->lines, lines);
+        QVERIFY(udp.events->raws.isEmpty());
+        QCOMPARE(udp.port->get_monitor().last(), QStringLiteral("<") + QString::fromLatin1(lines.last()));
+    }
+
+    void raw_blocks_grow_until_clear_rx()
+    {
+        UdpFixture udp{QByteArray()};
+        QTRY_VERIFY(udp.port->is_connected());
+        udp.send("12345");
+        QTRY_COMPARE(udp.events->raws.size(), 1);
+        udp.send("678");
+        QTRY_COMPARE(udp.events->raws.size(), 2);
+        QCOMPARE(udp.events->raws, (QList<QByteArray>{"12345", "12345678"}));
+        QCOMPARE(udp.events->raw_counts, (QList<uint>{5, 8}));
+        QVERIFY(udp.port->get_monitor().contains(QStringLiteral("< Raw 8 bytes")));
+        udp.port->clear_rx(3);
+        udp.send("9");
+        QTRY_COMPARE(udp.events->raws.size(), 3);
+        QCOMPARE(udp.events->raws.last(), QByteArray("456789"));
+        udp.port->clear_rx(-1);
+        udp.send("ab");
+        QTRY_COMPARE(udp.events->raws.size(), 4);
+        QCOMPARE(udp.events->raws.last(), QByteArray("ab"));
+        QVERIFY(udp.events->lines.isEmpty());
+    }
+
+    void overflow_clears_buffer_then_lines_flow_again()
+    {
+        g_overflow_warnings = 0;
+        g_previous_handler = qInstallMessageHandler(count_overflow_warnings);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        auto* transport = new TcpPort;
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
+        Port port(transport);
+        port.set_terminator("\n");
+        PortEvents events(&port);
+        port.update_property_port();
+        QVERIFY(server.waitForNewConnection(5000));
+        QTcpSocket* peer = server.nextPendingConnection();
+        QTRY_COMPARE(events.ready, 1);
+        // One megabyte without a terminator, then a line of its own.
+        peer->write(QByteArray(1024 * 1024, 'x'));
+        peer->write("\n$GPZDA,ok\n");
+        QTRY_VERIFY(!events.lines.isEmpty() && events.lines.last() == "$GPZDA,ok");
+        qInstallMessageHandler(g_previous_handler);
+        QVERIFY(g_overflow_warnings >= 1);
+    }
+
+    void raw_port_never_consumed_loses_buffer_past_cap()
+    {
+        g_overflow_warnings = 0;
+        g_previous_handler = qInstallMessageHandler(count_overflow_warnings);
+        UdpFixture udp{QByteArray()};
+        QTRY_VERIFY(udp.port->is_connected());
+        udp.send(QByteArray(60000, 'a'));
+        QTRY_COMPARE(udp.events->raws.size(), 1);
+        udp.send(QByteArray(60000, 'b'));
+        QTRY_COMPARE(udp.events->raws.size(), 2);
+        QCOMPARE(udp.events->raw_counts.last(), 120000u);
+        QTRY_COMPARE(g_overflow_warnings, 1);
+        udp.send("c");
+        QTRY_COMPARE(udp.events->raws.size(), 3);
+        qInstallMessageHandler(g_previous_handler);
+        QCOMPARE(udp.events->raws.last(), QByteArray("c"));
+    }
+
+    void monitor_keeps_the_last_hundred_lines()
+    {
+        Port port(new UdpPort);
+        int changes = 0;
+        connect(&port, &Port::sg_monitor_changed, this, [&changes] { ++changes; });
+        for (int i = 1; i <= 101; ++i)
+            port.set_monitor_string(QString::number(i));
+        const QStringList monitor = port.get_monitor();
+        QCOMPARE(monitor.size(), 100);
+        QCOMPARE(monitor.first(), QStringLiteral("2"));
+        QCOMPARE(monitor.last(), QStringLiteral("101"));
+        QCOMPARE(port.property("monitor").toStringList(), monitor);
+        QCOMPARE(changes, 101);
+        port.clear_monitor();
+        QVERIFY(port.get_monitor().isEmpty());
+        port.clear_monitor();
+        QCOMPARE(changes, 102);
+    }
+
+    void newer_write_replaces_unsent_one()
+    {
+        auto* transport = new GatedTransport;
+        Port port(transport);
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_COMPARE(events.ready, 1);
+        QTRY_COMPARE(transport->reads_entered.load(), 1);
+        port.write_line("first");
+        port.write_line(QByteArray("second\0hidden", 13));
+        transport->read_gate.release();
+        QTRY_COMPARE(transport->reads_entered.load(), 2);
+        QCOMPARE(transport->written(), QList<QByteArray>{QByteArray("second\0hidden", 13)});
+        const QStringList monitor = port.get_monitor();
+        QVERIFY(monitor.contains(QStringLiteral(">first")));
+        QVERIFY(monitor.contains(QStringLiteral(">second")));
+        port.write_raw("\x01\x02");
+        QVERIFY(port.get_monitor().contains(QStringLiteral("> Raw Req")));
+    }
+
+    void failed_initialisation_is_reported()
+    {
+        auto* transport = new GatedTransport;
+        transport->fail_init = true;
+        Port port(transport);
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_COMPARE(events.errors, QStringList{QStringLiteral("Can't initialize port object.")});
+        QVERIFY(port.wait(5000));
+        QCOMPARE(transport->opens.load(), 0);
+    }
+
+    void first_open_failure_is_reported_once()
+    {
+        auto* transport = new TcpPort;
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(free_tcp_port())});
+        Port port(transport);
+        port.set_reopen_interval(50);
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_VERIFY_WITH_TIMEOUT(count_starting_with(port.get_monitor(), QStringLiteral("Error open port: ")) >= 3, 10000);
+        QCOMPARE(events.errors.size(), 1);
+        QVERIFY(events.errors.first().startsWith(QStringLiteral("Error open port: ")));
+        QVERIFY(events.errors.first().size() > QStringLiteral("Error open port: ").size());
+        QVERIFY(count_starting_with(port.get_monitor(), QStringLiteral("Try port opening...")) >= 3);
+        QCOMPARE(events.ready, 0);
+    }
+
+    void read_failure_closes_and_reopens()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        auto* transport = new TcpPort;
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
+        Port port(transport);
+        port.set_reopen_interval(100);
+        PortEvents events(&port);
+        port.update_property_port();
+        QVERIFY(server.waitForNewConnection(5000));
+        QTRY_COMPARE(events.ready, 1);
+        QTcpSocket* first = server.nextPendingConnection();
+        first->close();
+        QTRY_COMPARE(events.stop, 1);
+        QCOMPARE(events.errors.size(), 1);
+        QVERIFY(events.errors.first().startsWith(QStringLiteral("Port read error: ")));
+        QVERIFY(count_starting_with(port.get_monitor(), QStringLiteral("Port read error: ")) == 1);
+        QTRY_COMPARE(events.ready, 2);
+        QVERIFY(port.is_connected());
+    }
+
+    void restart_by_update_waits_for_timer_but_set_property_reopens_at_once()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        auto* transport = new TcpPort;
+        const QStringList prop{QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())};
+        transport->set_property(prop);
+        Port port(transport);
+        port.set_reopen_interval(60000);
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_COMPARE(events.ready, 1);
+
+        QVERIFY(port.set_property(prop, true));
+        QTRY_COMPARE(events.ready, 2);
+        QCOMPARE(events.stop, 1);
+
+        port.update_property_port();
+        QVERIFY(port.get_monitor().contains(QStringLiteral("Waiting pause port activated...")));
+        QTRY_COMPARE(events.stop, 2);
+        // Nothing reopens it before the next tick of the (here one-minute) timer.
+        QTest::qWait(300);
+        QCOMPARE(events.ready, 2);
+        QCOMPARE(port.state(), Port::Idle);
+    }
+
+    void restart_while_opening_ends_open_with_new_values()
+    {
+        auto* transport = new GatedTransport;
+        transport->open_delay_ms = 300;
+        Port port(transport);
+        port.set_reopen_interval(60000);
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_COMPARE(transport->opens.load(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(port.set_property({QStringLiteral("Gated")}, true));
+        QVERIFY(clock.elapsed() < 5000);
+        QTRY_COMPARE(transport->opens.load(), 2);
+        QTRY_COMPARE(events.ready, 2);
+        QCOMPARE(events.stop, 1);
+    }
+
+    void refused_property_list_leaves_port_alone()
+    {
+        auto* transport = new UdpPort;
+        Port port(transport);
+        const QStringList before = port.get_property();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: .*UdpPort")));
+        QVERIFY(!port.set_property({QStringLiteral("UdpPort"), QStringLiteral("1.2.3.4"), QStringLiteral("5")}, true));
+        QCOMPARE(port.get_property(), before);
+        QVERIFY(!port.isRunning());
+    }
+
+    void restart_of_a_never_started_port_does_not_wait()
+    {
+        auto* transport = new GatedTransport;
+        Port port(transport);
+        PortEvents events(&port);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(port.set_property({QStringLiteral("Gated")}, true));
+        QVERIFY(clock.elapsed() < 1000);
+        QTRY_COMPARE(events.ready, 1);
+    }
+
+    void destruction_ends_a_worker_blocked_in_read()
+    {
+        auto* transport = new GatedTransport;
+        auto port = std::make_unique<Port>(transport);
+        PortEvents events(port.get());
+        port->update_property_port();
+        QTRY_COMPARE(transport->reads_entered.load(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        port.reset();
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void destruction_ends_a_worker_blocked_in_connect()
+    {
+        // A listening socket whose backlog is full leaves a new connect pending.
+        QTcpServer server;
+        server.setMaxPendingConnections(0);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        auto* transport = new TcpPort;
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("10.255.255.1"), QStringLiteral("9")});
+        auto port = std::make_unique<Port>(transport);
+        port->update_property_port();
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Try port opening...")));
+        QElapsedTimer clock;
+        clock.start();
+        port.reset();
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void deferred_error_is_emitted_once()
+    {
+        Port port(new UdpPort);
+        PortEvents events(&port);
+        port.set_delayed_error(QStringLiteral("late"), 10);
+        QTRY_COMPARE(events.errors, QStringList{QStringLiteral("late")});
+        QTest::qWait(30);
+        QCOMPARE(events.errors.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPort)
+#include "tst_port.moc"

@@ -1,0 +1,244 @@
+#include "port_test_support.h"
+
+#include "ports/port.h"
+#include "ports/port_manager.h"
+#include "settings/ko_settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+using namespace port_test;
+
+namespace {
+
+const QStringList k_kind_names{QStringLiteral("Serial Port"), QStringLiteral("UDP Port"),
+                               QStringLiteral("TCP Client Port"), QStringLiteral("TCP Server Port")};
+
+QStringList udp_list(quint16 remote, quint16 local)
+{
+    return {QStringLiteral("UdpPort"), QStringLiteral("127.0.0.1"), QString::number(remote), QString::number(local)};
+}
+
+} // namespace
+
+class TestPortManager : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<KoSettings> m_store;
+
+    std::unique_ptr<PortManager> manager(const QString& name)
+    {
+        auto mgr = std::make_unique<PortManager>();
+        mgr->setObjectName(name);
+        return mgr;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
+        QFile::remove(KoSettings::static_file_path());
+        m_store = std::make_unique<KoSettings>();
+    }
+
+    void cleanup()
+    {
+        m_store.reset();
+        m_home.reset();
+    }
+
+    void first_start_has_no_ports()
+    {
+        auto mgr = manager(QStringLiteral("nmea_mgr_in"));
+        mgr->restore_ports();
+        QVERIFY(mgr->get_all_ports().isEmpty());
+        QCOMPARE(mgr->get_names_available_ports(), k_kind_names);
+    }
+
+    void ports_are_numbered_and_never_reused()
+    {
+        auto mgr = manager(QStringLiteral("nmea_mgr_out"));
+        int changes = 0;
+        connect(mgr.get(), &PortManager::sg_port_changed, this, [&changes] { ++changes; });
+        QCOMPARE(mgr->add_port(QStringLiteral("Serial Port")), QStringLiteral("nmea_mgr_out_1"));
+        QCOMPARE(mgr->add_port(QStringLiteral("UDP Port")), QStringLiteral("nmea_mgr_out_2"));
+        QCOMPARE(mgr->add_port(QStringLiteral("Modem")), QString());
+        QCOMPARE(changes, 2);
+        mgr->del_port(QStringLiteral("nmea_mgr_out_1"));
+        mgr->del_port(QStringLiteral("nmea_mgr_out_9"));
+        QCOMPARE(changes, 3);
+        QCOMPARE(mgr->add_port(QStringLiteral("TCP Client Port")), QStringLiteral("nmea_mgr_out_3"));
+        QCOMPARE(mgr->add_port(QStringLiteral("TCP Server Port")), QStringLiteral("nmea_mgr_out_4"));
+        QCOMPARE(mgr->property("all_ports_ids").toStringList(),
+                 (QStringList{"nmea_mgr_out_2", "nmea_mgr_out_3", "nmea_mgr_out_4"}));
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_3")), (QStringList{"TcpPort", "127.0.0.1", "11002"}));
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_4")), (QStringList{"TcpServerPort", "61001"}));
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_2")), (QStringList{"UdpPort", "127.0.0.1", "11001", "11001"}));
+        // New ports are not started.
+        QVERIFY(!mgr->get_port(QStringLiteral("nmea_mgr_out_2"))->isRunning());
+    }
+
+    void stray_ids_get_empty_answers()
+    {
+        auto mgr = manager(QStringLiteral("m"));
+        mgr->add_port(QStringLiteral("Serial Port"));
+        const QString stray = QStringLiteral("m_2");
+        QVERIFY(mgr->get_prop_port(stray).isEmpty());
+        QVERIFY(!mgr->set_prop_port(stray, {"SerialPort", "x", "1"}));
+        QCOMPARE(mgr->get_port(stray), nullptr);
+        QVERIFY(mgr->get_monitoring(stray).isEmpty());
+        mgr->clear_monitoring(stray);
+        QVERIFY(!mgr->is_connected(stray));
+    }
+
+    void restore_renumbers_and_skips_bad_entries()
+    {
+        settings_set_value(QStringLiteral("nmea_mgr_in"),
+                           QStringList{"nmea_mgr_in_3", "nmea_mgr_in_5", "nmea_mgr_in_6", "nmea_mgr_in_7", "nmea_mgr_in_8",
+                                       "nmea_mgr_in_absent"});
+        settings_set_value(QStringLiteral("nmea_mgr_in_3"), QStringList{"SerialPort", "-", "4800"});
+        settings_set_value(QStringLiteral("nmea_mgr_in_5"), QStringList{"Modem", "1", "2"});
+        settings_set_value(QStringLiteral("nmea_mgr_in_6"), QStringList{"TcpPort"});
+        // Too short for the UDP transport: the port exists but is never started.
+        settings_set_value(QStringLiteral("nmea_mgr_in_7"), QStringList{"UdpPort", "127.0.0.1", "1"});
+        settings_set_value(QStringLiteral("nmea_mgr_in_8"), QStringList{"TcpServerPort", "not a number"});
+        settings_set_value(QStringLiteral("nmea_mgr_in_terminal_data_end"), QByteArray("\n"));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: .*UdpPort")));
+        auto mgr = manager(QStringLiteral("nmea_mgr_in"));
+        mgr->restore_ports();
+        QCOMPARE(mgr->get_all_ports(), (QStringList{"nmea_mgr_in_1", "nmea_mgr_in_2", "nmea_mgr_in_3"}));
+        QCOMPARE(mgr->terminator(), QByteArray("\n"));
+        QCOMPARE(mgr->get_port(QStringLiteral("nmea_mgr_in_1"))->terminator(), QByteArray("\n"));
+        QVERIFY(mgr->get_port(QStringLiteral("nmea_mgr_in_1"))->isRunning());
+        QVERIFY(!mgr->get_port(QStringLiteral("nmea_mgr_in_2"))->isRunning());
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_in_2")), (QStringList{"UdpPort", "127.0.0.1", "11001", "11001"}));
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_in_3")), (QStringList{"TcpServerPort", "0"}));
+        QCOMPARE(mgr->add_port(QStringLiteral("UDP Port")), QStringLiteral("nmea_mgr_in_4"));
+    }
+
+    void save_keeps_deleted_entries_and_survives_a_reload()
+    {
+        {
+            auto mgr = manager(QStringLiteral("nmea_mgr_out"));
+            mgr->set_terminator("\n");
+            mgr->add_port(QStringLiteral("Serial Port"));
+            mgr->add_port(QStringLiteral("TCP Client Port"));
+            QVERIFY(mgr->set_prop_port(QStringLiteral("nmea_mgr_out_2"), {"TcpPort", "192.0.2.1", "4000"}));
+            mgr->save_settings();
+            mgr->del_port(QStringLiteral("nmea_mgr_out_1"));
+            mgr->save_settings();
+            QCOMPARE(settings_value(QStringLiteral("nmea_mgr_out")).toStringList(), QStringList{"nmea_mgr_out_2"});
+            QCOMPARE(settings_value(QStringLiteral("nmea_mgr_out_1")).toStringList(),
+                     (QStringList{"SerialPort", "-", "4800", "8", "NoParity", "OneStop"}));
+        }
+        // Through the settings file and back.
+        m_store.reset();
+        m_store = std::make_unique<KoSettings>();
+        auto mgr = manager(QStringLiteral("nmea_mgr_out"));
+        mgr->restore_ports();
+        QCOMPARE(mgr->get_all_ports(), QStringList{"nmea_mgr_out_1"});
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_1")), (QStringList{"TcpPort", "192.0.2.1", "4000"}));
+        QCOMPARE(mgr->terminator(), QByteArray("\n"));
+    }
+
+    void destruction_saves_the_set()
+    {
+        {
+            auto mgr = manager(QStringLiteral("tension_device_mgr_port"));
+            mgr->add_port(QStringLiteral("UDP Port"));
+        }
+        QCOMPARE(settings_value(QStringLiteral("tension_device_mgr_port")).toStringList(),
+                 QStringList{"tension_device_mgr_port_1"});
+        QCOMPARE(settings_bytes_value(QStringLiteral("tension_device_mgr_port_terminal_data_end")), QByteArray());
+    }
+
+    void kind_names_follow_the_language()
+    {
+        m_store->change_language(QStringLiteral("Русский"));
+        auto mgr = manager(QStringLiteral("m"));
+        const QStringList names = mgr->get_names_available_ports();
+        m_store->change_language(QStringLiteral("English"));
+        QCOMPARE(names, (QStringList{"Последовательный порт", "UDP порт", "TCP Клиент", "TCP Сервер"}));
+        m_store->change_language(QStringLiteral("Русский"));
+        QCOMPARE(mgr->add_port(QStringLiteral("UDP Port")), QString());
+        QCOMPARE(mgr->add_port(names.at(1)), QStringLiteral("m_1"));
+        m_store->change_language(QStringLiteral("English"));
+    }
+
+    void writes_reach_every_port_and_lines_are_merged()
+    {
+        QUdpSocket peer;
+        QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        auto mgr = manager(QStringLiteral("nmea_mgr_out"));
+        mgr->set_terminator("\n");
+        QList<QByteArray> lines;
+        connect(mgr.get(), &PortManager::sg_readed, this, [&lines](QByteArray line) { lines.append(line); });
+        const quint16 local_a = free_udp_port();
+        const quint16 local_b = free_udp_port();
+        const QString a = mgr->add_port(QStringLiteral("UDP Port"));
+        const QString b = mgr->add_port(QStringLiteral("UDP Port"));
+        QVERIFY(mgr->set_prop_port(a, udp_list(peer.localPort(), local_a)));
+        QVERIFY(mgr->set_prop_port(b, udp_list(peer.localPort(), local_b)));
+        QTRY_VERIFY(mgr->is_connected(a) && mgr->is_connected(b));
+
+        mgr->write_data("$OUT\r\n");
+        QTRY_VERIFY(peer.hasPendingDatagrams());
+        int datagrams = 0;
+        QTRY_VERIFY([&] {
+            while (peer.hasPendingDatagrams()) {
+                QByteArray datagram(static_cast<int>(peer.pendingDatagramSize()), '\0');
+                peer.readDatagram(datagram.data(), datagram.size());
+                datagrams += datagram == "$OUT\r\n" ? 1 : 0;
+            }
+            return datagrams == 2;
+        }());
+        QVERIFY(mgr->get_monitoring(a).contains(QStringLiteral(">$OUT\r\n")));
+        mgr->clear_monitoring(a);
+        QVERIFY(mgr->get_monitoring(a).isEmpty());
+
+        peer.writeDatagram("$A\r\n", QHostAddress::LocalHost, local_a);
+        peer.writeDatagram("$B\r\n", QHostAddress::LocalHost, local_b);
+        QTRY_COMPARE(lines.size(), 2);
+        QVERIFY(lines.contains("$A") && lines.contains("$B"));
+    }
+
+    void list_for_another_kind_is_refused_and_port_keeps_running()
+    {
+        auto mgr = manager(QStringLiteral("m"));
+        const QString id = mgr->add_port(QStringLiteral("UDP Port"));
+        const QStringList prop = udp_list(free_udp_port(), free_udp_port());
+        QVERIFY(mgr->set_prop_port(id, prop));
+        QTRY_VERIFY(mgr->is_connected(id));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: .*TcpPort")));
+        QVERIFY(!mgr->set_prop_port(id, {"TcpPort", "127.0.0.1", "1"}));
+        QCOMPARE(mgr->get_prop_port(id), prop);
+        QVERIFY(mgr->is_connected(id));
+    }
+
+    void raw_blocks_are_relayed_and_cleared_on_every_port()
+    {
+        auto mgr = manager(QStringLiteral("tension_device_mgr_port"));
+        QList<QByteArray> blocks;
+        connect(mgr.get(), &PortManager::sg_readed_raw, this, [&blocks](QByteArray block, uint) { blocks.append(block); });
+        const quint16 local = free_udp_port();
+        const QString id = mgr->add_port(QStringLiteral("UDP Port"));
+        QVERIFY(mgr->set_prop_port(id, udp_list(free_udp_port(), local)));
+        QTRY_VERIFY(mgr->is_connected(id));
+        QUdpSocket peer;
+        peer.writeDatagram("{\"a\":1}", QHostAddress::LocalHost, local);
+        QTRY_COMPARE(blocks.size(), 1);
+        mgr->clear_rx_buffer(-1);
+        peer.writeDatagram("{}", QHostAddress::LocalHost, local);
+        QTRY_COMPARE(blocks.size(), 2);
+        QCOMPARE(blocks.last(), QByteArray("{}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPortManager)
+#include "tst_port_manager.moc"
