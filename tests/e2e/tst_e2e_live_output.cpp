@@ -1,0 +1,94 @@
+// The live path end to end: the simulator's tension meter on a real link, the monitor
+// program reading it, and the length and tension sentences on the monitor's output port
+// compared with what the meter sent and the simulator's trace, by the monitor's own
+// arithmetic.
+
+#include "e2e_rig.h"
+#include "expected_output.h"
+#include "meter_transcript.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+
+namespace {
+
+constexpr int outputs_wanted = 12;
+constexpr int output_timeout_ms = 60000;
+
+} // namespace
+
+class TestE2eLiveOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void output_follows_the_meter_data()
+    {
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("JSON stream over TCP") << "json" << "tcp-server:0";
+        QTest::newRow("line protocol over a pseudo-terminal") << "line" << "pty";
+    }
+
+    void output_follows_the_meter()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(QString, link);
+        E2eRig rig;
+        QString error = rig.start_simulator({"--meter", protocol, "--meter-link", link, "--nmea-link", "none"});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        QJsonObject settings;
+        settings.insert("tension_device_mgr_port", QJsonArray{"tension_device_mgr_port_1"});
+        settings.insert("tension_device_mgr_port_terminal_data_end", "");
+        if (protocol == "json") {
+            const QString port = rig.sim_capture("^meter: TCP server on 127\\.0\\.0\\.1:(\\d+)$");
+            QVERIFY(!port.isEmpty());
+            settings.insert("tension_device_mgr_port_1", QJsonArray{"TcpPort", "127.0.0.1", port});
+        } else {
+            const QString path = rig.sim_capture("^meter: pseudo-terminal (\\S+)$");
+            QVERIFY(!path.isEmpty());
+            settings.insert("tension_device_mgr_port_1",
+                            QJsonArray{"SerialPort", path, "9600", "8", "NoParity", "OneStop"});
+            settings.insert("use_vendel", true);
+        }
+        error = rig.start_monitor(settings);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        QTRY_VERIFY_WITH_TIMEOUT(rig.outputs().size() >= outputs_wanted || !rig.monitor_running(), output_timeout_ms);
+        QVERIFY2(rig.monitor_running(), qPrintable(rig.monitor_errors()));
+        const QVector<WarpOutput> outputs = rig.outputs();
+        error = rig.stop_monitor();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        rig.stop_simulator();
+        QVERIFY2(rig.stray_output_lines().isEmpty(), qPrintable(rig.stray_output_lines().join('|')));
+
+        const MeterTranscript transcript(protocol == "json" ? MeterTranscript::Protocol::JsonStream
+                                                            : MeterTranscript::Protocol::Line,
+                                         rig.sim_lines());
+        error = transcript.check_against_trace(rig.trace_path());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const ExpectedOutput expected(transcript.readings());
+        QVector<int> reading_of_output;
+        error = expected.match(outputs, &reading_of_output);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // The output keeps up with the meter: it changes as the tow goes on, and the last
+        // message comes from one of the newest readings.
+        QSet<QByteArray> messages;
+        for (const WarpOutput& output : outputs)
+            messages.insert(output.sentences);
+        QVERIFY2(messages.size() >= outputs_wanted / 2, qPrintable(QStringLiteral("%1 different messages of %2")
+                                                                       .arg(messages.size())
+                                                                       .arg(outputs.size())));
+        const auto sent_before_last_output = std::count_if(
+            transcript.readings().cbegin(), transcript.readings().cend(),
+            [&outputs](const MeterSample& reading) { return reading.at_ms <= outputs.last().at_ms; });
+        QVERIFY2(reading_of_output.last() >= sent_before_last_output - 3,
+                 qPrintable(QStringLiteral("the last output is made of reading %1 of %2")
+                                .arg(reading_of_output.last())
+                                .arg(sent_before_last_output)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eLiveOutput)
+#include "tst_e2e_live_output.moc"
