@@ -117,6 +117,35 @@ QString E2eRig::sim_capture(const QString& pattern) const
     return QString();
 }
 
+qint64 E2eRig::sim_line_time(const QString& pattern, qint64 after_ms) const
+{
+    const QRegularExpression expression(pattern);
+    for (const SimLine& line : m_sim_lines) {
+        if (line.at_ms > after_ms && expression.match(line.text).hasMatch())
+            return line.at_ms;
+    }
+    return -1;
+}
+
+QJsonObject E2eRig::tension_port_settings() const
+{
+    const QString id = QStringLiteral("tension_device_mgr_port_1");
+    QJsonObject settings{{QStringLiteral("tension_device_mgr_port"), QJsonArray{id}},
+                         {QStringLiteral("tension_device_mgr_port_terminal_data_end"), QString()}};
+    const QString tcp_port = sim_capture(QStringLiteral("^meter: TCP server on 127\\.0\\.0\\.1:(\\d+)$"));
+    const QString pty_path = sim_capture(QStringLiteral("^meter: pseudo-terminal (\\S+)$"));
+    if (!tcp_port.isEmpty()) {
+        settings.insert(id, QJsonArray{QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), tcp_port});
+    } else if (!pty_path.isEmpty()) {
+        settings.insert(id, QJsonArray{QStringLiteral("SerialPort"), pty_path, QStringLiteral("9600"), QStringLiteral("8"),
+                                       QStringLiteral("NoParity"), QStringLiteral("OneStop")});
+        settings.insert(QStringLiteral("use_vendel"), true);
+    } else {
+        return QJsonObject();
+    }
+    return settings;
+}
+
 void E2eRig::stop_simulator()
 {
     if (m_sim.state() == QProcess::NotRunning)

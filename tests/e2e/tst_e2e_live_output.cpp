@@ -7,7 +7,6 @@
 #include "expected_output.h"
 #include "meter_transcript.h"
 
-#include <QJsonArray>
 #include <QtTest>
 
 
@@ -38,20 +37,8 @@ private slots:
         QString error = rig.start_simulator({"--meter", protocol, "--meter-link", link, "--nmea-link", "none"});
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
-        QJsonObject settings;
-        settings.insert("tension_device_mgr_port", QJsonArray{"tension_device_mgr_port_1"});
-        settings.insert("tension_device_mgr_port_terminal_data_end", "");
-        if (protocol == "json") {
-            const QString port = rig.sim_capture("^meter: TCP server on 127\\.0\\.0\\.1:(\\d+)$");
-            QVERIFY(!port.isEmpty());
-            settings.insert("tension_device_mgr_port_1", QJsonArray{"TcpPort", "127.0.0.1", port});
-        } else {
-            const QString path = rig.sim_capture("^meter: pseudo-terminal (\\S+)$");
-            QVERIFY(!path.isEmpty());
-            settings.insert("tension_device_mgr_port_1",
-                            QJsonArray{"SerialPort", path, "9600", "8", "NoParity", "OneStop"});
-            settings.insert("use_vendel", true);
-        }
+        const QJsonObject settings = rig.tension_port_settings();
+        QVERIFY(!settings.isEmpty());
         error = rig.start_monitor(settings);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
