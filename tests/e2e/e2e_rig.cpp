@@ -27,6 +27,7 @@ E2eRig::E2eRig(QObject* parent)
 {
     m_clock.start();
     connect(&m_sim, &QProcess::readyReadStandardOutput, this, &E2eRig::take_sim_output);
+    connect(&m_sim, &QProcess::readyReadStandardError, this, [this] { m_sim_errors += m_sim.readAllStandardError(); });
     connect(&m_output, &QTcpSocket::readyRead, this, &E2eRig::take_output);
     // Refused while the monitor's server port is not listening yet: try again shortly.
     connect(&m_output, &QAbstractSocket::errorOccurred, this, [this] {
@@ -93,7 +94,7 @@ QString E2eRig::start_simulator(const QStringList& arguments)
             || std::any_of(m_sim_lines.cbegin(), m_sim_lines.cend(), [](const SimLine& l) { return l.text == "ready"; });
     };
     if (!QTest::qWaitFor(ready, start_timeout_ms) || m_sim.state() != QProcess::Running)
-        return QStringLiteral("the simulator is not ready: ") + QString::fromUtf8(m_sim.readAllStandardError());
+        return QStringLiteral("the simulator is not ready: ") + sim_errors();
     return QString();
 }
 
@@ -121,7 +122,7 @@ qint64 E2eRig::sim_line_time(const QString& pattern, qint64 after_ms) const
 {
     const QRegularExpression expression(pattern);
     for (const SimLine& line : m_sim_lines) {
-        if (line.at_ms > after_ms && expression.match(line.text).hasMatch())
+        if (line.at_ms >= after_ms && expression.match(line.text).hasMatch())
             return line.at_ms;
     }
     return -1;

@@ -40,13 +40,15 @@ public:
     // The first capture of `pattern` in what the simulator printed so far, or empty.
     QString sim_capture(const QString& pattern) const;
     const QVector<SimLine>& sim_lines() const { return m_sim_lines; }
-    // When the first line matching `pattern` arrived later than `after_ms`; -1 if none has.
+    // When the first line matching `pattern` arrived, at `after_ms` or later; -1 if none has.
     qint64 sim_line_time(const QString& pattern, qint64 after_ms = -1) const;
     // The monitor's settings for its tension port on the simulator's meter link (TCP
     // client to the simulator's server, or the pseudo-terminal as a serial line with
     // the line protocol); empty when the simulator printed neither.
     QJsonObject tension_port_settings() const;
     QString trace_path() const;
+    // What the simulator reported on stderr so far: what it could not do or ignored.
+    QString sim_errors() const { return QString::fromUtf8(m_sim_errors); }
     // Ends the simulator and takes in the rest of its console.
     void stop_simulator();
 
@@ -80,6 +82,7 @@ private:
     QProcess m_sim;
     QProcess m_monitor;
     QByteArray m_sim_pending;
+    QByteArray m_sim_errors;
     QVector<SimLine> m_sim_lines;
     quint16 m_output_port = 0;
     QTcpSocket m_output;

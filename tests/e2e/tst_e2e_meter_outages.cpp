@@ -38,6 +38,7 @@ class TestE2eMeterOutages : public QObject {
     QVector<WarpOutput> m_outputs;
     QVector<int> m_reading_of_output;
     QVector<MeterSample> m_readings;
+    QString m_log;
 
     // Runs the JSON-stream meter over TCP with these faults until `done`, then ends
     // both programs and matches the output with the readings.
@@ -52,6 +53,7 @@ class TestE2eMeterOutages : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(done() || !m_rig->monitor_running(), outage_timeout_ms);
         QVERIFY2(m_rig->monitor_running(), qPrintable(m_rig->monitor_errors()));
         m_outputs = m_rig->outputs();
+        m_log = m_rig->log_text();
         error = m_rig->stop_monitor();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         m_rig->stop_simulator();
@@ -63,6 +65,16 @@ class TestE2eMeterOutages : public QObject {
         m_readings = transcript.readings();
         error = ExpectedOutput(m_readings).match(m_outputs, &m_reading_of_output);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    QString sim_notices() const
+    {
+        QStringList notices;
+        for (const SimLine& line : m_rig->sim_lines()) {
+            if (!line.text.startsWith(QLatin1String("meter >")))
+                notices << QStringLiteral("%1 %2").arg(line.at_ms).arg(line.text);
+        }
+        return notices.join('\n');
     }
 
 private slots:
@@ -112,7 +124,12 @@ private slots:
         const qint64 dropped_at = m_rig->sim_line_time("^meter: link dropped$");
         QVERIFY(dropped_at > 0);
         QVERIFY2(reconnected_at - back_at <= reopen_bound_ms,
-                 qPrintable(QStringLiteral("reconnected %1 ms after the server listened again").arg(reconnected_at - back_at)));
+                 qPrintable(QStringLiteral("reconnected %1 ms after the server listened again (dropped at %2 ms, back "
+                                           "at %3 ms); the monitor's log:\n%4\nthe simulator's errors:\n%5\n%6")
+                                .arg(reconnected_at - back_at)
+                                .arg(dropped_at)
+                                .arg(back_at)
+                                .arg(m_log, m_rig->sim_errors(), sim_notices())));
 
         int outputs_while_dropped = 0;
         int first_after = -1;
