@@ -2,6 +2,11 @@
 // in the same run: a plain loop that folds the XOR checksum and splits the fields at
 // commas into a fixed array. Input: the real captures (when present) and a synthetic
 // marine mix from several talkers, all held in memory.
+//
+// On a shared machine pin it to one core: taskset -c 5 bench_nmea_path. It repeats every
+// benchmark 9 times, interleaved, and reports the quickest and the median run. With
+// --count-passes it runs fixed passes for the instruction count of
+// count_nmea_instructions.sh instead.
 
 #include "nmea/serial_model.h"
 #include "nmea/ty_s_nmea_sentence.h"
@@ -16,7 +21,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -147,83 +154,166 @@ bool floor_split(const std::string& line, FloorFields& out)
     return high >= 0 && low >= 0 && static_cast<unsigned>(high * 16 + low) == checksum;
 }
 
+// One pass over all lines for each of the three measurements. The benchmarks and the
+// instruction count run the very same code; noinline keeps each pass a function of its
+// own, which callgrind can count by name.
+__attribute__((noinline)) void floor_pass(FloorFields& fields)
+{
+    for (const std::string& line : input_lines()) {
+        benchmark::DoNotOptimize(floor_split(line, fields));
+        benchmark::DoNotOptimize(fields);
+    }
+}
+
+__attribute__((noinline)) void reader_pass(ty_s_nmea_sentence<std::string>& sentence)
+{
+    for (const std::string& line : input_lines()) {
+        benchmark::DoNotOptimize(sentence.parse(line));
+        benchmark::ClobberMemory();
+    }
+}
+
+__attribute__((noinline)) void whole_path_pass(PortManager* input, const QList<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines)
+        emit input->sg_readed(line);
+}
+
+// The input path as the program runs it: the input manager's line signal into the
+// serial model, with the default filters of a fresh settings store.
+class WholePathRig {
+public:
+    WholePathRig()
+    {
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        m_settings = std::make_unique<KoSettings>();
+        m_model = std::make_unique<SerialModel>();
+        for (const std::string& line : input_lines())
+            m_lines.append(QByteArray(line.data(), static_cast<int>(line.size())));
+    }
+    void pass() { whole_path_pass(m_model->get_nmea_mgr_in(), m_lines); }
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<SerialModel> m_model;
+    QList<QByteArray> m_lines;
+};
+
 void BM_floor_checksum_and_split(benchmark::State& state)
 {
     FloorFields fields;
-    for (auto _ : state) {
-        for (const std::string& line : input_lines()) {
-            benchmark::DoNotOptimize(floor_split(line, fields));
-            benchmark::DoNotOptimize(fields);
-        }
-    }
+    for (auto _ : state)
+        floor_pass(fields);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input_lines().size()));
 }
 
 void BM_reader(benchmark::State& state)
 {
     ty_s_nmea_sentence<std::string> sentence;
-    for (auto _ : state) {
-        for (const std::string& line : input_lines()) {
-            benchmark::DoNotOptimize(sentence.parse(line));
-            benchmark::ClobberMemory();
-        }
-    }
+    for (auto _ : state)
+        reader_pass(sentence);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input_lines().size()));
 }
 
-// The input path as the program runs it: the input manager's line signal into the
-// serial model, with the default filters of a fresh settings store.
 void BM_whole_input_path(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    KoSettings settings;
-    SerialModel model;
-    PortManager* input = model.get_nmea_mgr_in();
-    QList<QByteArray> lines;
-    for (const std::string& line : input_lines())
-        lines.append(QByteArray(line.data(), static_cast<int>(line.size())));
-    for (auto _ : state) {
-        for (const QByteArray& line : qAsConst(lines))
-            emit input->sg_readed(line);
-    }
+    WholePathRig rig;
+    for (auto _ : state)
+        rig.pass();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input_lines().size()));
 }
 
-// Prints each benchmark as usual and afterwards the time per line and the ratios to the
-// floor. Run with --benchmark_repetitions=N on a shared machine.
+// Prints each benchmark as usual and afterwards the time per line, the quickest and the
+// median of the repetitions, with their ratios to the floor's.
 class PerLineReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        // With repetitions the quickest run counts: the others met a busier machine.
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
             const double ns = run.GetAdjustedCPUTime() / static_cast<double>(input_lines().size());
-            const std::string name = run.run_name.function_name;
-            const auto known = m_ns_per_line.find(name);
-            if (known == m_ns_per_line.end() || ns < known->second)
-                m_ns_per_line[name] = ns;
+            m_ns_per_line[run.run_name.function_name].push_back(ns);
         }
     }
 
     void print_summary() const
     {
+        std::printf("\n%zu lines per pass; ns per line, min and median of the repetitions\n",
+                    input_lines().size());
         const auto floor = m_ns_per_line.find("BM_floor_checksum_and_split");
-        std::printf("\n%zu lines per iteration\n", input_lines().size());
-        for (const auto& [name, ns] : m_ns_per_line) {
-            std::printf("%-32s %8.1f ns per line", name.c_str(), ns);
-            if (floor != m_ns_per_line.end() && floor->second > 0)
-                std::printf("  %5.2fx the floor", ns / floor->second);
+        for (const auto& [name, samples] : m_ns_per_line) {
+            const double min = quickest(samples);
+            const double med = median(samples);
+            std::printf("%-30s min %7.1f  median %7.1f", name.c_str(), min, med);
+            if (floor != m_ns_per_line.end())
+                std::printf("   %5.2fx / %5.2fx the floor", min / quickest(floor->second),
+                            med / median(floor->second));
             std::printf("\n");
         }
     }
 
 private:
-    std::map<std::string, double> m_ns_per_line;
+    static double quickest(std::vector<double> samples)
+    {
+        return *std::min_element(samples.begin(), samples.end());
+    }
+    static double median(std::vector<double> samples)
+    {
+        std::sort(samples.begin(), samples.end());
+        const std::size_t middle = samples.size() / 2;
+        return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> m_ns_per_line;
 };
+
+// For callgrind (bench/count_nmea_instructions.sh): one warm-up pass of each, then the
+// counted passes, each in a function of its own.
+constexpr int counted_passes = 4;
+
+__attribute__((noinline)) void counted_floor_passes(FloorFields& fields)
+{
+    for (int i = 0; i < counted_passes; ++i)
+        floor_pass(fields);
+}
+
+__attribute__((noinline)) void counted_reader_passes(ty_s_nmea_sentence<std::string>& sentence)
+{
+    for (int i = 0; i < counted_passes; ++i)
+        reader_pass(sentence);
+}
+
+__attribute__((noinline)) void counted_whole_path_passes(WholePathRig& rig)
+{
+    for (int i = 0; i < counted_passes; ++i)
+        rig.pass();
+}
+
+void run_counted_passes()
+{
+    FloorFields fields;
+    ty_s_nmea_sentence<std::string> sentence;
+    WholePathRig rig;
+    floor_pass(fields);
+    reader_pass(sentence);
+    rig.pass();
+    counted_floor_passes(fields);
+    counted_reader_passes(sentence);
+    counted_whole_path_passes(rig);
+    std::printf("%zu lines per pass, %d counted passes\n", input_lines().size(), counted_passes);
+}
+
+bool has_argument(int argc, char** argv, const char* prefix)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -234,8 +324,21 @@ BENCHMARK(BM_whole_input_path);
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (has_argument(argc, argv, "--count-passes")) {
+        run_counted_passes();
+        return 0;
+    }
+    // A shared machine disturbs single runs: repeat, interleaved, unless told otherwise.
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!has_argument(argc, argv, "--benchmark_repetitions"))
+        arguments.push_back(repetitions);
+    if (!has_argument(argc, argv, "--benchmark_enable_random_interleaving"))
+        arguments.push_back(interleaving);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
     PerLineReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -25,9 +25,9 @@ bool CourseDataHelper::decode(const Sentence& ns)
 
 bool CourseDataHelper::read_degrees(const Sentence& ns, float& degrees) const
 {
-    if (ns.sentence == "RMC")
+    if (same(ns.sentence, "RMC"))
         return status_ok(field(ns, 1)) && read_float(field(ns, 7), degrees);
-    if (ns.sentence == "HDT" || ns.sentence == "HDG" || ns.sentence == "HDM")
+    if (same(ns.sentence, "HDT") || same(ns.sentence, "HDG") || same(ns.sentence, "HDM"))
         return read_float(field(ns, 0), degrees);
     return false;
 }

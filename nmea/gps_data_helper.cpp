@@ -25,13 +25,13 @@ void GpsDataHelper::apply_auto_filter()
 
 bool GpsDataHelper::decode(const Sentence& ns)
 {
-    if (ns.sentence == "RMC")
+    if (same(ns.sentence, "RMC"))
         return decode_rmc(ns);
-    if (ns.sentence == "GNS")
+    if (same(ns.sentence, "GNS"))
         return decode_gns(ns);
-    if (ns.sentence == "GGA")
+    if (same(ns.sentence, "GGA"))
         return decode_gga(ns);
-    if (ns.sentence == "GLL")
+    if (same(ns.sentence, "GLL"))
         return decode_gll(ns);
     return false;
 }

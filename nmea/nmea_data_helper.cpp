@@ -1,6 +1,5 @@
 #include "nmea/nmea_data_helper.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -116,18 +115,21 @@ void NmeaDataHelper::set_filter(const QStringList& talkers, const QStringList& s
         start();
 }
 
+NmeaDataHelper::AddressKeys NmeaDataHelper::AddressKeys::of(const Sentence& ns)
+{
+    return {short_key(ns.talker), short_key(ns.sentence)};
+}
+
 void NmeaDataHelper::sl_process_sentence(const ty_s_nmea_sentence<std::string>& _m_ns)
 {
-    if (!m_any_talker && !talker_allowed(_m_ns.talker))
-        return;
-    if (m_level < 0)
-        return;
-    const int index = formatter_index(_m_ns.sentence);
-    if (index < 0)
-        return;
+    offer(_m_ns, AddressKeys::of(_m_ns));
+}
+
+void NmeaDataHelper::take(const Sentence& ns, int index)
+{
     // A better source narrows the choice back even when this sentence then fails.
     m_level = index;
-    if (!_m_ns.fields.empty() && decode(_m_ns))
+    if (!ns.fields.empty() && decode(ns))
         restart_relaxation();
 }
 
@@ -135,23 +137,6 @@ void NmeaDataHelper::sl_on_next_sentence()
 {
     if (m_level + 1 < m_sentences.size())
         ++m_level;
-}
-
-bool NmeaDataHelper::talker_allowed(const std::string& talker) const
-{
-    const std::uint64_t key = short_key(talker);
-    return std::find(m_talker_keys.begin(), m_talker_keys.end(), key) != m_talker_keys.end();
-}
-
-int NmeaDataHelper::formatter_index(const std::string& formatter) const
-{
-    const std::uint64_t key = short_key(formatter);
-    const int accepted = std::min(m_level + 1, static_cast<int>(m_sentence_keys.size()));
-    for (int i = 0; i < accepted; ++i) {
-        if (m_sentence_keys[static_cast<std::size_t>(i)] == key)
-            return i;
-    }
-    return -1;
 }
 
 void NmeaDataHelper::restart_relaxation()
@@ -165,12 +150,10 @@ void NmeaDataHelper::restart_relaxation()
     m_since_restart.start();
 }
 
-const std::string& NmeaDataHelper::field(const Sentence& ns, std::size_t n)
+const std::string& NmeaDataHelper::no_field()
 {
-    static const std::string no_field;
-    if (n < ns.fields.size())
-        return ns.fields[n];
-    return ns.fields.empty() ? no_field : ns.fields.front();
+    static const std::string empty;
+    return empty;
 }
 
 bool NmeaDataHelper::read_float(const std::string& text, float& value)

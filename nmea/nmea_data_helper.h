@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class NmeaDataHelper : public QTimer {
@@ -21,6 +23,15 @@ public:
 
     static constexpr int relaxation_interval_ms = 5000;
 
+    // A sentence's talker and formatter packed into numbers (a text of up to seven
+    // characters and its length). Every line meets all nine decoders, so the serial model
+    // packs them once per line.
+    struct AddressKeys {
+        std::uint64_t talker;
+        std::uint64_t formatter;
+        static AddressKeys of(const Sentence& ns);
+    };
+
     explicit NmeaDataHelper(QObject* parent = nullptr);
 
     // The decoder's own talkers and formatters with the priority fallback.
@@ -28,6 +39,15 @@ public:
     // Accepts only these talkers and formatters, best formatter first. Either list empty:
     // nothing is accepted until the next call.
     void set_filter(const QStringList& talkers, const QStringList& sentences);
+
+    // What sl_process_sentence does, with the keys of the sentence already packed. The
+    // filter test is inline: most lines are of no interest to most decoders.
+    void offer(const Sentence& ns, const AddressKeys& keys)
+    {
+        const int index = accepted_index(keys);
+        if (index >= 0)
+            take(ns, index);
+    }
 
 public slots:
     void sl_process_sentence(const ty_s_nmea_sentence<std::string>& _m_ns);
@@ -39,14 +59,26 @@ protected:
     // Set by the speed decoder, which takes its formatters from every talker.
     void set_any_talker(bool any_talker) { m_any_talker = any_talker; }
 
-    // Field n, or field 0 when the sentence has fewer fields.
-    static const std::string& field(const Sentence& ns, std::size_t n);
+    // Field n, or field 0 when the sentence has fewer fields. Inline: the decoders read
+    // several fields of every sentence they accept.
+    static const std::string& field(const Sentence& ns, std::size_t n)
+    {
+        if (n < ns.fields.size())
+            return ns.fields[n];
+        return ns.fields.empty() ? no_field() : ns.fields.front();
+    }
     // Numbers as the C library's strtof/strtod/strtol read them in the C locale: leading
     // blanks skipped, the longest numeric prefix taken. False for an empty field, no
     // number, a value out of range or not finite.
     static bool read_float(const std::string& text, float& value);
     static bool read_double(const std::string& text, double& value);
     static bool read_int(const std::string& text, int& value);
+    // Text comparison that stays inline: comparing a std::string with a C string calls
+    // into the library, and the decoders compare every accepted sentence a few times.
+    static bool same(const std::string& text, std::string_view expected)
+    {
+        return std::string_view(text) == expected;
+    }
     // A status field passes when it is empty or begins with "A".
     static bool status_ok(const std::string& text);
     // Metres from the depth sentences' triplet: metres, else feet, else fathoms.
@@ -56,8 +88,35 @@ private slots:
     void sl_on_next_sentence();
 
 private:
-    bool talker_allowed(const std::string& talker) const;
-    int formatter_index(const std::string& formatter) const;
+    // Index of the formatter among the acceptable ones, -1 when the sentence is not
+    // accepted (talker, level or formatter).
+    int accepted_index(const AddressKeys& keys) const
+    {
+        if (!m_any_talker && !talker_allowed(keys.talker))
+            return -1;
+        return formatter_index(keys.formatter);
+    }
+    bool talker_allowed(std::uint64_t talker) const
+    {
+        for (const std::uint64_t key : m_talker_keys) {
+            if (key == talker)
+                return true;
+        }
+        return false;
+    }
+    // Only the formatters at indices 0 to the level count; a level of -1 accepts none.
+    int formatter_index(std::uint64_t formatter) const
+    {
+        const int accepted = std::min(m_level + 1, static_cast<int>(m_sentence_keys.size()));
+        for (int i = 0; i < accepted; ++i) {
+            if (m_sentence_keys[static_cast<std::size_t>(i)] == formatter)
+                return i;
+        }
+        return -1;
+    }
+    // The level moves to the formatter, then the sentence is decoded.
+    void take(const Sentence& ns, int index);
+    static const std::string& no_field();
     void restart_relaxation();
 
     QStringList m_talkers;

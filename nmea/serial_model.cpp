@@ -152,18 +152,20 @@ void SerialModel::sl_out_data()
     m_nmea_mgr_out->write_data(warp_output_sentences(m_last_tension));
 }
 
-void SerialModel::sl_readed_nmea_in(QByteArray _ba)
+void SerialModel::sl_readed_nmea_in(const QByteArray& _ba)
 {
     m_line.assign(_ba.constData(), static_cast<std::size_t>(_ba.size()));
     if (!m_sentence.parse(m_line))
         return;
-    m_gps->sl_process_sentence(m_sentence);
-    m_course->sl_process_sentence(m_sentence);
-    m_speed->sl_process_sentence(m_sentence);
-    m_sounder->sl_process_sentence(m_sentence);
-    m_trawl_depth->sl_process_sentence(m_sentence);
-    m_trawl_up->sl_process_sentence(m_sentence);
-    m_trawl_reveal->sl_process_sentence(m_sentence);
-    m_trawl_hor_reveal->sl_process_sentence(m_sentence);
-    m_trawl_sensor_depth->sl_process_sentence(m_sentence);
+    // Each decoder's sl_process_sentence, in this order, with the address packed once.
+    const NmeaDataHelper::AddressKeys keys = NmeaDataHelper::AddressKeys::of(m_sentence);
+    m_gps->offer(m_sentence, keys);
+    m_course->offer(m_sentence, keys);
+    m_speed->offer(m_sentence, keys);
+    m_sounder->offer(m_sentence, keys);
+    m_trawl_depth->offer(m_sentence, keys);
+    m_trawl_up->offer(m_sentence, keys);
+    m_trawl_reveal->offer(m_sentence, keys);
+    m_trawl_hor_reveal->offer(m_sentence, keys);
+    m_trawl_sensor_depth->offer(m_sentence, keys);
 }

@@ -60,7 +60,7 @@ public slots:
 
 private slots:
     void sl_out_data();
-    void sl_readed_nmea_in(QByteArray _ba);
+    void sl_readed_nmea_in(const QByteArray& _ba);
 
 private:
     void connect_relays();

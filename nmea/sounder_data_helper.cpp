@@ -14,7 +14,7 @@ void SounderDataHelper::apply_auto_filter()
 
 bool SounderDataHelper::decode(const Sentence& ns)
 {
-    if (ns.sentence != "DBT" && ns.sentence != "DBS" && ns.sentence != "DBK")
+    if (!same(ns.sentence, "DBT") && !same(ns.sentence, "DBS") && !same(ns.sentence, "DBK"))
         return false;
     KoDepthDataNmeaStruct record{};
     if (!read_depth_triplet(ns, record.depth))

@@ -27,18 +27,18 @@ bool SpeedDataHelper::decode(const Sentence& ns)
 
 bool SpeedDataHelper::read_knots(const Sentence& ns, float& knots) const
 {
-    if (ns.sentence == "VHW")
+    if (same(ns.sentence, "VHW"))
         return read_float(field(ns, 4), knots);
-    if (ns.sentence == "OSD")
+    if (same(ns.sentence, "OSD"))
         return status_ok(field(ns, 1)) && read_float(field(ns, 4), knots);
-    if (ns.sentence == "VBW")
+    if (same(ns.sentence, "VBW"))
         return status_ok(field(ns, 2)) && read_float(field(ns, 0), knots);
-    if (ns.sentence == "RMC")
+    if (same(ns.sentence, "RMC"))
         return status_ok(field(ns, 1)) && read_float(field(ns, 6), knots);
-    if (ns.sentence == "RMA")
+    if (same(ns.sentence, "RMA"))
         return read_float(field(ns, 7), knots);
     // VTG without the unit letters carries the knots in its third field.
-    if (ns.sentence == "VTG")
+    if (same(ns.sentence, "VTG"))
         return read_float(field(ns, ns.fields.size() == 5 ? 2 : 4), knots);
     return false;
 }

@@ -15,10 +15,10 @@ void TrawlDepthDataHelper::apply_auto_filter()
 bool TrawlDepthDataHelper::decode(const Sentence& ns)
 {
     KoTWDepthDataNmeaStruct record{};
-    if (ns.sentence == "HFB") {
+    if (same(ns.sentence, "HFB")) {
         if (!read_float(field(ns, 2), record.value))
             return false;
-    } else if (ns.sentence == "DBT") {
+    } else if (same(ns.sentence, "DBT")) {
         // From the trawl sensor's own transducer looking down.
         if (!read_depth_triplet(ns, record.value))
             return false;

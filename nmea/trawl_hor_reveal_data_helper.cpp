@@ -14,7 +14,7 @@ void TrawlHorRevealDataHelper::apply_auto_filter()
 
 bool TrawlHorRevealDataHelper::decode(const Sentence& ns)
 {
-    if (ns.sentence != "MSD")
+    if (!same(ns.sentence, "MSD"))
         return false;
     // The spread is measured from either door: XST from the starboard one, XPT from the port one.
     const std::string& place = field(ns, 1);
@@ -22,7 +22,8 @@ bool TrawlHorRevealDataHelper::decode(const Sentence& ns)
     const std::string& value = field(ns, 5);
     if (place.empty() || quantity.empty() || value.empty())
         return false;
-    const bool spread = (place == "SD" && quantity == "XST") || (place == "PD" && quantity == "XPT");
+    const bool spread = (same(place, "SD") && same(quantity, "XST"))
+                        || (same(place, "PD") && same(quantity, "XPT"));
     KoTWHorRevealDataNmeaStruct record{};
     if (!spread || !read_float(value, record.value))
         return false;

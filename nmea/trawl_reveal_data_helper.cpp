@@ -15,13 +15,13 @@ void TrawlRevealDataHelper::apply_auto_filter()
 bool TrawlRevealDataHelper::decode(const Sentence& ns)
 {
     KoTWRevealDataNmeaStruct record{};
-    if (ns.sentence == "HFB") {
+    if (same(ns.sentence, "HFB")) {
         if (!read_float(field(ns, 0), record.value))
             return false;
-    } else if (ns.sentence == "MSD") {
+    } else if (same(ns.sentence, "MSD")) {
         const std::string& quantity = field(ns, 3);
         const std::string& value = field(ns, 5);
-        if (quantity.empty() || value.empty() || quantity != "OPN" || !read_float(value, record.value))
+        if (quantity.empty() || value.empty() || !same(quantity, "OPN") || !read_float(value, record.value))
             return false;
     } else {
         return false;

@@ -14,17 +14,17 @@ void TrawlSensorDepthDataHelper::apply_auto_filter()
 
 bool TrawlSensorDepthDataHelper::decode(const Sentence& ns)
 {
-    if (ns.sentence != "MSD")
+    if (!same(ns.sentence, "MSD"))
         return false;
     const std::string& place = field(ns, 1);
     const std::string& quantity = field(ns, 3);
     const std::string& value = field(ns, 5);
-    if (place.empty() || quantity.empty() || value.empty() || quantity != "DPT")
+    if (place.empty() || quantity.empty() || value.empty() || !same(quantity, "DPT"))
         return false;
     KoTWSensorDepthDataNmeaStruct record{};
-    if (place == "PD")
+    if (same(place, "PD"))
         record.side = 0;
-    else if (place == "SD")
+    else if (same(place, "SD"))
         record.side = 1;
     else
         return false;

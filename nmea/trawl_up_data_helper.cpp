@@ -15,10 +15,10 @@ void TrawlUpDataHelper::apply_auto_filter()
 bool TrawlUpDataHelper::decode(const Sentence& ns)
 {
     KoTwSurfaceHeadDataNmeaStruct record{};
-    if (ns.sentence == "DBS") {
+    if (same(ns.sentence, "DBS")) {
         if (!read_depth_triplet(ns, record.value))
             return false;
-    } else if (ns.sentence == "TPC" || ns.sentence == "TPR" || ns.sentence == "TPT") {
+    } else if (same(ns.sentence, "TPC") || same(ns.sentence, "TPR") || same(ns.sentence, "TPT")) {
         if (!read_float(field(ns, 4), record.value))
             return false;
     } else {

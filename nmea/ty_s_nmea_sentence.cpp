@@ -21,6 +21,22 @@ int hex_digit_value(char c)
     return -1;
 }
 
+// How the reader sees each byte: data, the field separator, or the end of the data
+// (line feed, carriage return, "*").
+enum CharacterClass : unsigned char { data_character, field_separator, data_terminator };
+
+struct CharacterTable {
+    CharacterClass of[256] = {};
+    constexpr CharacterTable()
+    {
+        of[static_cast<unsigned char>(',')] = field_separator;
+        of[static_cast<unsigned char>('\n')] = data_terminator;
+        of[static_cast<unsigned char>('\r')] = data_terminator;
+        of[static_cast<unsigned char>('*')] = data_terminator;
+    }
+};
+constexpr CharacterTable character_table;
+
 // The two characters after "*": a first hex digit is required, a second one is optional.
 bool read_checksum(const char* p, int& value)
 {
@@ -32,11 +48,26 @@ bool read_checksum(const char* p, int& value)
     return true;
 }
 
+// Replaces the text of a reused string. Clear and push_back stay inline as long as the
+// string's capacity holds the text, where assign calls out of line into the library.
+template <typename TString>
+void copy_text(TString& target, const char* begin, const char* end)
+{
+    target.clear();
+    for (const char* p = begin; p < end; ++p)
+        target.push_back(*p);
+}
+
+bool is_data_character(char c)
+{
+    return character_table.of[static_cast<unsigned char>(c)] == data_character;
+}
+
 } // namespace
 
 // Reading field after field, each read folding into the checksum what it consumes,
 // comes down to this: the reads stop at the first terminator (or the end), every
-// character from the start character up to there is consumed, and the fields are that
+// character after the start character up to there is consumed, and the fields are that
 // text split at its commas. The address is the first piece; without a comma after it
 // the sentence has no fields, and a trailing comma leaves a last empty field.
 template <typename TString>
@@ -54,48 +85,39 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
     const char* const end = text.data() + text.size();
     std::uint8_t checksum = 0;
 
-    // One pass: fold the checksum, split at commas. The first piece is the address; the
-    // pieces after it are assigned in place, so field strings keep their storage from
-    // line to line.
-    const char* piece = begin;
-    const char* address_end = nullptr;
-    std::size_t count = 0;
     const char* p = begin;
-    for (; p < end; ++p) {
-        const char c = *p;
-        // Every character above "," is data: digits, letters, ".", "-". One comparison
-        // settles most of the line.
-        if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(',')) {
-            if (c == '*' || c == '\r' || c == '\n')
-                break;
-            if (c == ',') {
-                checksum ^= static_cast<std::uint8_t>(',');
-                if (address_end == nullptr)
-                    address_end = p;
-                else
-                    assign_field(count++, piece, p);
-                piece = p + 1;
-                continue;
-            }
-        }
-        checksum ^= static_cast<std::uint8_t>(c);
-    }
-    const char* const stop = p;
-    const bool has_fields = address_end != nullptr;
-    if (has_fields)
-        assign_field(count++, piece, stop);
-    else
-        address_end = stop;
-    fields.resize(count);
-
+    while (p < end && is_data_character(*p))
+        checksum ^= static_cast<std::uint8_t>(*p++);
+    const char* const address_end = p;
+    const bool has_fields = p < end && *p == ',';
     const std::size_t address_length = static_cast<std::size_t>(address_end - begin);
     const std::size_t consumed = address_length + (has_fields ? 1 : 0);
     if (consumed != 6 && consumed != 7)
         return false;
     const std::size_t talker_length = consumed == 6 ? 2 : 3;
-    talker.assign(begin, talker_length);
-    sentence.assign(begin + talker_length, address_length - talker_length);
+    copy_text(talker, begin, begin + talker_length);
+    copy_text(sentence, begin + talker_length, address_end);
 
+    // One pass over the data: fold the checksum and append each character to the field
+    // it belongs to; the field strings keep their storage from line to line.
+    std::size_t count = 0;
+    if (has_fields) {
+        checksum ^= static_cast<std::uint8_t>(*p++);
+        TString* field = &reused_field(count++);
+        for (; p < end; ++p) {
+            const CharacterClass kind = character_table.of[static_cast<unsigned char>(*p)];
+            if (kind == data_terminator)
+                break;
+            checksum ^= static_cast<std::uint8_t>(*p);
+            if (kind == field_separator)
+                field = &reused_field(count++);
+            else
+                field->push_back(*p);
+        }
+    }
+    fields.resize(count);
+
+    const char* const stop = p;
     if (end - stop >= 3 && *stop == '*') {
         int expected = 0;
         if (!read_checksum(stop + 1, expected))
@@ -106,13 +128,13 @@ bool ty_s_nmea_sentence<TString>::parse(const TString& text)
 }
 
 template <typename TString>
-void ty_s_nmea_sentence<TString>::assign_field(std::size_t index, const char* begin, const char* end)
+TString& ty_s_nmea_sentence<TString>::reused_field(std::size_t index)
 {
-    const std::size_t length = static_cast<std::size_t>(end - begin);
-    if (index < fields.size())
-        fields[index].assign(begin, length);
-    else
-        fields.emplace_back(begin, length);
+    if (index < fields.size()) {
+        fields[index].clear();
+        return fields[index];
+    }
+    return fields.emplace_back();
 }
 
 template struct ty_s_nmea_sentence<std::string>;

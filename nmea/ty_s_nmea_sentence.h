@@ -20,7 +20,8 @@ struct ty_s_nmea_sentence {
     bool parse(const TString& text);
 
 private:
-    void assign_field(std::size_t index, const char* begin, const char* end);
+    // Field string number index, emptied, reusing the one of an earlier line if there is one.
+    TString& reused_field(std::size_t index);
 };
 
 extern template struct ty_s_nmea_sentence<std::string>;

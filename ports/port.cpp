@@ -63,7 +63,11 @@ bool Port::set_property(const QStringList& prop, bool restart)
     }
     if (restart) {
         request_close();
-        wait_for_idle_after_close(k_restart_wait_ms);
+        // A worker that cannot close in time (a starved idle-priority thread, a connect in
+        // progress) must not keep the old values open until the next reopen tick: it
+        // closes and reopens by itself as soon as it can.
+        if (!wait_for_idle_after_close(k_restart_wait_ms) && isRunning())
+            m_restart_pending.store(true);
         update_property_port();
     }
     return true;
@@ -109,6 +113,7 @@ void Port::write_line(const QByteArray& data)
     set_monitor_string(QStringLiteral(">") + QString::fromUtf8(data.constData(), qstrnlen(data.constData(), data.size())));
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer = data;
+    m_tx_pending.store(true);
 }
 
 void Port::write_raw(const QByteArray& data)
@@ -118,6 +123,7 @@ void Port::write_raw(const QByteArray& data)
     set_monitor_string(QStringLiteral("> Raw Req"));
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer = data;
+    m_tx_pending.store(true);
 }
 
 void Port::clear_rx(int count)
@@ -137,6 +143,11 @@ void Port::request_close()
 void Port::request_flush()
 {
     m_flush_requested.store(true);
+}
+
+bool Port::wait_cut_short() const
+{
+    return isInterruptionRequested() || state() == CloseRequested || m_tx_pending.load();
 }
 
 void Port::request_stop()
@@ -183,8 +194,8 @@ void Port::update_property_port()
     m_reopen_timer.stop();
     if (isInterruptionRequested() || state() != Idle)
         set_monitor_string(tr("Waiting pause port activated..."));
-    else
-        change_state(Idle, OpenRequested);
+    else if (change_state(Idle, OpenRequested))
+        m_restart_pending.store(false);
     m_reopen_timer.start(m_reopen_interval_ms);
     if (!isRunning())
         start(m_transport->use_idle_priority() ? IdlePriority : NormalPriority);
@@ -299,6 +310,8 @@ bool Port::serve_close_request()
     force_state(Idle);
     emit sg_stop();
     set_monitor_string(tr("Port closed."));
+    if (m_restart_pending.exchange(false) && !stopping())
+        change_state(Idle, OpenRequested);
     return stopping();
 }
 
@@ -309,12 +322,17 @@ bool Port::serve_open_request(bool& first_error)
     if (!error.isEmpty()) {
         report_error(tr("Error open port: "), error, first_error);
         force_state(Idle);
+        if (m_restart_pending.exchange(false) && !stopping())
+            change_state(Idle, OpenRequested);
         return stopping();
     }
     set_monitor_string(tr("Port opened successful."));
     clear_buffers();
     force_state(Open);
     emit sg_ready();
+    // Opened with values that a restart has replaced meanwhile: close and open again.
+    if (m_restart_pending.load())
+        change_state(Open, CloseRequested);
     return false;
 }
 
@@ -327,6 +345,7 @@ void Port::serve_open_port(bool& first_error)
     {
         QMutexLocker lock(&m_tx_lock);
         message.swap(m_tx_buffer);
+        m_tx_pending.store(false);
     }
     if (!message.isEmpty()) {
         const QString error = m_transport->write_port(message);
@@ -400,4 +419,5 @@ void Port::clear_buffers()
     }
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer.clear();
+    m_tx_pending.store(false);
 }

@@ -50,6 +50,9 @@ public:
     void request_flush();
     // Asks the worker to close the transport and end, without waiting for it. Any thread.
     void request_stop();
+    // For the transport on the worker: whether a blocking wait should end early, because
+    // the port is to close or end, or a message waits to be sent.
+    bool wait_cut_short() const;
 
     QStringList get_monitor() const;
     void clear_monitor();
@@ -107,6 +110,9 @@ private:
     mutable QMutex m_monitor_lock;
     std::atomic<int32_t> m_state{Idle};
     std::atomic<bool> m_flush_requested{false};
+    std::atomic<bool> m_tx_pending{false};
+    // A restart whose wait for the close ran out: the worker finishes it on its own.
+    std::atomic<bool> m_restart_pending{false};
     PortObject* m_transport = nullptr;
 
     // Wakes the worker out of its idle wait and the owner out of a restart wait.

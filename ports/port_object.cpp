@@ -1,5 +1,9 @@
 #include "ports/port_object.h"
 
+#include "ports/port.h"
+
+#include <QThread>
+
 PortObject::PortObject(QObject* parent) : QObject(parent) {}
 
 PortObject::~PortObject() = default;
@@ -7,4 +11,12 @@ PortObject::~PortObject() = default;
 bool PortObject::use_idle_priority()
 {
     return true;
+}
+
+bool PortObject::wait_cut_short() const
+{
+    // The transport is a child of its Port, whose worker is the thread calling this.
+    if (const auto* port = qobject_cast<const Port*>(parent()))
+        return port->wait_cut_short();
+    return QThread::currentThread()->isInterruptionRequested();
 }

@@ -39,6 +39,10 @@ signals:
     void sg_inner_monitor_string(QString monitor);
 
 protected:
+    // For the blocking waits on the worker: true when the wait should end early, because
+    // the port is being closed or destroyed, or has a message to send.
+    bool wait_cut_short() const;
+
     // Guards the configuration fields: the owner's thread writes them in set_property
     // and the property setters, the worker reads them while opening (and sending).
     mutable QMutex m_config_lock;

@@ -13,6 +13,12 @@
 
 namespace {
 
+// Only the destruction of the port ends these waits early.
+bool worker_interrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 constexpr int k_write_timeout_ms = 30000;
 // Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
 constexpr int k_wait_slice_ms = 100;
@@ -23,11 +29,6 @@ constexpr int k_first_byte_wait_ms = 50;
 // A line that never falls silent for 10 ms must still be handed on; a read collects
 // at most this long.
 constexpr int k_longest_read_ms = 50;
-
-bool worker_interrupted()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 template <typename Enum>
 Enum enum_from_text(const QString& text, std::initializer_list<int> valid_values)
@@ -93,27 +94,38 @@ bool SerialPort::set_property(const QStringList& prop)
 void SerialPort::close_port()
 {
     m_device_open.store(false);
-    if (m_device)
-        m_device->close();
+    if (!m_device)
+        return;
+    // A port being destroyed drops what it could not send: closing a line with unsent
+    // output may otherwise wait in the system until the output has drained.
+    if (m_device->isOpen() && worker_interrupted())
+        m_device->clear(QSerialPort::Output);
+    m_device->close();
 }
 
 QString SerialPort::open_port()
 {
-    QMutexLocker lock(&m_config_lock);
-    if (m_name == QLatin1String("-"))
+    QString name, baude, data_bits, parity, bit_stop;
+    {
+        QMutexLocker lock(&m_config_lock);
+        name = m_name;
+        baude = m_baude;
+        data_bits = m_data_bits;
+        parity = m_parity;
+        bit_stop = m_bit_stop;
+    }
+    if (name == QLatin1String("-"))
         return tr("Serial port not choosed");
-    if (!is_present_and_free(m_name))
-        return tr("Not found or busy Serial port: ") + m_name;
-    m_open_name = m_name;
+    if (!is_present_and_free(name))
+        return tr("Not found or busy Serial port: ") + name;
+    m_open_name = name;
     m_pending_error.clear();
-    m_device->setPortName(m_name);
-    const qint32 speed = m_baude.toInt();
-    m_device->setBaudRate(speed, QSerialPort::AllDirections);
-    m_device->setDataBits(data_bits_from_text(m_data_bits));
-    m_device->setParity(parity_from_text(m_parity));
-    m_device->setStopBits(stop_bits_from_text(m_bit_stop));
+    m_device->setPortName(name);
+    m_device->setBaudRate(baude.toInt(), QSerialPort::AllDirections);
+    m_device->setDataBits(data_bits_from_text(data_bits));
+    m_device->setParity(parity_from_text(parity));
+    m_device->setStopBits(stop_bits_from_text(bit_stop));
     m_device->setFlowControl(QSerialPort::NoFlowControl);
-    lock.unlock();
     if (!m_device->open(QIODevice::ReadWrite)) {
         const QString error = tr("Error open serial port: ") + m_device->errorString();
         // The failed open is reported here; it must not come back as a read error later.
@@ -147,7 +159,7 @@ QString SerialPort::read_port(QByteArray& out)
     const QDeadlineTimer longest(k_longest_read_ms);
     while (m_device->waitForReadyRead(k_silence_ms)) {
         out.append(m_device->readAll());
-        if (longest.hasExpired() || worker_interrupted())
+        if (longest.hasExpired() || wait_cut_short())
             break;
     }
     // Bytes and error never come together: an error raised during the wait is handed

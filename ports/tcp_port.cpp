@@ -10,16 +10,17 @@
 
 namespace {
 
+// Only the destruction of the port ends these waits early.
+bool worker_interrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 constexpr int k_connect_timeout_ms = 5000;
 constexpr int k_read_wait_ms = 500;
 constexpr int k_disconnect_wait_ms = 1000;
 // Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
 constexpr int k_wait_slice_ms = 100;
-
-bool worker_interrupted()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 } // namespace
 
@@ -128,8 +129,10 @@ QString TcpPort::read_port(QByteArray& out)
 {
     const QDeadlineTimer deadline(k_read_wait_ms);
     bool arrived = m_socket->bytesAvailable() > 0;
+    // The wait ends early for a close or a message to send, so that neither waits for the
+    // whole half second.
     while (!arrived && m_socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()
-           && !worker_interrupted())
+           && !wait_cut_short())
         arrived = m_socket->waitForReadyRead(static_cast<int>(qMin<qint64>(k_wait_slice_ms, deadline.remainingTime())));
     if (arrived || m_socket->bytesAvailable() > 0) {
         out = m_socket->readAll();

@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr int k_accept_wait_ms = 50;
+// A server with no traffic wakes its worker ten times a second; a new connection (with
+// no clients) or a client's line (with clients) ends the wait at once.
+constexpr int k_accept_wait_ms = 100;
 
 } // namespace
 

@@ -7,7 +7,7 @@ namespace {
 // The read waits this long for a datagram instead of returning at once, so that an
 // open port with no traffic sleeps rather than spinning its worker. A datagram ends the
 // wait at once; only a message to send may wait this long for the next pass.
-constexpr int k_read_wait_ms = 50;
+constexpr int k_read_wait_ms = 100;
 
 } // namespace
 

@@ -25,7 +25,11 @@ class GatedTransport : public PortObject {
 public:
     QStringList get_property() override { return {QStringLiteral("Gated")}; }
     bool set_property(const QStringList& prop) override { return prop.value(0) == QLatin1String("Gated"); }
-    void close_port() override {}
+    void close_port() override
+    {
+        while (hold_close.load() && !QThread::currentThread()->isInterruptionRequested())
+            QThread::msleep(5);
+    }
     QString open_port() override
     {
         opens.fetch_add(1);
@@ -41,8 +45,11 @@ public:
     QString read_port(QByteArray&) override
     {
         reads_entered.fetch_add(1);
+        // Held until the test lets it go, or the port closes or ends; a message to send
+        // does not end this wait, unlike the real transports' waits.
+        const auto* port = qobject_cast<const Port*>(parent());
         while (!read_gate.tryAcquire(1, 20)) {
-            if (QThread::currentThread()->isInterruptionRequested())
+            if (QThread::currentThread()->isInterruptionRequested() || port->state() == Port::CloseRequested)
                 break;
         }
         return QString();
@@ -61,6 +68,7 @@ public:
 
     std::atomic<bool> fail_init{false};
     std::atomic<int> open_delay_ms{0};
+    std::atomic<bool> hold_close{false};
     std::atomic<int> opens{0};
     std::atomic<int> reads_entered{0};
     QSemaphore read_gate;
@@ -332,6 +340,24 @@ private slots:
         QTRY_COMPARE(transport->opens.load(), 2);
         QTRY_COMPARE(events.ready, 2);
         QCOMPARE(events.stop, 1);
+    }
+
+    void restart_that_outlasts_its_wait_still_reopens_at_once()
+    {
+        auto* transport = new GatedTransport;
+        Port port(transport);
+        port.set_reopen_interval(60000);
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_COMPARE(events.ready, 1);
+        transport->hold_close = true;
+        // The close cannot finish within the wait: the call returns with the port closing.
+        QVERIFY(port.set_property({QStringLiteral("Gated")}, true));
+        QCOMPARE(port.state(), Port::CloseRequested);
+        transport->hold_close = false;
+        QTRY_COMPARE(events.stop, 1);
+        QTRY_COMPARE(events.ready, 2);
+        QCOMPARE(transport->opens.load(), 2);
     }
 
     void refused_property_list_leaves_port_alone()

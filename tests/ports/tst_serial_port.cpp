@@ -139,6 +139,10 @@ private slots:
         QTRY_COMPARE(events.lines, QList<QByteArray>{"one"});
 
         pty->close_all();
+        // The system hands the freed terminal number to the next pseudo-terminal opened,
+        // maybe by another test: the stable name goes away with the device, as it does
+        // for an unplugged adapter.
+        QFile::remove(link);
         QTRY_COMPARE(events.stop, 1);
         QCOMPARE(events.errors.size(), 1);
         QVERIFY2(events.errors.first().startsWith(QStringLiteral("Port read error: ")), qPrintable(events.errors.first()));
@@ -148,7 +152,6 @@ private slots:
 
         auto back = std::make_unique<Pty>();
         QVERIFY(back->ok());
-        QFile::remove(link);
         QVERIFY(QFile::link(back->slave_path(), link));
         QTRY_COMPARE(events.ready, 2);
         back->release_slave();

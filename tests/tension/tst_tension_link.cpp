@@ -1,4 +1,4 @@
-// TensionDevice against a scripted meter on the other end of a pseudo-terminal: the
+// TensionDevice against a scripted meter at the other end of a loopback TCP link: the
 // bytes it sends for each command, and what it makes of what the meter sends back.
 
 #include "ports/port.h"
@@ -7,14 +7,10 @@
 #include "tension/tension_device.h"
 
 #include <QRandomGenerator>
-#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -22,63 +18,36 @@ namespace {
 
 const QString port_id = QStringLiteral("tension_device_mgr_port_1");
 
-// The meter's end of the serial line: records what the device sends, sends what the
-// test scripts.
+// The meter's end of the link, a TCP server on the loopback: records what the device
+// sends, sends what the test scripts.
 class ScriptedMeter : public QObject {
 public:
-    bool open()
+    bool listen()
     {
-        char name[128] = {};
-        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
-            return false;
-        termios mode{};
-        ::tcgetattr(m_slave, &mode);
-        ::cfmakeraw(&mode);
-        ::tcsetattr(m_slave, TCSANOW, &mode);
-        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        m_slave_path = QString::fromLocal8Bit(name);
-        m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
-        connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { read_all(); });
-        return true;
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_socket = m_server.nextPendingConnection();
+            connect(m_socket, &QTcpSocket::readyRead, this, [this] { received.append(m_socket->readAll()); });
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
     }
 
-    ~ScriptedMeter() override
+    QStringList port_property() const
     {
-        m_notifier.reset();
-        if (m_master >= 0)
-            ::close(m_master);
-        if (m_slave >= 0)
-            ::close(m_slave);
+        return {QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(m_server.serverPort())};
     }
 
-    QString slave_path() const { return m_slave_path; }
+    bool has_connection() const { return m_socket != nullptr; }
     QByteArray received;
 
     void send(const QByteArray& bytes)
     {
-        int written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n = ::write(m_master, bytes.constData() + written, size_t(bytes.size() - written));
-            if (n > 0)
-                written += int(n);
-            else
-                QTest::qWait(1);  // the line is full: let the device read
-        }
+        m_socket->write(bytes);
+        m_socket->flush();
     }
 
 private:
-    void read_all()
-    {
-        char chunk[4096];
-        ssize_t n;
-        while ((n = ::read(m_master, chunk, sizeof chunk)) > 0)
-            received.append(chunk, int(n));
-    }
-
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slave_path;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTcpServer m_server;
+    QTcpSocket* m_socket = nullptr;
 };
 
 // A command frame, its length field and marker and its check value in hexadecimal.
@@ -126,11 +95,9 @@ private slots:
         qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
         m_settings = std::make_unique<KoSettings>();
         m_meter = std::make_unique<ScriptedMeter>();
-        QVERIFY(m_meter->open());
+        QVERIFY(m_meter->listen());
         settings_set_value(QStringLiteral("tension_device_mgr_port"), QStringList{port_id});
-        settings_set_value(port_id, QStringList{QStringLiteral("SerialPort"), m_meter->slave_path(),
-                                                QStringLiteral("9600"), QStringLiteral("8"),
-                                                QStringLiteral("NoParity"), QStringLiteral("OneStop")});
+        settings_set_value(port_id, m_meter->port_property());
         settings_set_value(QStringLiteral("tension_check_250"), QStringLiteral("25250000000000000000"));
         settings_set_value(QStringLiteral("tension_check_500"), QStringLiteral("50500000000000000000"));
         settings_set_value(QStringLiteral("tension_check_750"), QStringLiteral("75750000000000000000"));
@@ -146,6 +113,7 @@ private slots:
                 [this](KoDataTensionStruct packet) { m_packets << packet; });
         m_blocks = std::make_unique<QSignalSpy>(m_device->get_port_mgr(), &PortManager::sg_readed_raw);
         QTRY_VERIFY(m_device->port()->is_connected());
+        QTRY_VERIFY(m_meter->has_connection());
         QTRY_VERIFY(poll_timer()->isActive());
     }
 
@@ -343,8 +311,9 @@ private slots:
         QTRY_VERIFY(m_device->is_connected());
         QSignalSpy connected(m_device.get(), &TensionDevice::connectedChanged);
         QSignalSpy errors(m_device.get(), &TensionDevice::sg_error);
+        // Nothing listens on port 1: the port closes and fails to open again.
         QVERIFY(m_device->get_port_mgr()->set_prop_port(
-            port_id, {QStringLiteral("SerialPort"), QStringLiteral("-"), QStringLiteral("9600")}));
+            port_id, {QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QStringLiteral("1")}));
         QTRY_VERIFY(!poll_timer()->isActive());
         QVERIFY(!m_device->is_connected());
         QCOMPARE(connected.count(), 1);
