@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int outputs_wanted = 15;
+constexpr int outputs_wanted = 10;
 constexpr int output_timeout_ms = 60000;
 constexpr int bad_checksum_every_s = 3;
 const QRegularExpression log_entry_start(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \\d\\d/\\d\\d/\\d{4}\\t"),

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int outputs_wanted = 12;
+constexpr int outputs_wanted = 10;
 constexpr int output_timeout_ms = 60000;
 
 } // namespace

@@ -110,10 +110,10 @@ private slots:
 
     void port_reopens_after_a_disconnect_and_output_resumes()
     {
-        // The simulator drops its clients in seconds 18 and 19 and listens again at 20.
+        // The simulator drops its clients in seconds 15 and 16 and listens again at 17.
         qint64 back_at = -1;
         qint64 reconnected_at = -1;
-        run("disconnect:18:2", [&] {
+        run("disconnect:15:2", [&] {
             back_at = m_rig->sim_line_time("^meter: link back$");
             reconnected_at = back_at < 0 ? -1 : m_rig->sim_line_time("^meter: client .* connected$", back_at);
             const auto& outputs = m_rig->outputs();

@@ -118,6 +118,8 @@ private slots:
             return std::all_of(packets.cbegin(), packets.cend(),
                                [](const Packet& p) { return p.spy->count() >= records_wanted; });
         };
+        // Speed comes last: the decoder prefers VHW and falls back to RMC, which the
+        // simulator sends, after three relaxation periods of 5 s.
         QTRY_VERIFY_WITH_TIMEOUT(all_arrived(), record_timeout_ms);
         rig.stop_simulator();
 
