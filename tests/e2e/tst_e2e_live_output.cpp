@@ -9,11 +9,13 @@
 
 #include <QtTest>
 
-
 namespace {
 
 constexpr int outputs_wanted = 10;
 constexpr int output_timeout_ms = 60000;
+// Once per second: a late timer tick may stretch one interval, none may come early.
+constexpr qint64 shortest_mean_interval_ms = 900;
+constexpr qint64 longest_mean_interval_ms = 1500;
 
 } // namespace
 
@@ -59,6 +61,9 @@ private slots:
         QVector<int> reading_of_output;
         error = expected.match(outputs, &reading_of_output);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        const qint64 mean_interval_ms = (outputs.last().at_ms - outputs.first().at_ms) / (outputs.size() - 1);
+        QVERIFY2(mean_interval_ms >= shortest_mean_interval_ms && mean_interval_ms <= longest_mean_interval_ms,
+                 qPrintable(QStringLiteral("one output every %1 ms").arg(mean_interval_ms)));
         // The output keeps up with the meter: it changes as the tow goes on, and the last
         // message comes from one of the newest readings.
         QSet<QByteArray> messages;
