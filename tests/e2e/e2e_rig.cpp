@@ -163,6 +163,7 @@ QString E2eRig::start_monitor(QJsonObject settings)
     settings.insert(QStringLiteral("nmea_mgr_out"), QJsonArray{output_port_id});
     settings.insert(QStringLiteral("nmea_mgr_out_terminal_data_end"), QString());
     settings.insert(output_port_id, QJsonArray{QStringLiteral("TcpServerPort"), QString::number(m_output_port)});
+    m_given_settings = settings;
     if (!QDir().mkpath(monitor_folder()))
         return QStringLiteral("cannot make ") + monitor_folder();
     QFile file(monitor_folder() + QStringLiteral("/settings.json"));
@@ -226,6 +227,14 @@ QString E2eRig::stop_monitor()
     if (m_monitor.exitStatus() != QProcess::NormalExit || m_monitor.exitCode() != 0)
         return QStringLiteral("the monitor ended with code %1: ").arg(m_monitor.exitCode()) + monitor_errors();
     return QString();
+}
+
+QJsonObject E2eRig::saved_settings() const
+{
+    QFile file(monitor_folder() + QStringLiteral("/settings.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 QString E2eRig::log_text() const

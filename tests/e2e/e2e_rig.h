@@ -55,10 +55,14 @@ public:
     // Writes settings.json from `settings` with the NMEA output port added, starts the
     // monitor and connects to its output. An error text, empty on success.
     QString start_monitor(QJsonObject settings);
+    // The settings.json written for the monitor, output port included.
+    const QJsonObject& given_settings() const { return m_given_settings; }
     bool monitor_running() const;
     // SIGTERM, as a system shutdown sends it; an error text unless the monitor shut down
     // cleanly with exit code 0.
     QString stop_monitor();
+    // The monitor's settings.json as it is now (it saves it at shutdown).
+    QJsonObject saved_settings() const;
     // The monitor's log.txt as it is now.
     QString log_text() const;
     // The end of what the monitor wrote to stderr so far (sanitizer reports land there).
@@ -85,6 +89,7 @@ private:
     QByteArray m_sim_errors;
     QVector<SimLine> m_sim_lines;
     quint16 m_output_port = 0;
+    QJsonObject m_given_settings;
     QTcpSocket m_output;
     QByteArray m_monitor_stderr;
     bool m_monitor_stopping = false;

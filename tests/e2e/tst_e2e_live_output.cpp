@@ -50,6 +50,13 @@ private slots:
         error = rig.stop_monitor();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         rig.stop_simulator();
+        // Shut down by SIGTERM, it saved its settings (the defaults it added show that it
+        // wrote the file) with the port sets as it was given them.
+        const QJsonObject saved = rig.saved_settings();
+        QVERIFY(!rig.given_settings().contains("tension_interval"));
+        QVERIFY(saved.contains("tension_interval"));
+        for (const QString& key : {"tension_device_mgr_port", "tension_device_mgr_port_1", "nmea_mgr_out", "nmea_mgr_out_1"})
+            QVERIFY2(saved.value(key) == rig.given_settings().value(key), qPrintable(key));
         QVERIFY2(rig.stray_output_lines().isEmpty(), qPrintable(rig.stray_output_lines().join('|')));
 
         const MeterTranscript transcript(protocol == "json" ? MeterTranscript::Protocol::JsonStream
