@@ -5,10 +5,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
-#include <QTcpServer>
+
+#include <algorithm>
 
 namespace {
 

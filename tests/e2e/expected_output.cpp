@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 ExpectedOutput::ExpectedOutput(const QVector<MeterSample>& readings, int filter_size)
 {
     for (int newest = 0; newest < readings.size(); ++newest) {

@@ -8,6 +8,10 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 namespace {
 
 constexpr int outage_timeout_ms = 90000;
