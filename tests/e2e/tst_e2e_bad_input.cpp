@@ -49,7 +49,7 @@ private slots:
         E2eRig rig;
         const quint16 nmea_in = E2eRig::free_udp_port();
         QString error = rig.start_simulator(
-            {"--meter", protocol, "--meter-link", link, "--meter-faults", "garbage:3:64,split:5",
+            {"--meter", protocol, "--meter-link", link, "--meter-faults", "garbage:2:64,split:5",
              "--nmea-link", QStringLiteral("udp:0:%1").arg(nmea_in), "--nmea-rate", "4", "--nmea-faults",
              QStringLiteral("garbage:2:200,split:4,bad-checksum:%1").arg(bad_checksum_every_s)});
         QVERIFY2(error.isEmpty(), qPrintable(error));
