@@ -1,0 +1,254 @@
+#include "e2e_rig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <algorithm>
+
+namespace {
+
+// Generous bounds: both programs are sanitizer builds and share the machine with other tests.
+constexpr int start_timeout_ms = 30000;
+constexpr int stop_timeout_ms = 30000;
+// The monitor's output port opens on its worker thread some time after start-up.
+constexpr int output_retry_ms = 100;
+
+const QString output_port_id = QStringLiteral("nmea_mgr_out_1");
+
+} // namespace
+
+E2eRig::E2eRig(QObject* parent)
+    : QObject(parent)
+{
+    m_clock.start();
+    connect(&m_sim, &QProcess::readyReadStandardOutput, this, &E2eRig::take_sim_output);
+    connect(&m_sim, &QProcess::readyReadStandardError, this, [this] { m_sim_errors += m_sim.readAllStandardError(); });
+    connect(&m_output, &QTcpSocket::readyRead, this, &E2eRig::take_output);
+    // Refused while the monitor's server port is not listening yet: try again shortly.
+    connect(&m_output, &QAbstractSocket::errorOccurred, this, [this] {
+        if (!m_monitor_stopping && m_monitor.state() == QProcess::Running)
+            QTimer::singleShot(output_retry_ms, this, &E2eRig::connect_output);
+    });
+}
+
+E2eRig::~E2eRig()
+{
+    if (m_monitor.state() != QProcess::NotRunning)
+        stop_monitor();
+    stop_simulator();
+}
+
+quint16 E2eRig::free_tcp_port()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+quint16 E2eRig::free_udp_port()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+QProcessEnvironment E2eRig::child_environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    // The leak checker of the sanitizer build knows the platform plugin's one-time allocations.
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               QStringLiteral("suppressions=%1:print_suppressions=0").arg(QStringLiteral(KO_LSAN_SUPPRESSIONS)));
+    return env;
+}
+
+QString E2eRig::monitor_folder() const
+{
+    return m_dir.filePath(QStringLiteral("data/warp-monitor"));
+}
+
+QString E2eRig::trace_path() const
+{
+    return m_dir.filePath(QStringLiteral("trace.txt"));
+}
+
+QString E2eRig::start_simulator(const QStringList& arguments)
+{
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+    m_sim.setProcessEnvironment(child_environment());
+    m_sim.start(QStringLiteral(KO_INSTRUMENT_SIM),
+                arguments + QStringList{QStringLiteral("--verbose"), QStringLiteral("--trace"), trace_path()});
+    if (!m_sim.waitForStarted(start_timeout_ms))
+        return QStringLiteral("the simulator did not start: ") + m_sim.errorString();
+    const auto ready = [this] {
+        return m_sim.state() != QProcess::Running
+            || std::any_of(m_sim_lines.cbegin(), m_sim_lines.cend(), [](const SimLine& l) { return l.text == "ready"; });
+    };
+    if (!QTest::qWaitFor(ready, start_timeout_ms) || m_sim.state() != QProcess::Running)
+        return QStringLiteral("the simulator is not ready: ") + sim_errors();
+    return QString();
+}
+
+void E2eRig::take_sim_output()
+{
+    m_sim_pending += m_sim.readAllStandardOutput();
+    for (int end = m_sim_pending.indexOf('\n'); end >= 0; end = m_sim_pending.indexOf('\n')) {
+        m_sim_lines.append({now_ms(), QString::fromUtf8(m_sim_pending.left(end))});
+        m_sim_pending.remove(0, end + 1);
+    }
+}
+
+QString E2eRig::sim_capture(const QString& pattern) const
+{
+    const QRegularExpression expression(pattern);
+    for (const SimLine& line : m_sim_lines) {
+        const QRegularExpressionMatch match = expression.match(line.text);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return QString();
+}
+
+qint64 E2eRig::sim_line_time(const QString& pattern, qint64 after_ms) const
+{
+    const QRegularExpression expression(pattern);
+    for (const SimLine& line : m_sim_lines) {
+        if (line.at_ms >= after_ms && expression.match(line.text).hasMatch())
+            return line.at_ms;
+    }
+    return -1;
+}
+
+QJsonObject E2eRig::tension_port_settings() const
+{
+    const QString id = QStringLiteral("tension_device_mgr_port_1");
+    QJsonObject settings{{QStringLiteral("tension_device_mgr_port"), QJsonArray{id}},
+                         {QStringLiteral("tension_device_mgr_port_terminal_data_end"), QString()}};
+    const QString tcp_port = sim_capture(QStringLiteral("^meter: TCP server on 127\\.0\\.0\\.1:(\\d+)$"));
+    const QString pty_path = sim_capture(QStringLiteral("^meter: pseudo-terminal (\\S+)$"));
+    if (!tcp_port.isEmpty()) {
+        settings.insert(id, QJsonArray{QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), tcp_port});
+    } else if (!pty_path.isEmpty()) {
+        settings.insert(id, QJsonArray{QStringLiteral("SerialPort"), pty_path, QStringLiteral("9600"), QStringLiteral("8"),
+                                       QStringLiteral("NoParity"), QStringLiteral("OneStop")});
+        settings.insert(QStringLiteral("use_vendel"), true);
+    } else {
+        return QJsonObject();
+    }
+    return settings;
+}
+
+void E2eRig::stop_simulator()
+{
+    if (m_sim.state() == QProcess::NotRunning)
+        return;
+    m_sim.terminate();
+    m_sim.waitForFinished(stop_timeout_ms);
+    take_sim_output();
+}
+
+QString E2eRig::start_monitor(QJsonObject settings)
+{
+    m_output_port = free_tcp_port();
+    settings.insert(QStringLiteral("demo_mode"), false);
+    settings.insert(QStringLiteral("nmea_mgr_out"), QJsonArray{output_port_id});
+    settings.insert(QStringLiteral("nmea_mgr_out_terminal_data_end"), QString());
+    settings.insert(output_port_id, QJsonArray{QStringLiteral("TcpServerPort"), QString::number(m_output_port)});
+    m_given_settings = settings;
+    if (!QDir().mkpath(monitor_folder()))
+        return QStringLiteral("cannot make ") + monitor_folder();
+    QFile file(monitor_folder() + QStringLiteral("/settings.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(settings).toJson()) < 0)
+        return QStringLiteral("cannot write ") + file.fileName();
+    file.close();
+
+    m_monitor.setProcessEnvironment(child_environment());
+    m_monitor.start(QStringLiteral(KO_WARP_MONITOR), QStringList());
+    if (!m_monitor.waitForStarted(start_timeout_ms))
+        return QStringLiteral("the monitor did not start: ") + m_monitor.errorString();
+    connect_output();
+    if (!QTest::qWaitFor([this] { return m_output.state() == QAbstractSocket::ConnectedState || !monitor_running(); },
+                         start_timeout_ms)
+        || !monitor_running())
+        return QStringLiteral("no connection to the monitor's output port: ") + monitor_errors();
+    return QString();
+}
+
+void E2eRig::connect_output()
+{
+    if (m_output.state() == QAbstractSocket::UnconnectedState)
+        m_output.connectToHost(QHostAddress::LocalHost, m_output_port);
+}
+
+void E2eRig::take_output()
+{
+    m_output_pending += m_output.readAll();
+    for (int end = m_output_pending.indexOf("\r\n"); end >= 0; end = m_output_pending.indexOf("\r\n")) {
+        const QByteArray line = m_output_pending.left(end + 2);
+        m_output_pending.remove(0, end + 2);
+        if (line.startsWith("@TAWWL,") && m_length_sentence.isEmpty()) {
+            m_length_sentence = line;
+        } else if (line.startsWith("@TAWWT,") && !m_length_sentence.isEmpty()) {
+            m_outputs.append({now_ms(), m_length_sentence + line});
+            m_length_sentence.clear();
+        } else {
+            m_stray_lines << QString::fromLatin1(m_length_sentence + line);
+            m_length_sentence.clear();
+        }
+    }
+}
+
+bool E2eRig::monitor_running() const
+{
+    return m_monitor.state() == QProcess::Running;
+}
+
+QString E2eRig::stop_monitor()
+{
+    m_monitor_stopping = true;
+    m_output.abort();
+    if (m_monitor.state() == QProcess::NotRunning)
+        return QStringLiteral("the monitor had ended: ") + monitor_errors();
+    m_monitor.terminate();
+    if (!m_monitor.waitForFinished(stop_timeout_ms)) {
+        m_monitor.kill();
+        m_monitor.waitForFinished(stop_timeout_ms);
+        return QStringLiteral("the monitor did not end on SIGTERM");
+    }
+    if (m_monitor.exitStatus() != QProcess::NormalExit || m_monitor.exitCode() != 0)
+        return QStringLiteral("the monitor ended with code %1: ").arg(m_monitor.exitCode()) + monitor_errors();
+    return QString();
+}
+
+QJsonObject E2eRig::saved_settings() const
+{
+    QFile file(monitor_folder() + QStringLiteral("/settings.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString E2eRig::log_text() const
+{
+    QFile log(monitor_folder() + QStringLiteral("/log.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(log.readAll());
+}
+
+QString E2eRig::monitor_errors()
+{
+    m_monitor_stderr += m_monitor.readAllStandardError();
+    return QString::fromUtf8(m_monitor_stderr.right(4000));
+}

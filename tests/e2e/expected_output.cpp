@@ -1,0 +1,49 @@
+#include "expected_output.h"
+
+#include <QString>
+
+#include <algorithm>
+
+ExpectedOutput::ExpectedOutput(const QVector<MeterSample>& readings, int filter_size)
+{
+    for (int newest = 0; newest < readings.size(); ++newest) {
+        const int oldest = std::max(0, newest - filter_size + 1);
+        int r_sum = 0;
+        int l_sum = 0;
+        for (int i = oldest; i <= newest; ++i) {
+            r_sum += readings.at(i).r_raw;
+            l_sum += readings.at(i).l_raw;
+        }
+        const int n = newest - oldest + 1;
+        const MeterSample& last = readings.at(newest);
+        m_messages.append(sentences(last.r_length, last.l_length, r_sum / n, l_sum / n));
+    }
+}
+
+QByteArray ExpectedOutput::sentences(int r_length, int l_length, int r_kg, int l_kg)
+{
+    return QString::asprintf("@TAWWL,%d,M,%d,M,,M\r\n@TAWWT,%.1f,T,%.1f,T\r\n", r_length, l_length, r_kg / 1000.0,
+                             l_kg / 1000.0)
+        .toLatin1();
+}
+
+QString ExpectedOutput::match(const QVector<WarpOutput>& outputs, QVector<int>* reading_of_output) const
+{
+    reading_of_output->clear();
+    int reading = 0;
+    for (int i = 0; i < outputs.size(); ++i) {
+        const int found = int(m_messages.indexOf(outputs.at(i).sentences, reading));
+        if (found < 0) {
+            return QStringLiteral("output %1 of %2, %3, is made of no reading from %4 on (of %5); expected next: %6")
+                .arg(i)
+                .arg(outputs.size())
+                .arg(QString::fromLatin1(outputs.at(i).sentences).simplified())
+                .arg(reading)
+                .arg(m_messages.size())
+                .arg(QString::fromLatin1(m_messages.value(reading)).simplified());
+        }
+        reading = found;
+        reading_of_output->append(found);
+    }
+    return QString();
+}
