@@ -32,7 +32,9 @@ private slots:
         QTRY_VERIFY(port.get_monitor().count(error) >= 2);
         QVERIFY(port.get_monitor().contains(QStringLiteral("Try port opening...")));
         QCOMPARE(events.errors, QStringList{error});
-        QCOMPARE(port.state(), Port::Idle);
+        // Between two attempts the state may be Idle or OpenRequested, never Open.
+        QVERIFY(port.state() != Port::Open);
+        QVERIFY(!port.get_monitor().contains(QStringLiteral("Port opened successful.")));
     }
 
     void absent_device_is_not_found()
