@@ -100,18 +100,14 @@ void NmeaDataHelper::set_filter(const QStringList& talkers, const QStringList& s
     m_level = -1;
     stop();
     if (talkers.isEmpty() || sentences.isEmpty()) {
-        m_talkers.clear();
-        m_sentences.clear();
         m_talker_keys.clear();
         m_sentence_keys.clear();
         return;
     }
-    m_talkers = talkers;
-    m_sentences = sentences;
     m_talker_keys = to_keys(talkers);
     m_sentence_keys = to_keys(sentences);
     m_level = 0;
-    if (m_sentences.size() >= 2)
+    if (m_sentence_keys.size() >= 2)
         start();
 }
 
@@ -135,14 +131,14 @@ void NmeaDataHelper::take(const Sentence& ns, int index)
 
 void NmeaDataHelper::sl_on_next_sentence()
 {
-    if (m_level + 1 < m_sentences.size())
+    if (m_level + 1 < static_cast<int>(m_sentence_keys.size()))
         ++m_level;
 }
 
 void NmeaDataHelper::restart_relaxation()
 {
     // A single formatter has nothing to fall back to, so its timer stays off.
-    if (m_sentences.size() < 2)
+    if (m_sentence_keys.size() < 2)
         return;
     if (isActive() && m_since_restart.isValid() && !m_since_restart.hasExpired(restart_granularity_ms))
         return;

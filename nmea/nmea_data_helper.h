@@ -119,13 +119,11 @@ private:
     static const std::string& no_field();
     void restart_relaxation();
 
-    QStringList m_talkers;
-    QStringList m_sentences;
-    int m_level = -1;
-    bool m_any_talker = false;
-    // The same lists packed into numbers: every line meets all nine decoders, and a
-    // talker or formatter is at most four characters long.
+    // The talkers and formatters packed into numbers, best formatter first: every line
+    // meets all nine decoders, and a talker or formatter is at most four characters long.
     std::vector<std::uint64_t> m_talker_keys;
     std::vector<std::uint64_t> m_sentence_keys;
+    int m_level = -1;
+    bool m_any_talker = false;
     QElapsedTimer m_since_restart;
 };
