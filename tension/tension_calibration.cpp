@@ -39,11 +39,18 @@ KoDataTensionStruct TensionCalibration::finish(const KoDataTensionStruct& raw)
     const int64_t average_left = sum_left / count;
 
     KoDataTensionStruct finished{};
-    finished.l_tension = truncate_to_int32(double(average_left - tare_left) * double(scale_tension_left));
-    finished.r_tension = truncate_to_int32(double(average_right - tare_right) * double(scale_tension_right));
-    finished.l_length = truncate_to_int16(double(raw.l_length) * double(scale_length_left));
-    finished.r_length = truncate_to_int16(double(raw.r_length) * double(scale_length_right));
+    finished.l_tension = truncate_to_int32(scaled(average_left - tare_left, scale_tension_left));
+    finished.r_tension = truncate_to_int32(scaled(average_right - tare_right, scale_tension_right));
+    finished.l_length = truncate_to_int16(scaled(raw.l_length, scale_length_left));
+    finished.r_length = truncate_to_int16(scaled(raw.r_length, scale_length_right));
     return finished;
+}
+
+double TensionCalibration::scaled(int64_t value, float scale)
+{
+    // The coefficients are single precision, so the product is rounded to single precision
+    // before it is truncated: 100 m at 1.02 (held as 1.0199999...) is 102 m, not 101.
+    return double(float(value) * scale);
 }
 
 int32_t TensionCalibration::truncate_to_int32(double value)

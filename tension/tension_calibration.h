@@ -25,6 +25,8 @@ public:
     int tare_left = 0;
     int tare_right = 0;
 
+    // A count or length times its single-precision coefficient.
+    static double scaled(int64_t value, float scale);
     // Toward zero, saturated at the 32-bit range: a huge scale coefficient shows the
     // limit instead of a wrapped, sign-flipped tension.
     static int32_t truncate_to_int32(double value);

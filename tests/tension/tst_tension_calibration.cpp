@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("size 0 counts as 1") << 0 << QVector<int>{7, 9} << 9;
         QTest::newRow("negative size counts as 1") << -5 << QVector<int>{7, 9} << 9;
         QTest::newRow("negative counts truncate toward zero") << 2 << QVector<int>{-3, -4} << -3;
-        QTest::newRow("sums beyond 32 bits") << 10 << QVector<int>(10, 512000488) << 512000488;
+        QTest::newRow("sums beyond 32 bits") << 10 << QVector<int>(10, 512000512) << 512000512;
     }
 
     void filter_average()
@@ -73,6 +73,7 @@ private slots:
         QTest::newRow("below the tare") << 500 << 2.5f << 400 << -250;
         QTest::newRow("truncated toward zero") << 0 << 0.999f << 1001 << 999;
         QTest::newRow("negative truncated toward zero") << 0 << 0.999f << -1001 << -999;
+        QTest::newRow("coefficient just below its decimal") << 0 << 1.02f << 1000 << 1020;
         QTest::newRow("overflow saturates high") << 0 << 1e10f << 1000 << std::numeric_limits<int32_t>::max();
         QTest::newRow("overflow saturates low") << 0 << -1e10f << 1000 << std::numeric_limits<int32_t>::min();
         QTest::newRow("infinite scale saturates") << 0 << std::numeric_limits<float>::infinity() << 1
@@ -120,6 +121,8 @@ private slots:
 
         QTest::newRow("truncated") << 0.5f << 3 << 1;
         QTest::newRow("negative truncated toward zero") << 0.5f << -3 << -1;
+        QTest::newRow("coefficient just below its decimal") << 1.02f << 100 << 102;
+        QTest::newRow("coefficient 0.7") << 0.7f << 10 << 7;
         QTest::newRow("largest") << 1.0f << 32767 << 32767;
         QTest::newRow("smallest") << 1.0f << -32768 << -32768;
         QTest::newRow("beyond 16 bits keeps the lower bits") << 2.0f << 20000 << -25536;
