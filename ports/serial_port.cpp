@@ -131,8 +131,10 @@ QString SerialPort::write_port(const QByteArray& data)
 {
     m_device->write(data);
     const QDeadlineTimer deadline(k_write_timeout_ms);
-    while (m_device->isOpen() && m_device->bytesToWrite() > 0 && !deadline.hasExpired()
-           && !worker_interrupted())
+    // A device that failed (an adapter pulled mid-write) ends every wait at once: the
+    // wait stops with its error pending, which the next read reports.
+    while (m_device->isOpen() && m_device->bytesToWrite() > 0 && m_pending_error.isEmpty()
+           && !deadline.hasExpired() && !worker_interrupted())
         m_device->waitForBytesWritten(wait_slice_ms);
     return QString();
 }
