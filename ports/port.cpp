@@ -110,17 +110,18 @@ void Port::write_line(const QByteArray& data)
     if (!m_transport->can_write())
         return;
     // The text up to the first NUL byte, as a C string would show it.
-    set_monitor_string(QStringLiteral(">") + QString::fromUtf8(data.constData(), qstrnlen(data.constData(), data.size())));
-    QMutexLocker lock(&m_tx_lock);
-    m_tx_buffer = data;
-    m_tx_pending.store(true);
+    queue_message(data, QStringLiteral(">") + QString::fromUtf8(data.constData(), qstrnlen(data.constData(), data.size())));
 }
 
 void Port::write_raw(const QByteArray& data)
 {
-    if (!m_transport->can_write())
-        return;
-    set_monitor_string(QStringLiteral("> Raw Req"));
+    if (m_transport->can_write())
+        queue_message(data, QStringLiteral("> Raw Req"));
+}
+
+void Port::queue_message(const QByteArray& data, const QString& monitor_line)
+{
+    set_monitor_string(monitor_line);
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer = data;
     m_tx_pending.store(true);
@@ -310,8 +311,7 @@ bool Port::serve_close_request()
     force_state(Idle);
     emit sg_stop();
     set_monitor_string(tr("Port closed."));
-    if (m_restart_pending.exchange(false) && !stopping())
-        change_state(Idle, OpenRequested);
+    resume_pending_restart();
     return stopping();
 }
 
@@ -322,8 +322,7 @@ bool Port::serve_open_request(bool& first_error)
     if (!error.isEmpty()) {
         report_error(tr("Error open port: "), error, first_error);
         force_state(Idle);
-        if (m_restart_pending.exchange(false) && !stopping())
-            change_state(Idle, OpenRequested);
+        resume_pending_restart();
         return stopping();
     }
     set_monitor_string(tr("Port opened successful."));
@@ -334,6 +333,13 @@ bool Port::serve_open_request(bool& first_error)
     if (m_restart_pending.load())
         change_state(Open, CloseRequested);
     return false;
+}
+
+void Port::resume_pending_restart()
+{
+    // The restart whose wait ran out reopens now that the port is idle.
+    if (m_restart_pending.exchange(false) && !stopping())
+        change_state(Idle, OpenRequested);
 }
 
 void Port::serve_open_port(bool& first_error)

@@ -86,11 +86,14 @@ protected:
 private:
     bool serve_close_request();
     bool serve_open_request(bool& first_error);
+    void resume_pending_restart();
     void serve_open_port(bool& first_error);
     void wait_while_idle();
     void report_error(const QString& prefix, const QString& error, bool& first_error);
     void handle_read_data();
     void clear_buffers();
+    // Makes data the one pending message, replacing one not yet sent.
+    void queue_message(const QByteArray& data, const QString& monitor_line);
     bool stopping() const;
 
     // One transition of the state table: from -> to, only if the state is still from.

@@ -18,5 +18,10 @@ bool PortObject::wait_cut_short() const
     // The transport is a child of its Port, whose worker is the thread calling this.
     if (const auto* port = qobject_cast<const Port*>(parent()))
         return port->wait_cut_short();
+    return worker_interrupted();
+}
+
+bool PortObject::worker_interrupted()
+{
     return QThread::currentThread()->isInterruptionRequested();
 }

@@ -39,9 +39,15 @@ signals:
     void sg_inner_monitor_string(QString monitor);
 
 protected:
+    // Blocking waits on the worker are cut into slices this long, so that a port being
+    // destroyed ends in bounded time.
+    static constexpr int wait_slice_ms = 100;
+
     // For the blocking waits on the worker: true when the wait should end early, because
     // the port is being closed or destroyed, or has a message to send.
     bool wait_cut_short() const;
+    // For the waits that only the destruction of the port ends early.
+    static bool worker_interrupted();
 
     // Guards the configuration fields: the owner's thread writes them in set_property
     // and the property setters, the worker reads them while opening (and sending).

@@ -5,7 +5,6 @@
 #include <QMetaEnum>
 #include <QMutexLocker>
 #include <QSerialPortInfo>
-#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -13,15 +12,7 @@
 
 namespace {
 
-// Only the destruction of the port ends these waits early.
-bool worker_interrupted()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
-
 constexpr int k_write_timeout_ms = 30000;
-// Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
-constexpr int k_wait_slice_ms = 100;
 constexpr int k_silence_ms = 10;
 // A silent line is waited on this long for its first byte, rather than 10 ms, so that an
 // open port with no traffic wakes its worker only a few times a second.
@@ -140,9 +131,11 @@ QString SerialPort::write_port(const QByteArray& data)
 {
     m_device->write(data);
     const QDeadlineTimer deadline(k_write_timeout_ms);
-    while (m_device->isOpen() && m_device->bytesToWrite() > 0 && !deadline.hasExpired()
-           && !worker_interrupted())
-        m_device->waitForBytesWritten(k_wait_slice_ms);
+    // A device that failed (an adapter pulled mid-write) ends every wait at once: the
+    // wait stops with its error pending, which the next read reports.
+    while (m_device->isOpen() && m_device->bytesToWrite() > 0 && m_pending_error.isEmpty()
+           && !deadline.hasExpired() && !worker_interrupted())
+        m_device->waitForBytesWritten(wait_slice_ms);
     return QString();
 }
 

@@ -42,10 +42,17 @@ void SynchroTcpServer::incomingConnection(qintptr socket_descriptor)
 
 void SynchroTcpServer::add_client(Port* client)
 {
-    emit sg_inner_monitor_string(tr("Added connection: ") + peer_text(client));
-    QMutexLocker lock(&m_client_lock);
-    m_clients.append(client);
-    emit sg_client_count_changed(m_clients.size());
+    {
+        QMutexLocker lock(&m_client_lock);
+        if (!m_retired.contains(client)) {
+            emit sg_inner_monitor_string(tr("Added connection: ") + peer_text(client));
+            m_clients.append(client);
+            emit sg_client_count_changed(m_clients.size());
+            return;
+        }
+    }
+    // Adopted only after the server was closed: it is not let in, and ends now.
+    retire_client(client);
 }
 
 void SynchroTcpServer::remove_client(Port* client)
@@ -68,9 +75,10 @@ void SynchroTcpServer::retire_if_never_added(Port* client)
     // end its worker instead of leaving it idle until the server goes.
     {
         QMutexLocker lock(&m_client_lock);
-        if (m_clients.contains(client) || m_retired.contains(client))
+        if (m_clients.contains(client))
             return;
-        m_retired.append(client);
+        if (!m_retired.contains(client))
+            m_retired.append(client);
     }
     retire_client(client);
 }
@@ -110,7 +118,14 @@ void SynchroTcpServer::close_clients()
     {
         QMutexLocker lock(&m_client_lock);
         clients.swap(m_clients);
-        m_retired.append(clients);
+        // Besides the listed clients, those accepted but still being adopted: they must
+        // not join the list once the server is closed. Stopping one before it has adopted
+        // its connection would leave the connection open, so add_client ends it instead.
+        const QList<Port*> children = findChildren<Port*>(QString(), Qt::FindDirectChildrenOnly);
+        for (Port* child : children) {
+            if (!m_retired.contains(child))
+                m_retired.append(child);
+        }
         emit sg_client_count_changed(0);
     }
     for (Port* client : qAsConst(clients))

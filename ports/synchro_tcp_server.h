@@ -56,6 +56,7 @@ private:
     QMutex m_data_lock;
     QByteArray m_received_data;
     QWaitCondition m_data_arrived;
-    // Client ports taken out of the list, waiting for their workers to end (client lock).
+    // Client ports taken out of the list or closed out before they joined it, waiting
+    // for their workers to end (client lock).
     QList<Port*> m_retired;
 };

@@ -5,22 +5,13 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QMutexLocker>
-#include <QThread>
 #include <QTimer>
 
 namespace {
 
-// Only the destruction of the port ends these waits early.
-bool worker_interrupted()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
-
 constexpr int k_connect_timeout_ms = 5000;
 constexpr int k_read_wait_ms = 500;
 constexpr int k_disconnect_wait_ms = 1000;
-// Blocking waits are cut into slices so that a port being destroyed ends in bounded time.
-constexpr int k_wait_slice_ms = 100;
 
 } // namespace
 
@@ -59,7 +50,7 @@ void TcpPort::close_port()
     const QDeadlineTimer deadline(k_disconnect_wait_ms);
     while (m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()
            && !worker_interrupted())
-        m_socket->waitForDisconnected(k_wait_slice_ms);
+        m_socket->waitForDisconnected(wait_slice_ms);
     m_socket->abort();
 }
 
@@ -99,7 +90,7 @@ QString TcpPort::connect_to_host()
     // destroyed then gives up within one slice instead of after five seconds.
     QEventLoop loop;
     QTimer slice;
-    slice.setInterval(k_wait_slice_ms);
+    slice.setInterval(wait_slice_ms);
     QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(m_socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
     QObject::connect(m_socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
@@ -133,7 +124,7 @@ QString TcpPort::read_port(QByteArray& out)
     // whole half second.
     while (!arrived && m_socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()
            && !wait_cut_short())
-        arrived = m_socket->waitForReadyRead(static_cast<int>(qMin<qint64>(k_wait_slice_ms, deadline.remainingTime())));
+        arrived = m_socket->waitForReadyRead(static_cast<int>(qMin<qint64>(wait_slice_ms, deadline.remainingTime())));
     if (arrived || m_socket->bytesAvailable() > 0) {
         out = m_socket->readAll();
         return QString();

@@ -247,6 +247,25 @@ private slots:
         QVERIFY(!port->get_monitor().contains(QStringLiteral(">$NONE\r\n")));
     }
 
+    void closing_the_server_ends_a_client_still_being_adopted()
+    {
+        const quint16 port_number = free_tcp_port();
+        auto* transport = new TcpServerPort;
+        auto port = started_port(transport, server_list(port_number));
+        PortEvents events(port.get());
+        QTRY_COMPARE(events.ready, 1);
+        // The close is asked for on the server's worker the moment it accepts the
+        // connection, before the client's own worker has adopted it.
+        connect(transport, &PortObject::sg_inner_monitor_string, this, [&port](QString line) {
+            if (line == QLatin1String("Incoming connection..."))
+                port->request_close();
+        }, Qt::DirectConnection);
+        Client a(port_number);
+        QTRY_COMPARE(events.stop, 1);
+        QTRY_COMPARE(a.socket.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()));
+    }
+
     void server_on_a_taken_port_reports_it()
     {
         QTcpServer squatter;

@@ -162,6 +162,26 @@ private slots:
         QCOMPARE(events.errors.size(), 1);
     }
 
+    void device_vanishing_during_a_blocked_write_is_reported_at_once()
+    {
+        auto pty = std::make_unique<Pty>();
+        QVERIFY(pty->ok());
+        Port port(new SerialPort);
+        port.set_reopen_interval(60000);
+        PortEvents events(&port);
+        QVERIFY(port.set_property(serial_list(pty->slave_path(), QStringLiteral("300")), true));
+        QTRY_COMPARE(events.ready, 1);
+        pty->release_slave();
+        // Nobody reads the master end: the terminal's buffer fills and the write waits.
+        port.write_raw(QByteArray(1024 * 1024, 'w'));
+        QTRY_VERIFY(port.get_monitor().contains(QStringLiteral("> Raw Req")));
+        pty->close_all();
+        // The write gives up on the failed device instead of waiting out its 30 s.
+        QTRY_COMPARE_WITH_TIMEOUT(events.stop, 1, 10000);
+        QCOMPARE(events.errors.size(), 1);
+        QVERIFY2(events.errors.first().startsWith(QStringLiteral("Port read error: ")), qPrintable(events.errors.first()));
+    }
+
     void destruction_ends_a_worker_blocked_in_write()
     {
         Pty pty;
