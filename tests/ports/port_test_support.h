@@ -37,7 +37,11 @@ inline quint16 free_tcp_port()
 // are onto the GUI thread in the program.
 class PortEvents : public QObject {
 public:
-    explicit PortEvents(Port* port)
+    PortEvents() = default;
+    explicit PortEvents(Port* port) { attach(port); }
+
+    // Attach before the port starts: its first signals may come at once.
+    void attach(Port* port)
     {
         connect(port, &Port::sg_readed_line, this, [this](QByteArray line) { lines.append(line); });
         connect(port, &Port::sg_readed_raw, this, [this](QByteArray block, uint count) {

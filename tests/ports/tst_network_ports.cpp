@@ -16,9 +16,12 @@ using namespace port_test;
 
 namespace {
 
-std::unique_ptr<Port> started_port(PortObject* transport, const QStringList& prop, const QByteArray& terminator = "\n")
+// Started with its events recorded from the first signal on.
+std::unique_ptr<Port> started_port(PortObject* transport, const QStringList& prop, PortEvents& events,
+                                   const QByteArray& terminator = "\n")
 {
     auto port = std::make_unique<Port>(transport);
+    events.attach(port.get());
     // As the port manager does: the server transport's own lines go to the monitor.
     QObject::connect(transport, &PortObject::sg_inner_monitor_string, port.get(), &Port::set_monitor_string);
     port->set_terminator(terminator);
@@ -66,8 +69,8 @@ private slots:
         QUdpSocket peer;
         QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
         const quint16 local = free_udp_port();
-        auto port = started_port(new UdpPort, udp_list(peer.localPort(), local));
-        PortEvents events(port.get());
+        PortEvents events;
+        auto port = started_port(new UdpPort, udp_list(peer.localPort(), local), events);
         QTRY_COMPARE(events.ready, 1);
         peer.writeDatagram("$GPZDA,1\r\n", QHostAddress::LocalHost, local);
         QTRY_COMPARE(events.lines, QList<QByteArray>{"$GPZDA,1"});
@@ -81,10 +84,10 @@ private slots:
     void udp_ports_share_a_local_port()
     {
         const quint16 local = free_udp_port();
-        auto first = started_port(new UdpPort, udp_list(free_udp_port(), local));
-        auto second = started_port(new UdpPort, udp_list(free_udp_port(), local));
-        PortEvents first_events(first.get());
-        PortEvents second_events(second.get());
+        PortEvents first_events;
+        PortEvents second_events;
+        auto first = started_port(new UdpPort, udp_list(free_udp_port(), local), first_events);
+        auto second = started_port(new UdpPort, udp_list(free_udp_port(), local), second_events);
         QTRY_VERIFY(first->is_connected() && second->is_connected());
         QVERIFY(first_events.errors.isEmpty());
         QVERIFY(second_events.errors.isEmpty());
@@ -93,9 +96,9 @@ private slots:
     void udp_send_to_a_name_fails_and_closes()
     {
         auto* transport = new UdpPort;
+        PortEvents events;
         auto port = started_port(transport, {QStringLiteral("UdpPort"), QStringLiteral("not-an-address"),
-                                             QStringLiteral("9"), QString::number(free_udp_port())});
-        PortEvents events(port.get());
+                                             QStringLiteral("9"), QString::number(free_udp_port())}, events);
         QTRY_VERIFY(port->is_connected());
         port->write_line("x");
         QTRY_VERIFY2(events.stop == 1, qPrintable(port->get_monitor().join('|')));
@@ -167,8 +170,8 @@ private slots:
     void server_announces_clients_and_merges_their_lines()
     {
         const quint16 port_number = free_tcp_port();
-        auto port = started_port(new TcpServerPort, server_list(port_number));
-        PortEvents events(port.get());
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(port_number), events);
         QTRY_COMPARE(events.ready, 1);
         Client a(port_number);
         QTRY_VERIFY2(port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()), qPrintable(port->get_monitor().join('|') + a.origin()));
@@ -200,8 +203,8 @@ private slots:
     void server_fans_out_writes_and_forgets_removed_clients()
     {
         const quint16 port_number = free_tcp_port();
-        auto port = started_port(new TcpServerPort, server_list(port_number));
-        PortEvents events(port.get());
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(port_number), events);
         QTRY_COMPARE(events.ready, 1);
 
         const int monitor_before = port->get_monitor().size();
@@ -232,8 +235,8 @@ private slots:
     void closing_the_server_closes_every_client()
     {
         const quint16 port_number = free_tcp_port();
-        auto port = started_port(new TcpServerPort, server_list(port_number));
-        PortEvents events(port.get());
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(port_number), events);
         QTRY_COMPARE(events.ready, 1);
         Client a(port_number);
         Client b(port_number);
@@ -251,8 +254,8 @@ private slots:
     {
         const quint16 port_number = free_tcp_port();
         auto* transport = new TcpServerPort;
-        auto port = started_port(transport, server_list(port_number));
-        PortEvents events(port.get());
+        PortEvents events;
+        auto port = started_port(transport, server_list(port_number), events);
         QTRY_COMPARE(events.ready, 1);
         // The close is asked for on the server's worker the moment it accepts the
         // connection, before the client's own worker has adopted it.
@@ -270,8 +273,8 @@ private slots:
     {
         QTcpServer squatter;
         QVERIFY(squatter.listen(QHostAddress::Any, 0));
-        auto port = started_port(new TcpServerPort, server_list(squatter.serverPort()));
-        PortEvents events(port.get());
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(squatter.serverPort()), events);
         QTRY_COMPARE(events.errors.size(), 1);
         QCOMPARE(events.errors.first(), QStringLiteral("Error open port: Server initialization error on port: ")
                                              + QString::number(squatter.serverPort()));
