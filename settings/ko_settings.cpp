@@ -1,5 +1,7 @@
 #include "settings/ko_settings.h"
 
+#include "settings/atomic_file.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -187,7 +188,7 @@ void KoSettings::inititialize(bool _b_factory_reset)
         m_map->insert(QString::fromLatin1(entry.key), entry.value);
 }
 
-void KoSettings::save_settings()
+bool KoSettings::save_settings()
 {
     QJsonObject object;
     for (const QString& key : m_map->keys())
@@ -195,12 +196,12 @@ void KoSettings::save_settings()
 
     const QString path = user_file_path();
     QDir().mkpath(QFileInfo(path).path());
-    // Written beside and renamed over the old file: a power cut leaves the old or the new.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    const QString error = write_file_atomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (!error.isEmpty()) {
         qCritical() << "KoSettings.save_settings невозможно сохранить настройки в файл: " << path;
+        return false;
     }
+    return true;
 }
 
 void KoSettings::load_settings()

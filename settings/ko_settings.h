@@ -26,7 +26,8 @@ public:
 
 public slots:
     void inititialize(bool _b_factory_reset = false);
-    void save_settings();
+    // True when settings.json now holds the store; a failure is logged.
+    bool save_settings();
     void load_settings();
     void load_static_settings();
     void change_language(QString _lang);
