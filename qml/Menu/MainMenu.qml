@@ -25,9 +25,8 @@ Item {
     property string meter_message: qsTr("No data from the tension meter")
 
     // The screen shows the past (the cursor moved back, or a recording plays) while the
-    // alarms keep watching the live values. The chart cursor sets cursor_in_past.
-    property bool cursor_in_past: false
-    readonly property bool shows_history: data_source.play_mode || cursor_in_past
+    // alarms keep watching the live values.
+    readonly property bool shows_history: !data_source.live_shown
 
     readonly property alias port_tank: id_port_tank
     readonly property alias starboard_tank: id_starboard_tank
@@ -259,6 +258,7 @@ Item {
                     }
 
                     RowLayout {
+                        objectName: "trawl_sensor_row"
                         Layout.fillWidth: true
                         Layout.minimumHeight: 64
                         Layout.maximumHeight: 68
@@ -268,6 +268,7 @@ Item {
                                  || data_source.show_hor_reveal
                         KoAlarmLabel {
                             id: id_port_door_label
+                            objectName: "port_door_label"
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             visible: data_source.show_port_sensor_depth
@@ -277,6 +278,7 @@ Item {
                         }
                         KoAlarmLabel {
                             id: id_spread_label
+                            objectName: "spread_label"
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             visible: data_source.show_hor_reveal
@@ -286,6 +288,7 @@ Item {
                         }
                         KoAlarmLabel {
                             id: id_starboard_door_label
+                            objectName: "starboard_door_label"
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             visible: data_source.show_starboard_sensor_depth
