@@ -4,6 +4,7 @@
 #include "data/ko_data_source.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
+#include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
 #include "ui/alarm_monitor.h"
@@ -105,6 +106,7 @@ void StartUp::connect_live_source()
 
 bool StartUp::load_ui(const QUrl& main_qml)
 {
+    setup_quick_ui();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral(":/imports"));
     m_settings->set_engine(m_engine.get());
