@@ -1,9 +1,18 @@
 #include "data/ko_data_source.h"
 
+#include "data/ko_controller_data.h"
+#include "data/ko_depth_controller_data.h"
+#include "data/ko_log_cleaner.h"
+#include "data/ko_trawl_controller_data.h"
 #include "data/ko_value_format.h"
 #include "settings/ko_settings.h"
 
+#include <QAbstractAxis>
+#include <QAbstractSeries>
 #include <QDateTime>
+#include <QDebug>
+#include <QMetaMethod>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cmath>
@@ -12,9 +21,13 @@ namespace {
 
 constexpr qint64 stale_after_seconds = 5;
 constexpr int first_cycle_delay_ms = 1000;
+constexpr int auto_range_delay_ms = 1000;
 constexpr int default_update_period_ms = 3000;
+constexpr int player_tick_ms = 100;
+constexpr qint64 clean_period_seconds = 14400;  // every four hours
+constexpr qint64 auto_range_span_seconds = 120;
 constexpr float knots_to_metres_per_second = 0.514f;
-constexpr float smallest_speed = 1.1920929e-7f;  // 2^-23
+constexpr float smallest_magnitude = 1.1920929e-7f;  // 2^-23
 constexpr int shortest_warp_for_lag = 9;         // metres; at or below it the warps hang straight
 
 // A number setting as float. A key no store holds reads 0, as every reader does; a value
@@ -44,26 +57,78 @@ int update_period_ms()
     return ok && period > 100 ? period : default_update_period_ms;
 }
 
+QString base_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString tension_folder()
+{
+    return base_folder() + QStringLiteral("/");
+}
+
+QString depth_folder()
+{
+    return base_folder() + QStringLiteral("/depth_trawl/");
+}
+
+QString trawl_folder()
+{
+    return base_folder() + QStringLiteral("/ropes_trawl/");
+}
+
+// The cursor's report, as a C++ cursor or a QML one declares it.
+QMetaMethod marker_signal(const QObject* cursor)
+{
+    const QMetaObject* meta = cursor->metaObject();
+    for (const char* signature : {"sg_marker_time_changed(qint32)", "sg_marker_time_changed(int)"}) {
+        const int index = meta->indexOfSignal(signature);
+        if (index >= 0)
+            return meta->method(index);
+    }
+    return QMetaMethod();
+}
+
 } // namespace
 
 KoDataSource::KoDataSource(QObject* parent)
     : QObject(parent)
     , m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
     , m_update_timer(new QTimer(this))
+    , m_player_timer(new QTimer(this))
 {
     m_update_timer->setObjectName(QStringLiteral("update_timer"));
+    m_player_timer->setObjectName(QStringLiteral("player_timer"));
+    m_tension_controller = new KoControllerData(tension_folder(), this);
+    m_depth_controller = new KoDepthControllerData(depth_folder(), this);
+    m_trawl_controller = new KoTrawlControllerData(trawl_folder(), this);
+    qRegisterMetaType<QtCharts::QAbstractSeries*>("QAbstractSeries *");
+    qRegisterMetaType<QtCharts::QAbstractAxis*>("QAbstractAxis *");
     connect(m_update_timer, &QTimer::timeout, this, &KoDataSource::update_data);
+    connect(m_player_timer, &QTimer::timeout, this, &KoDataSource::step_player);
+    m_player_timer->setInterval(player_tick_ms);
     m_update_timer->setInterval(update_period_ms());
     m_update_timer->start();
     // With the hub as context: a hub destroyed within the first second is never called.
     QTimer::singleShot(first_cycle_delay_ms, this, &KoDataSource::update_data);
+    start_cleaner(now());
 }
 
-KoDataSource::~KoDataSource() = default;
+KoDataSource::~KoDataSource()
+{
+    // The controllers write their chunks; the cleaners stop after the file at hand.
+    delete m_trawl_controller;
+    delete m_depth_controller;
+    delete m_tension_controller;
+}
 
 void KoDataSource::set_clock(Clock clock)
 {
     m_clock = std::move(clock);
+    const auto controller_clock = [this] { return m_clock(); };
+    m_tension_controller->set_clock(controller_clock);
+    m_depth_controller->set_clock(controller_clock);
+    m_trawl_controller->set_clock(controller_clock);
 }
 
 bool KoDataSource::is_stale(bool valid, qint64 time, qint64 now) const
@@ -231,6 +296,10 @@ void KoDataSource::sl_tw_sensor_depth_packet(KoTWSensorDepthDataNmeaStruct _m_da
 
 void KoDataSource::sl_switch_demo_mode()
 {
+    // Another source from now on: its samples go into chunks of their own.
+    m_tension_controller->start_new_chunk();
+    m_depth_controller->start_new_chunk();
+    m_trawl_controller->start_new_chunk();
     show_reset();
 }
 
@@ -422,15 +491,18 @@ void KoDataSource::update_data()
 {
     const bool live_was_shown = is_live_shown();
     const qint64 t = now();
+    start_cleaner_when_due(t);
     expire_tension(t);
     expire_navigation(t);
     work_out_calculation_speed();
     expire_sensors(t);
+    record_tension(t);
 
     if (const std::optional<float> bottom = derive_bottom_point(t)) {
         m_bottom.value = *bottom;
         m_bottom.time = t;
         m_bottom.valid = true;
+        record_bottom_point(t);
         emit sg_new_trawl_depth_data();
     }
     if (is_stale(m_bottom.valid, m_bottom.time, t))
@@ -440,8 +512,88 @@ void KoDataSource::update_data()
         m_current_second_show = t;
         emit graphUpdate();
     }
-    if (is_live_shown() != live_was_shown)
+    report_live_shown(live_was_shown);
+}
+
+void KoDataSource::report_live_shown(bool was_shown)
+{
+    if (is_live_shown() != was_shown)
         emit liveShownChanged();
+}
+
+void KoDataSource::start_cleaner_when_due(qint64 now)
+{
+    // Once per four-hour period, whichever second of it the cycle lands on; the cleaner
+    // of the construction covers the period the first cycle runs in.
+    const qint64 period = now / clean_period_seconds;
+    if (!m_clean_period) {
+        m_clean_period = period;
+        return;
+    }
+    if (period == *m_clean_period || m_cleaners_running > 0)
+        return;
+    m_clean_period = period;
+    start_cleaner(now);
+}
+
+void KoDataSource::start_cleaner(qint64 now)
+{
+    const unsigned long long cutoff = KoLogCleaner::cutoff_for(settings_value(QStringLiteral("saving_log_days")), now);
+    auto* cleaner = new KoLogCleaner(tension_folder(), trawl_folder(), depth_folder(), cutoff, this);
+    ++m_cleaners_running;
+    connect(cleaner, &KoLogCleaner::sg_finished, this, &KoDataSource::sl_rescan_available_files,
+            Qt::QueuedConnection);
+}
+
+void KoDataSource::sl_rescan_available_files()
+{
+    if (QObject* cleaner = sender()) {
+        cleaner->deleteLater();
+        --m_cleaners_running;
+    }
+    m_tension_controller->rescan_available_files();
+    m_depth_controller->rescan_available_files();
+    m_trawl_controller->rescan_available_files();
+}
+
+void KoDataSource::record_tension(qint64 now)
+{
+    if (!m_tension.valid)
+        return;
+    KoTensionSample sample;
+    sample.time = qint32(now);
+    sample.tension = m_tension;
+    sample.position = m_position;
+    sample.speed = m_speed;
+    sample.speed.valid = true;
+    sample.speed.time = qint32(now);
+    sample.speed.speed = m_calc_speed;
+    sample.course = m_course;
+    m_tension_controller->add_sample(sample);
+}
+
+void KoDataSource::record_trawl(qint64 now)
+{
+    KoTrawlSample sample;
+    sample.time = qint32(now);
+    sample.valid = true;
+    sample.receive_time = qint32(m_up_rope.time);
+    sample.headrope_depth = m_up_rope.value;
+    sample.opening = m_reveal.value;
+    sample.hor_opening = m_hor_reveal.value;
+    sample.port_door_depth = m_port_door.value;
+    sample.starboard_door_depth = m_starboard_door.value;
+    m_trawl_controller->add_sample(sample);
+}
+
+void KoDataSource::record_bottom_point(qint64 now)
+{
+    KoDepthSample sample;
+    sample.time = qint32(now);
+    sample.valid = true;
+    sample.receive_time = qint32(now);
+    sample.depth = m_bottom.value;
+    m_depth_controller->add_sample(sample);
 }
 
 void KoDataSource::expire_tension(qint64 now)
@@ -512,12 +664,13 @@ std::optional<float> KoDataSource::derive_bottom_point(qint64 now)
     } else if (m_up_rope.valid) {
         if (!m_reveal.valid)
             m_reveal.value = manual_opening();
+        record_trawl(now);
         emit sg_new_trawl_data();
         if (m_tw_depth.valid)
             return m_up_rope.value + m_tw_depth.value;
     }
     const float v = m_calc_speed * knots_to_metres_per_second;
-    if (std::fabs(v) < smallest_speed || m_tension.l_length <= shortest_warp_for_lag
+    if (std::fabs(v) < smallest_magnitude || m_tension.l_length <= shortest_warp_for_lag
         || m_tension.r_length <= shortest_warp_for_lag) {
         if (m_sounder.valid)
             return m_sounder.depth;
@@ -540,4 +693,239 @@ std::optional<float> KoDataSource::bottom_by_lag(qint64 now) const
     if (target <= 0)
         return std::nullopt;
     return m_sounder_history.depth_at(target);
+}
+
+// ---- charts, marker, recording and playback ----
+
+void KoDataSource::initialize(QObject* _p_chart, QAbstractAxis* _px_axis, QAbstractAxis* _py_axis)
+{
+    m_tension_controller->initialize(_p_chart, _px_axis, _py_axis);
+}
+
+void KoDataSource::initialize_depth(QObject* _p_chart, QAbstractAxis* _px_axis,
+                                    QAbstractAxis* _py_axis)
+{
+    m_depth_controller->initialize(_p_chart, _px_axis, _py_axis);
+    m_trawl_controller->initialize(_p_chart, _px_axis, _py_axis);
+}
+
+void KoDataSource::set_current_show_range(int _pos_from, int _pos_to)
+{
+    m_show_to = _pos_to;
+    m_tension_controller->set_current_show_range(_pos_from, _pos_to);
+    m_depth_controller->set_current_show_range(_pos_from, _pos_to);
+    m_trawl_controller->set_current_show_range(_pos_from, _pos_to);
+}
+
+void KoDataSource::calc_tw_auto_range()
+{
+    const qint64 t = std::min<qint64>(m_current_second_show, m_show_to);
+    float shallowest = 0;
+    float deepest = 0;
+    if (m_trawl_controller->min_max(t - auto_range_span_seconds, t, shallowest, deepest)) {
+        m_tw_graph_min = std::max(0.0f, (std::floor(shallowest / 10.0f) - 1.0f) * 10.0f);
+        m_tw_graph_max = (std::ceil((deepest - m_tw_graph_min) / 25.0f) + 1.0f) * 25.0f + m_tw_graph_min;
+    } else {
+        m_tw_graph_min = 0;
+        m_tw_graph_max = (std::ceil(m_depth_controller->max_depth() / 25.0f) + 1.0f) * 25.0f;
+    }
+    emit twGraphRangeChanged();
+}
+
+void KoDataSource::set_connect_marker_pos(QObject* _p_cursor_item)
+{
+    if (!_p_cursor_item)
+        return;
+    const QMetaMethod report = marker_signal(_p_cursor_item);
+    if (!report.isValid()) {
+        qWarning().noquote() << QStringLiteral("KoDataSource::set_connect_marker_pos: курсор без сигнала "
+                                               "sg_marker_time_changed");
+        return;
+    }
+    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("sl_marker_pos_changed(int)"));
+    // Once per cursor: a second call must not double every report.
+    connect(_p_cursor_item, report, this, slot, Qt::UniqueConnection);
+}
+
+void KoDataSource::pause_update()
+{
+    m_marker_skip = 1;
+}
+
+void KoDataSource::sl_marker_pos_changed(int _pos_marker)
+{
+    if (m_marker_skip > 0) {
+        --m_marker_skip;
+        return;
+    }
+    const bool live_was_shown = is_live_shown();
+    m_marker_time = _pos_marker;
+    if (settings_value(QStringLiteral("auto_mode_graph")).toBool())
+        QTimer::singleShot(auto_range_delay_ms, this, &KoDataSource::calc_tw_auto_range);
+    if (shows_snapshot())
+        snapshot_from_recording(_pos_marker);
+    else
+        snapshot_from_live();
+    emit valid_horRevealChanged();
+    emit valid_revealChanged();
+    emit valid_posChanged();
+    emit valid_speedChanged();
+    emit valid_courseChanged();
+    emit valid_trawlChanged();
+    emit valid_sensorDepthPortChanged();
+    emit valid_sensorDepthStarboardChanged();
+    emit posChanged();
+    emit speedChanged();
+    emit courseChanged();
+    emit sg_new_tension_data();
+    emit sg_new_trawl_data();
+    report_live_shown(live_was_shown);
+}
+
+void KoDataSource::snapshot_from_recording(qint32 time)
+{
+    const qint64 t = now();
+    KoTensionSample values;
+    values.time = time;
+    if (m_tension_controller->value_at(values)) {
+        m_snapshot.tension = values.tension;
+        m_snapshot.position = values.position;
+        m_snapshot.speed = values.speed;
+        m_snapshot.course = values.course;
+        m_snapshot.speed.time = qint32(t);
+        m_snapshot.speed.valid = true;
+    } else {
+        m_snapshot.tension.valid = false;
+        m_snapshot.position.valid = false;
+        m_snapshot.course.valid = false;
+        m_snapshot.speed.speed = 0;
+        m_snapshot.tension.l_tension = 0;
+        m_snapshot.tension.r_tension = 0;
+    }
+    KoTrawlSample trawl;
+    trawl.time = time;
+    if (m_trawl_controller->value_at(trawl)) {
+        m_snapshot.trawl_valid = trawl.valid;
+        m_snapshot.trawl_time = trawl.receive_time;
+        m_snapshot.up_rope = trawl.headrope_depth;
+        m_snapshot.reveal = trawl.opening;
+        m_snapshot.hor_reveal = trawl.hor_opening;
+        m_snapshot.port_door = trawl.port_door_depth;
+        m_snapshot.starboard_door = trawl.starboard_door_depth;
+    } else {
+        m_snapshot.trawl_valid = false;
+    }
+    if (m_snapshot.position.valid)
+        m_pos_show = true;
+    if (m_snapshot.speed.valid)
+        m_speed_show = true;
+    if (m_snapshot.course.valid)
+        m_course_show = true;
+    // A recorded door or spread value shows its instrument.
+    const std::pair<float, TrawlValue*> recorded[] = {{m_snapshot.hor_reveal, &m_hor_reveal},
+                                                      {m_snapshot.port_door, &m_port_door},
+                                                      {m_snapshot.starboard_door, &m_starboard_door}};
+    for (const auto& [value, live] : recorded) {
+        if (!(std::fabs(value) >= smallest_magnitude))
+            continue;
+        live->time = t;
+        if (!live->valid) {
+            live->valid = true;
+            live->show = true;
+        }
+    }
+}
+
+void KoDataSource::snapshot_from_live()
+{
+    m_snapshot.tension = m_tension;
+    m_snapshot.position = m_position;
+    m_snapshot.speed = m_speed;
+    m_snapshot.course = m_course;
+    m_snapshot.trawl_valid = m_up_rope.valid;
+    m_snapshot.trawl_time = m_up_rope.time;
+    m_snapshot.up_rope = m_up_rope.value;
+    m_snapshot.reveal = m_reveal.value;
+    m_snapshot.hor_reveal = m_hor_reveal.value;
+    m_snapshot.port_door = m_port_door.value;
+    m_snapshot.starboard_door = m_starboard_door.value;
+}
+
+void KoDataSource::enable_save(bool _b_save)
+{
+    m_saving = _b_save;
+    m_tension_controller->enable_save(_b_save);
+    m_depth_controller->enable_save(_b_save);
+    m_trawl_controller->enable_save(_b_save);
+}
+
+void KoDataSource::enable_play(bool _b_play)
+{
+    const bool live_was_shown = is_live_shown();
+    if (_b_play) {
+        m_play_mode = true;
+        show_reset();
+        emit playModeChanged();
+    } else {
+        m_play_mode = false;
+        m_player_running = false;
+        m_player_timer->stop();
+        m_current_second_show = now();
+        snapshot_from_live();
+        emit valid_revealChanged();
+        show_reset();
+        emit valid_trawlChanged();
+        emit posChanged();
+        emit speedChanged();
+        emit courseChanged();
+        emit sg_new_tension_data();
+        emit sg_new_trawl_data();
+        emit graphUpdate();
+        emit playModeChanged();
+    }
+    report_live_shown(live_was_shown);
+}
+
+QStringList KoDataSource::get_play_files()
+{
+    return m_tension_controller->get_play_files();
+}
+
+void KoDataSource::set_player_pos(uint _datetime)
+{
+    const bool live_was_shown = is_live_shown();
+    m_current_second_show = _datetime;
+    m_marker_time = _datetime;
+    m_player_pos_ms = qint64(_datetime) * 1000;
+    emit graphUpdate();
+    report_live_shown(live_was_shown);
+}
+
+void KoDataSource::set_player_speed(uint _speed)
+{
+    // The speed in seconds per second is the step in seconds per 100 ms tick times ten.
+    m_player_step_ms = qint64(_speed) * player_tick_ms;
+}
+
+void KoDataSource::enable_play_playeer(bool _b_enable)
+{
+    m_player_running = _b_enable;
+    if (_b_enable)
+        m_player_timer->start();
+    else
+        m_player_timer->stop();
+}
+
+void KoDataSource::step_player()
+{
+    m_player_pos_ms += m_player_step_ms;
+    m_current_second_show = m_player_pos_ms / 1000;
+    emit graphUpdate();
+}
+
+void KoDataSource::remove_file_data(uint _dt)
+{
+    m_tension_controller->remove_file_data(int(_dt));
+    m_depth_controller->remove_file_data(int(_dt));
+    m_trawl_controller->remove_file_data(int(_dt));
 }

@@ -1,18 +1,31 @@
 #pragma once
 // The data hub: the latest value of every instrument with its validity, the bottom depth
-// under the trawl and the near-bottom test, the screen texts, and the update cycle that
-// records the values. Published to QML as `data_source`. GUI thread only.
+// under the trawl and the near-bottom test, the screen texts, the update cycle that
+// records the values into the three chart controllers, the chart marker and playback.
+// Published to QML as `data_source`. GUI thread only.
 
+#include "data/ko_samples.h"
 #include "data/ko_sounder_history.h"
 #include "nmea/measurement_records.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QtCharts/qchartglobal.h>
 
 #include <functional>
 #include <optional>
 
+class KoControllerData;
+class KoDepthControllerData;
+class KoTrawlControllerData;
 class QTimer;
+
+QT_CHARTS_BEGIN_NAMESPACE
+class QAbstractAxis;
+QT_CHARTS_END_NAMESPACE
+// The chart calls name the axis type as QML knows it, without the namespace.
+QT_CHARTS_USE_NAMESPACE
 
 class KoDataSource : public QObject {
     Q_OBJECT
@@ -53,7 +66,15 @@ public:
     explicit KoDataSource(QObject* parent = nullptr);
     ~KoDataSource() override;
 
+    // Also the clock of the three chart controllers.
     void set_clock(Clock clock);
+
+    KoControllerData* tension_controller() const { return m_tension_controller; }
+    KoDepthControllerData* depth_controller() const { return m_depth_controller; }
+    KoTrawlControllerData* trawl_controller() const { return m_trawl_controller; }
+    bool is_saving() const { return m_saving; }
+    bool is_player_running() const { return m_player_running; }
+    qint64 marker_time() const { return m_marker_time; }
 
     // Property readers; "shown" values follow the marker snapshot while it is shown.
     bool is_valid_pos() const;
@@ -150,6 +171,26 @@ public slots:
 
     void update_data();
 
+    // Charts, marker, recording and playback.
+    void initialize(QObject* _p_chart, QAbstractAxis* _px_axis, QAbstractAxis* _py_axis);
+    void initialize_depth(QObject* _p_chart, QAbstractAxis* _px_axis, QAbstractAxis* _py_axis);
+    void set_current_show_range(int _pos_from, int _pos_to);
+    void calc_tw_auto_range();
+    void set_connect_marker_pos(QObject* _p_cursor_item);
+    void sl_marker_pos_changed(int _pos_marker);
+    void pause_update();
+    void enable_save(bool _b_save);
+    void enable_play(bool _b_play);
+    QStringList get_play_files();
+    void set_player_pos(uint _datetime);
+    void set_player_speed(uint _speed);
+    void enable_play_playeer(bool _b_enable);
+    void step_player();
+    void remove_file_data(uint _dt);
+
+protected slots:
+    void sl_rescan_available_files();
+
 private:
     // One trawl sensor value with the hub's own receive time and validity.
     struct TrawlValue {
@@ -195,10 +236,22 @@ private:
     void expire_sensors(qint64 now);
     std::optional<float> derive_bottom_point(qint64 now);
     std::optional<float> bottom_by_lag(qint64 now) const;
+    void record_tension(qint64 now);
+    void record_trawl(qint64 now);
+    void record_bottom_point(qint64 now);
+    void start_cleaner_when_due(qint64 now);
+    void start_cleaner(qint64 now);
     void show_reset();
+    void snapshot_from_recording(qint32 time);
+    void snapshot_from_live();
+    void report_live_shown(bool was_shown);
 
     Clock m_clock;
     QTimer* m_update_timer = nullptr;
+    QTimer* m_player_timer = nullptr;
+    KoControllerData* m_tension_controller = nullptr;
+    KoDepthControllerData* m_depth_controller = nullptr;
+    KoTrawlControllerData* m_trawl_controller = nullptr;
 
     KoDataTensionStruct m_tension;
     KoPositionDataNmeaStruct m_position;
@@ -231,4 +284,18 @@ private:
     bool m_play_mode = false;
     float m_tw_graph_min = 0;
     float m_tw_graph_max = 25;
+    // The shown window's end as last passed to the controllers.
+    int m_show_to = 0;
+    int m_marker_skip = 0;
+    bool m_saving = false;
+    bool m_player_running = false;
+    // The player's exact time and step in milliseconds: tenths of a second added to
+    // epoch seconds in floating point come out short, and x1 would lag a tick.
+    qint64 m_player_pos_ms = 0;
+    qint64 m_player_step_ms = 100;
+
+    // Retention cleaning: the four-hour period of the last clean and the cleaners that
+    // have not reported their end.
+    std::optional<qint64> m_clean_period;
+    int m_cleaners_running = 0;
 };

@@ -64,6 +64,7 @@ class TestKoDataSourceLive : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_data_home;
     std::unique_ptr<KoSettings> m_settings;
     qint64 m_now = start_time;
 
@@ -96,6 +97,9 @@ private slots:
 
     void init()
     {
+        // Each test its own recording folders, so no chunk of another test is loaded.
+        m_data_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_data_home->path().toUtf8());
         m_settings->inititialize();
         m_now = start_time;
     }
