@@ -13,7 +13,8 @@ GridLayout {
 
     function set_ip(ip) {
         const parts = String(ip).split(".")
-        if (parts.length < 4)
+        // Before the frames exist, completion sets them.
+        if (parts.length < 4 || parts_repeater.count < 4)
             return
         for (let i = 0; i < 4; ++i)
             parts_repeater.itemAt(i).txt = parts[i]
@@ -34,6 +35,7 @@ GridLayout {
 
         KoLabelFrame {
             id: part
+            objectName: "part" + index
             radius: 4
             Layout.minimumHeight: 30
             Layout.preferredHeight: 30

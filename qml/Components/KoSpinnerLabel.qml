@@ -54,6 +54,7 @@ RowLayout {
 
     Timer {
         id: repeat
+        objectName: "repeatTimer"
         repeat: true
         triggeredOnStart: true
         onTriggered: {
@@ -64,6 +65,7 @@ RowLayout {
 
     SimpleToolButton {
         id: minus
+        objectName: "minusButton"
         txt: "-"
         fontPixelSize: 25
         radius_btn: 10
@@ -79,6 +81,7 @@ RowLayout {
     }
 
     KoLabelFrame {
+        objectName: "valueFrame"
         radius: 4
         txt: Math.round(spinner.value * 1000) / 1000
         Layout.preferredWidth: 100
@@ -90,6 +93,7 @@ RowLayout {
 
     SimpleToolButton {
         id: plus
+        objectName: "plusButton"
         txt: "+"
         fontPixelSize: 25
         radius_btn: 10
