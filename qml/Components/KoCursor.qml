@@ -37,12 +37,9 @@ Item {
     signal sg_marker_time_changed(int _time_marker)
     signal sg_update_graph()
 
-    // Window seconds to x within this item, and back.
+    // Window seconds to x within this item.
     function x_of(t) {
         return to > from ? (t - from) * width / (to - from) : 0
-    }
-    function time_at(x) {
-        return Math.round(from + (to - from) * Math.max(0, Math.min(x, width)) / Math.max(1, width))
     }
 
     function _clamped_scale(value) {
@@ -93,9 +90,14 @@ Item {
             marker_pos = pos
     }
 
+    // The label slides along with the marker over the whole width: at `from` its left
+    // edge, at `to` its right edge is on the marker line.
+    readonly property real _label_travel: Math.max(1, width - id_label.width)
     function _place() {
-        // Centred on the marker line; at the window's edges half of it stands outside.
-        id_label.x = x_of(marker_pos) - id_label.width / 2
+        id_label.x = to > from ? (marker_pos - from) * _label_travel / (to - from) : 0
+    }
+    function _marker_from_label() {
+        return Math.round(from + (to - from) * Math.max(0, Math.min(id_label.x, _label_travel)) / _label_travel)
     }
 
     onMarker_posChanged: {
@@ -168,11 +170,11 @@ Item {
             cursorShape: Qt.SplitHCursor
             drag.target: id_label
             drag.axis: Drag.XAxis
-            drag.minimumX: -id_label.width / 2
-            drag.maximumX: id_cursor.width - id_label.width / 2
+            drag.minimumX: 0
+            drag.maximumX: id_cursor._label_travel
             onPositionChanged: {
                 if (drag.active)
-                    id_cursor.marker_pos = id_cursor.time_at(id_label.x + id_label.width / 2)
+                    id_cursor.marker_pos = id_cursor._marker_from_label()
             }
         }
     }

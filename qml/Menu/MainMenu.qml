@@ -38,6 +38,8 @@ Item {
     readonly property alias length_difference_label: id_diff_length_label
     readonly property alias trawl_bottom_label: id_trawl_bottom_label
     readonly property alias chart_area: id_chart_area
+    readonly property alias charts: id_charts
+    readonly property alias player: id_player
     readonly property alias dialog_zero_length: id_dialog_zero_length
     readonly property alias dialog_saving: id_dialog_saving
 
@@ -630,13 +632,23 @@ Item {
                 }
             }
 
-            // The charts, their cursor and the player go here.
             Item {
                 id: id_chart_area
                 objectName: "chart_area"
+                readonly property bool _both: settings.tension_graph === true && settings.trawl_graph === true
                 Layout.fillWidth: true
-                Layout.preferredHeight: settings.graph_main ? id_main_menu.height * 0.38 : 0
-                visible: settings.graph_main
+                Layout.minimumHeight: visible ? (_both ? 270 : 120) : 0
+                Layout.preferredHeight: visible ? Math.max(_both ? 300 : 200, id_main_menu.height * 0.38) : 0
+                visible: settings.tension_graph === true || settings.trawl_graph === true
+                MainCharts {
+                    id: id_charts
+                    anchors.fill: parent
+                    tension_min: id_port_tank.min
+                    tension_full_scale: id_port_tank.max - id_port_tank.min
+                    tow_running: id_tow_clock.running
+                    tow_start: id_tow_clock.start_time
+                    tow_latest: id_tow_clock.end_time
+                }
             }
         }
 
@@ -651,6 +663,14 @@ Item {
                 id_starboard_tank.repaint_all()
             }
         }
+    }
+
+    ChartPlayer {
+        id: id_player
+        anchors.fill: id_instrument_area_frame
+        player_button: id_toolbar.player_button
+        charts: id_charts
+        z: 3
     }
 
     KoAlarmLabel {
