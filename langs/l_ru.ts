@@ -17,10 +17,73 @@
     </message>
 </context>
 <context>
+    <name>ChartPlayer</name>
+    <message>
+        <source>Choose play date:</source>
+        <translation>Выберите дату для проигрывания:</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Delete Saved Data</source>
+        <translation>Удалить данные</translation>
+    </message>
+    <message>
+        <source>Do you want to
+delete saved data?</source>
+        <translation>Хотите удалить
+сохраненные данные?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
     <name>KoDataSource</name>
     <message>
         <source>kn</source>
         <translation>уз</translation>
+    </message>
+</context>
+<context>
+    <name>KoGraphNavMenu</name>
+    <message>
+        <source>RESET</source>
+        <translation>СБРОС</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>АВТО</translation>
+    </message>
+</context>
+<context>
+    <name>MainCharts</name>
+    <message>
+        <source>Tension Graphics</source>
+        <translation>График натяжения</translation>
+    </message>
+    <message>
+        <source>Tension Difference</source>
+        <translation>Разность натяжения</translation>
+    </message>
+    <message>
+        <source>Trawl Headrope</source>
+        <translation>ГХТ</translation>
+    </message>
+    <message>
+        <source>Trawl Reveal</source>
+        <translation>Раскрытие</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
     </message>
 </context>
 <context>
