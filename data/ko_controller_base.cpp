@@ -97,8 +97,11 @@ qint64 KoControllerBase::gap_seconds() const
     bool ok = false;
     const int period_ms = settings_value(QStringLiteral("period_update_log_msec")).toInt(&ok);
     const qint64 period = ok && period_ms > 100 ? period_ms : 3000;
-    // Two update periods without a sample is a pause; a long period alone is not.
-    return std::max<qint64>(k_least_gap_seconds, (2 * period + 999) / 1000);
+    // Up to 5 s between samples is one run; an update period longer than that would make
+    // every sample a chunk of its own, so there two periods without a sample make a gap.
+    if (period <= k_least_gap_seconds * 1000)
+        return k_least_gap_seconds;
+    return (2 * period + 999) / 1000;
 }
 
 KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
@@ -138,8 +141,12 @@ std::vector<int> KoControllerBase::wanted_times(qint64 from, qint64 to) const
     const auto first = std::lower_bound(m_available.begin(), m_available.end(), from - k_load_margin_before);
     // A chunk can span more than the margin: the one that starts before it may still
     // cover the start of the window.
-    if (first != m_available.begin())
-        wanted.push_back(*(first - 1));
+    if (first != m_available.begin()) {
+        const int before = *(first - 1);
+        const auto known = m_known_ends.find(before);
+        if (known == m_known_ends.end() || known->second >= from - k_load_margin_before)
+            wanted.push_back(before);
+    }
     for (auto at = first; at != m_available.end() && *at < to + k_load_margin_after; ++at)
         wanted.push_back(*at);
     return wanted;
@@ -168,6 +175,8 @@ void KoControllerBase::set_current_show_range(int from, int to)
 
 void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)
 {
+    if (dropped->is_loaded())
+        m_known_ends[dropped->start_time()] = dropped->last_time();
     m_chunks.erase(dropped->start_time());
     if (dropped == m_current)
         m_current = nullptr;
@@ -236,6 +245,7 @@ void KoControllerBase::remove_file_data(int dt)
         return;
     if (KoChunkBase* removed = chunk(dt))
         drop_chunk(removed, false);
+    m_known_ends.erase(dt);
     const QString base = m_folder + QString::number(dt);
     const bool automatic_gone = remove_file(base + m_family.automatic_extension);
     const bool kept_gone = remove_file(base + m_family.kept_extension);
@@ -266,7 +276,10 @@ void KoControllerBase::start_new_chunk()
 void KoControllerBase::sl_chunk_loaded(int _i_dt)
 {
     // A chunk that was still loading when saving was switched on is kept now.
-    if (KoChunkBase* loaded = chunk(_i_dt); loaded && m_saving)
+    KoChunkBase* loaded = chunk(_i_dt);
+    if (loaded && m_saving)
         loaded->mark_kept();
+    if (loaded)
+        m_known_ends[_i_dt] = loaded->last_time();
     emit sg_update_chart();
 }

@@ -21,7 +21,8 @@ public:
     static constexpr qint64 k_load_margin_after = 200;
     // The current chunk is written at least this often while it records (seconds).
     static constexpr qint64 k_periodic_save_seconds = 60;
-    // A pause longer than this (or twice the update period, if longer) starts a new chunk.
+    // A pause longer than this starts a new chunk (with an update period above it: a
+    // pause of more than two periods).
     static constexpr qint64 k_least_gap_seconds = 5;
 
     using Clock = std::function<qint64()>;
@@ -94,6 +95,9 @@ private:
     std::map<int, KoChunkBase*> m_chunks;
     KoChunkBase* m_current = nullptr;
     std::vector<int> m_available;
+    // Last sample times of chunks seen loaded: the chunk before the load margin is
+    // loaded again only while it may still reach into the window.
+    std::map<int, qint64> m_known_ends;
     int m_show_from = 0;
     int m_show_to = 0;
     bool m_saving = false;

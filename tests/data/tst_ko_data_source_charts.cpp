@@ -8,10 +8,12 @@
 #include "data/ko_log_cleaner.h"
 #include "data/ko_trawl_controller_data.h"
 #include "fake_chart.h"
+#include "fake_cursor.h"
 #include "settings/ko_settings.h"
 #include "signal_log.h"
 
 #include <QFile>
+#include <QValueAxis>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -127,10 +129,12 @@ private slots:
         auto hub = make_hub();
         FakeChart tension_chart;
         FakeChart trawl_chart;
-        hub->initialize(&tension_chart, &tension_chart.x_axis, &tension_chart.y_axis);
-        hub->initialize_depth(&trawl_chart, &trawl_chart.x_axis, &trawl_chart.y_axis);
-        QCOMPARE(tension_chart.created, 6);
-        QCOMPARE(trawl_chart.created, 5);
+        QValueAxis x_axis;
+        QValueAxis y_axis;
+        hub->initialize(&tension_chart, &x_axis, &y_axis);
+        hub->initialize_depth(&trawl_chart, &x_axis, &y_axis);
+        QCOMPARE(tension_chart.live_series(), 6);
+        QCOMPARE(trawl_chart.live_series(), 5);
         for (int i = 0; i < 3; ++i)
             record_cycle(*hub, 1000 * (i + 1), 30.0f + float(i));
         QCOMPARE(hub->tension_controller()->current_chunk()->sample_count(), 3);
