@@ -11,11 +11,12 @@
 #include "settings/ko_settings.h"
 
 #include <QApplication>
-#include <QtCharts/QAbstractSeries>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,11 +31,10 @@
 #include <memory>
 #include <vector>
 
-using QtCharts::QAbstractSeries;
-
 namespace {
 
-constexpr qint64 day_start = 1768435200;  // 2026-01-15 00:00:00 UTC
+// Yesterday, from midnight UTC: within the retention the second hub's cleaner keeps.
+const qint64 day_start = (QDateTime::currentSecsSinceEpoch() / 86400 - 1) * 86400;
 constexpr int period = 3;
 constexpr int day_cycles = 24 * 3600 / period;
 
@@ -170,22 +170,21 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(charts, "correct_show_range");
     };
     ms_until_next_frame(window, [] {});
+    // The hub lists its files once its first retention clean has run.
+    longest_stall_ms(1000);
 
     // The window jumps to noon: the chunks of 08:00 to 12:00 load from their files.
     const double stall = [&] {
         set_window_end(day_start + 12 * 3600);
         return longest_stall_ms(1500);
     }();
-    int points = 0;
-    auto* tension_chart = qvariant_cast<QObject*>(charts->property("tension_chart"));
-    for (int i = 0; i < tension_chart->property("count").toInt(); ++i) {
-        QAbstractSeries* series = nullptr;
-        QMetaObject::invokeMethod(tension_chart, "series", Q_RETURN_ARG(QAbstractSeries*, series), Q_ARG(int, i));
-        if (series)
-            points += series->property("count").toInt();
-    }
-    std::printf("window of 4 h loaded from files: longest GUI stall %.1f ms, %d tension points in the chart\n",
-                stall, points);
+    QQmlExpression count_points(engine.rootContext(), root.get(),
+                                QStringLiteral("(function () { var c = charts.tension_chart; var n = 0;"
+                                               " for (var i = 0; i < c.count; ++i) n += c.series(i).count || 0;"
+                                               " return n + ' points in ' + c.count + ' series' })()"));
+    const QString points = count_points.evaluate().toString();
+    std::printf("window of 4 h loaded from files: longest GUI stall %.1f ms, %s of the tension chart\n", stall,
+                qPrintable(points));
 
     std::vector<double> redraws;
     for (int i = 0; i < 40; ++i)
