@@ -113,7 +113,8 @@ Item {
             } else if (kind === "area_trawl") {
                 series.borderWidth = 2
                 series.borderColor = Theme.colors.trawl_graph
-                var c = Theme.colors.trawl_graph
+                // The role may be a colour name: made a colour first to take its parts.
+                var c = Qt.lighter(Theme.colors.trawl_graph, 1.0)
                 series.color = Qt.rgba(c.r, c.g, c.b, 0.8)
                 series.opacity = 1
             }
