@@ -222,6 +222,7 @@ Item {
                             text_overplace: Qt.formatTime(new Date(data_source.currentSecondShow * 1000), "hh:mm:ss")
                         }
                         KoPositionsLabel {
+                            objectName: "position_label"
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             Layout.preferredWidth: 2
