@@ -12,7 +12,9 @@
 
 class FakeTensionDevice : public QObject {
     Q_OBJECT
+    using QObject::QObject;
     Q_PROPERTY(bool connected MEMBER connected NOTIFY connectedChanged)
+    Q_PROPERTY(int zero_length_requests MEMBER zero_length_requests)
 public:
     bool connected = true;
     int zero_length_requests = 0;
@@ -33,9 +35,10 @@ public slots:
 class FakeSerialModel : public QObject {
     Q_OBJECT
 public:
-    FakeTensionDevice device;
+    // A child, as in the program, so that QML never takes it over.
+    FakeTensionDevice* device = new FakeTensionDevice(this);
 public slots:
-    QObject* get_tension_device() { return &device; }
+    QObject* get_tension_device() { return device; }
 };
 
 class FakeDemoModel : public QObject {
