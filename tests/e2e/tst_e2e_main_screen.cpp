@@ -113,12 +113,17 @@ class TestE2eMainScreen : public QObject {
     std::unique_ptr<StartUp> m_start_up;
     QQuickWindow* m_window = nullptr;
 
+    // Pages and dialogs hang in the item tree, not always in the object tree.
     QQuickItem* item(const char* name) const
     {
-        auto* found = m_window->contentItem()->findChild<QQuickItem*>(QLatin1String(name));
-        if (!found)
-            qWarning() << "no item" << name;
-        return found;
+        QList<QQuickItem*> items{m_window->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* candidate = items.takeFirst();
+            if (candidate->objectName() == QLatin1String(name))
+                return candidate;
+            items += candidate->childItems();
+        }
+        qFatal("no item %s on the main screen", name);
     }
     QString text_of(const char* name) const { return item(name)->property("text").toString(); }
 
@@ -156,6 +161,8 @@ private slots:
     void initTestCase()
     {
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        // The program's own folder name under the data folder.
+        QCoreApplication::setApplicationName(QStringLiteral("warp-monitor"));
         // The monitor's NMEA input port, where the simulator sends.
         const quint16 nmea_in = E2eRig::free_udp_port();
         QString error = m_rig.start_simulator(

@@ -101,6 +101,7 @@ public:
     bool near_bottom = false;
     int pause_count = 0;
     QVariantList saves;
+    QObject* marker_cursor = nullptr;
 
 signals:
     void graphUpdate();
@@ -126,6 +127,7 @@ public slots:
     float get_live_r_length() const { return live.value("r_length").toFloat(); }
     bool is_warning_trawl_depth() const { return near_bottom; }
     void pause_update() { ++pause_count; }
+    void set_connect_marker_pos(QObject* cursor) { marker_cursor = cursor; }
     void enable_save(bool on) { saves.append(on); }
 
     void set_mode(bool playing, bool shows_live)
