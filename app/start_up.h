@@ -52,10 +52,10 @@ private:
     std::unique_ptr<SerialModel> m_serial_model;
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
+    std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;
     std::unique_ptr<WindowPlacement> m_window_placement;
-    std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
