@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Theme 1.0
+import "setting_limits.js" as Limits
 
 // The charts' cursor: the shown time window (`from`..`to`, `scale` seconds wide, its right
 // edge `offset` seconds beyond the newest second `pos`) and the marker, the second whose
@@ -7,7 +8,7 @@ import Theme 1.0
 Item {
     id: id_cursor
 
-    readonly property var spans: [600, 1200, 1800, 2700, 3600, 5400, 7200, 14400]
+    readonly property var spans: Limits.chart_spans
 
     property int min_scale: 600
     property int max_scale: 14400
@@ -42,17 +43,9 @@ Item {
         return to > from ? (t - from) * width / (to - from) : 0
     }
 
+    // The nearest allowed span, so a hand-edited value never leaves the steps.
     function _clamped_scale(value) {
-        var wanted = Number(value)
-        if (!isFinite(wanted))
-            return spans[0]
-        // The nearest allowed span, so a hand-edited value never leaves the steps.
-        var best = spans[0]
-        for (var i = 0; i < spans.length; ++i) {
-            if (Math.abs(spans[i] - wanted) < Math.abs(best - wanted))
-                best = spans[i]
-        }
-        return Math.max(min_scale, Math.min(max_scale, best))
+        return Math.max(min_scale, Math.min(max_scale, Limits.chart_span(value)))
     }
     function _set_scale(value) {
         if (value === scale)
