@@ -1,6 +1,7 @@
 #include "data/ko_chunk_base.h"
 
 #include "data/data_file_codec.h"
+#include "data/ko_file_writer.h"
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
@@ -120,22 +121,48 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
 
 bool KoChunkBase::save_data()
 {
+    // Whatever is still queued for this file goes first, so the newest write wins.
+    if (m_writer)
+        m_writer->flush();
     if (!m_unsaved)
         return true;
     if (m_protected)
         return false;
-    const QString error = write_file_atomically(current_file_path(), encode());
+    const quint64 ticket = ++m_save_ticket;
+    save_finished(ticket, m_changes, write_file_atomically(current_file_path(), encode()));
+    return !m_unsaved;
+}
+
+void KoChunkBase::save_soon()
+{
+    if (!m_writer) {
+        save_data();
+        return;
+    }
+    if (!m_unsaved || m_protected)
+        return;
+    const quint64 ticket = ++m_save_ticket;
+    const quint64 changes = m_changes;
+    m_writer->write(current_file_path(), encode(), this,
+                    [this, ticket, changes](const QString& error) { save_finished(ticket, changes, error); });
+}
+
+void KoChunkBase::save_finished(quint64 ticket, quint64 changes, const QString& error)
+{
+    if (ticket <= m_save_ticket_done)
+        return;
+    m_save_ticket_done = ticket;
     if (!error.isEmpty()) {
         if (!m_save_failure_logged) {
             qCritical().noquote() << QStringLiteral("%1::save_data: Не удалось открыть файл для записи.")
                                          .arg(QLatin1String(m_family.class_name));
             m_save_failure_logged = true;
         }
-        return false;
+        return;
     }
     m_save_failure_logged = false;
-    m_unsaved = false;
-    return true;
+    if (changes == m_changes)
+        m_unsaved = false;
 }
 
 void KoChunkBase::mark_kept()
@@ -143,12 +170,14 @@ void KoChunkBase::mark_kept()
     if (!is_loaded() || m_kept || m_protected)
         return;
     m_kept = true;
+    // A save still on its way writes the automatic name: it no longer counts.
+    ++m_changes;
     if (m_unsaved || sample_count() == 0)
         return;
     // Only a rename that succeeds keeps the file on disk; otherwise the kept file is
     // written from memory at the next save.
     if (!QFile::rename(file_path(false), file_path(true)))
-        m_unsaved = true;
+        mark_unsaved();
 }
 
 bool KoChunkBase::overlaps(qint64 from, qint64 to) const
@@ -161,6 +190,9 @@ void KoChunkBase::retire(bool save)
     if (m_retired)
         return;
     stop_loader();
+    // Nothing queued may reach the disk after the chunk is gone (or its files removed).
+    if (m_writer)
+        m_writer->flush();
     if (save && is_loaded())
         save_data();
     m_retired = true;
