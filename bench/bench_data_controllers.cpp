@@ -193,6 +193,11 @@ void run_24_hours()
         rig.trawl_controller->add_sample(trawl(rig.clock, cycle));
         rig.depth_controller->add_sample(depth(rig.clock, cycle));
         cycle_us.push_back(timer.nsecsElapsed() / 1e3);
+        // A simulated minute is a real one for the file writer: let it finish, untimed.
+        if (cycle % 20 == 0) {
+            for (KoControllerBase* c : rig.all())
+                c->wait_for_saves();
+        }
         if (cycle % 1200 == 0) {
             const int now = int(rig.clock);
             // Back six hours, then follow the present again.
@@ -210,6 +215,9 @@ void run_24_hours()
                 rss_1h = bench::resident_kib();
                 series_1h = rig.chart.live_series();
             }
+            if (cycle % (6 * 1200) == 0)
+                std::printf("  after %2d h: resident %ld KiB, live series %d\n", cycle / 1200, bench::resident_kib(),
+                            rig.chart.live_series());
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

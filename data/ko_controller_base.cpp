@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
@@ -216,12 +217,15 @@ void KoControllerBase::enable_save(bool save)
 void KoControllerBase::rescan_available_files()
 {
     const int extension_length = m_family.automatic_extension.size();
-    const QStringList names = QDir(m_folder).entryList(
-        {QLatin1Char('*') + m_family.kept_extension, QLatin1Char('*') + m_family.automatic_extension},
-        QDir::Files | QDir::Readable, QDir::NoSort);
     std::vector<int> times;
-    times.reserve(names.size() + m_chunks.size());
-    for (const QString& name : names) {
+    // The type comes with the directory entry: no file is opened or stat'ed here, so
+    // thousands of kept files list quickly. An unreadable file shows as an empty chunk.
+    QDirIterator entries(m_folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (!name.endsWith(m_family.kept_extension) && !name.endsWith(m_family.automatic_extension))
+            continue;
         const int dt = start_time_of(name, extension_length);
         if (dt >= 0)
             times.push_back(dt);

@@ -21,6 +21,16 @@ void KoFileWriter::write(const QString& path, QByteArray bytes, QObject* context
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A newer snapshot of a file still waiting replaces it: on a slow disk the queue
+        // holds one snapshot per file, not one per save.
+        for (Job& waiting : m_jobs) {
+            if (waiting.path == path) {
+                waiting.bytes = std::move(bytes);
+                waiting.context = context;
+                waiting.done = std::move(done);
+                return;
+            }
+        }
         m_jobs.push_back({path, std::move(bytes), context, std::move(done)});
     }
     m_wake.notify_one();

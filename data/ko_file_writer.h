@@ -23,7 +23,8 @@ public:
     KoFileWriter(const KoFileWriter&) = delete;
     KoFileWriter& operator=(const KoFileWriter&) = delete;
 
-    // Queues bytes for path; done runs on context's thread. The context must stay alive
+    // Queues bytes for path, replacing bytes for the same path that are still waiting (their
+    // done is then never called); done runs on context's thread. The context must stay alive
     // until the write has finished (flush() before deleting it); its pending result is
     // dropped with it.
     void write(const QString& path, QByteArray bytes, QObject* context, Done done);
