@@ -2,6 +2,7 @@
 
 #include "data/data_file_codec.h"
 #include "data/ko_file_writer.h"
+#include "data/ko_loader_pool.h"
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
@@ -89,7 +90,7 @@ void KoChunkBase::load()
     const quint64 generation = ++m_generation;
     const QString path = current_file_path();
     m_cancel.store(false);
-    m_worker = std::thread([this, generation, path] {
+    m_loader_ticket = KoLoaderPool::instance().start([this, generation, path] {
         bool foreign = true;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -111,8 +112,9 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
 {
     if (generation != m_generation || m_retired)
         return;
-    if (m_worker.joinable())
-        m_worker.join();
+    // The read posted this as its last step: waiting here is at most a moment.
+    KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
+    m_loader_ticket = 0;
     m_protected = foreign;
     adopt_loaded();
     m_loaded.store(true, std::memory_order_release);
@@ -209,10 +211,11 @@ int KoChunkBase::live_series_count() const
 
 void KoChunkBase::stop_loader()
 {
-    if (!m_worker.joinable())
+    if (!m_loader_ticket)
         return;
     m_cancel.store(true);
-    m_worker.join();
+    KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
+    m_loader_ticket = 0;
     ++m_generation;
 }
 

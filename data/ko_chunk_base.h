@@ -1,7 +1,7 @@
 #pragma once
 // What the three chunk families share: identity, file names, the loaded/kept/unsaved
-// state, the one loader thread, atomic saving and the chart series it created.
-// GUI thread only, except the loader thread, which runs read_on_loader() alone.
+// state, the one file read in the loader pool, atomic saving and the chart series it created.
+// GUI thread only, except the loader pool, which runs read_on_loader() alone.
 
 #include <QAbstractSeries>
 #include <QObject>
@@ -10,7 +10,6 @@
 #include <QVector>
 
 #include <atomic>
-#include <thread>
 
 QT_CHARTS_BEGIN_NAMESPACE
 class QAbstractAxis;
@@ -41,7 +40,7 @@ public:
 
     // Whether the file has been read (or found absent); acquire semantics.
     bool is_loaded() const { return m_loaded.load(std::memory_order_acquire); }
-    bool is_loading() const { return m_worker.joinable(); }
+    bool is_loading() const { return m_loader_ticket != 0; }
     bool is_kept() const { return m_kept; }
     bool has_unsaved() const { return m_unsaved; }
     // The file read held another version, was over the size limit or could not be read:
@@ -131,7 +130,8 @@ private:
     quint64 m_save_ticket = 0;
     quint64 m_save_ticket_done = 0;
     KoFileWriter* m_writer = nullptr;
-    std::thread m_worker;
+    // The queued or running read of the file in the loader pool; 0 when none.
+    quint64 m_loader_ticket = 0;
     QPointer<QObject> m_chart;
     QPointer<QtCharts::QAbstractAxis> m_x_axis;
     QPointer<QtCharts::QAbstractAxis> m_y_axis;
