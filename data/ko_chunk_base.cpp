@@ -96,6 +96,8 @@ void KoChunkBase::load()
         if (!file.open(QIODevice::ReadOnly)) {
             qCritical().noquote() << QStringLiteral("%1::load_data: Не удалось открыть файл для чтения.")
                                          .arg(QLatin1String(m_family.class_name));
+            // Removed meanwhile (the cleaner): nothing there to protect.
+            foreign = QFileInfo::exists(path);
         } else if (file.size() <= data_file_codec::k_max_file_bytes) {
             foreign = !read_on_loader(file.read(data_file_codec::k_max_file_bytes + 1));
         }
