@@ -19,11 +19,11 @@ void ChartRig::set_now(double seconds)
     m_now = qint64(seconds);
 }
 
-void ChartRig::record(int cycles, int step, int tension, int rise, double headrope, double bottom)
+void ChartRig::record(int cycles, int step, int tension, int rise, double headrope, double bottom, int peak_every)
 {
     for (int i = 0; i < cycles; ++i) {
         KoDataTensionStruct reading;
-        reading.l_tension = tension + i * rise;
+        reading.l_tension = (peak_every > 0 && i % peak_every == peak_every / 2) ? 9000 : tension + i * rise;
         reading.r_tension = tension + i * rise / 2;
         reading.l_length = 300;
         reading.r_length = 305;

@@ -16,8 +16,10 @@ public:
     Q_INVOKABLE void set_now(double seconds);
     Q_INVOKABLE double now() const { return double(m_now); }
     // `cycles` update cycles `step` seconds apart, each after a reading of both warps
-    // (kilograms) and the trawl (metres); tension rises by `rise` kilograms a cycle.
-    Q_INVOKABLE void record(int cycles, int step, int tension, int rise, double headrope, double bottom);
+    // (kilograms) and the trawl (metres); tension rises by `rise` kilograms a cycle, and
+    // every `peak_every`th cycle (0: none) the port warp snaps to 9 t for that one reading.
+    Q_INVOKABLE void record(int cycles, int step, int tension, int rise, double headrope, double bottom,
+                            int peak_every = 0);
 
 private:
     KoDataSource* m_hub;

@@ -190,6 +190,53 @@ Item {
             compare(chart.count + charts.trawl_chart.count, series_in_view)
         }
 
+        function _port_series(chart) {
+            var found = []
+            for (var i = 0; i < chart.count; ++i) {
+                if (chart.series(i).name.substring(0, 2) === "l_")
+                    found.push(chart.series(i))
+            }
+            return found
+        }
+        function _points_and_peaks(chart) {
+            var points = 0
+            var peaks = 0
+            for (var s of _port_series(chart)) {
+                points += s.count
+                for (var i = 0; i < s.count; ++i) {
+                    if (s.at(i).y === 9)
+                        ++peaks
+                }
+            }
+            return { points: points, peaks: peaks }
+        }
+
+        function test_zoomed_out_series_keep_every_peak() {
+            // An hour at 3 s with a one-reading snag every 100 readings, an hour ago.
+            chart_rig.set_now(day + 30000)
+            chart_rig.record(1200, 3, 2000, 1, 30, 90, 100)
+            var cursor = charts.cursor
+            cursor.follow_update(data_source.currentSecondShow)
+            cursor.offset = 0
+            charts.correct_show_range()
+            var near = _points_and_peaks(charts.tension_chart)
+            // 600 s at 3 s on a plot over a thousand pixels wide: every reading is drawn.
+            verify(near.points >= 200, near.points)
+            for (var i = 0; i < 7; ++i)
+                mouseClick(findChild(charts, "time_zoom_out"))
+            compare(cursor.scale, 14400)
+            var far = _points_and_peaks(charts.tension_chart)
+            // The hour takes a quarter of the plot's columns: at most two points each (and
+            // a few of other recordings), so well under the 1200 readings, and no snag lost.
+            var columns = charts.tension_chart.plotArea.width / 4
+            verify(far.points <= 2 * (columns + 2) + 10, far.points + " points on " + columns + " columns")
+            compare(far.peaks, 12)
+            for (var j = 0; j < 7; ++j)
+                mouseClick(findChild(charts, "time_zoom_in"))
+            var again = _points_and_peaks(charts.tension_chart)
+            compare(again.points, near.points)
+        }
+
         function test_trawl_range_stays_sane_data() {
             return [
                 { tag: "up at the surface", min: 0, max: 50, button: "nav_up", times: 1, want_min: 0, want_max: 50 },
