@@ -40,13 +40,15 @@ Item {
     // The window to the hub and both time axes, the labels anew.
     function correct_show_range() {
         data_source.set_current_show_range(id_cursor.from, id_cursor.to)
+        // Labels first: a category axis whose range is set before its categories are
+        // made anew draws only the last of them once series are attached.
+        create_labels_timeline()
         for (var axis of [id_time_axis, id_trawl_time_axis]) {
             axis.min = id_cursor.from
             axis.max = id_cursor.to
         }
         id_time_line.begin_show_time_ms = id_cursor.from
         id_time_line.end_show_time_ms = id_cursor.to
-        create_labels_timeline()
     }
 
     // Many moves within one frame (a drag) set the window once.
