@@ -1,11 +1,13 @@
 // Timing tool of the main screen's charts over a recorded day: one redraw after a window
 // move, a drag's frame rate, the longest stall of the GUI thread while the window's chunks
 // load, and the CPU of playback at x60. Prints its figures; asserts nothing.
-//   xvfb-run -a taskset -c 0,1 bench_charts [picture.png]
-// With a file name it also saves the chart area as it stands after the redraws.
+//   xvfb-run -a taskset -c 0,1 bench_charts [picture.png [theme]]
+// With a file name it also saves the chart area as it stands after the redraws, in the
+// given theme (0 day to 3 inverted night) with the difference areas shown.
 // Records 24 h at the 3 s period into a temporary folder first (a hub of its own), then
 // opens the chart area on a second hub that reads those files.
 
+#include "app/c_app_log.h"
 #include "data/ko_data_source.h"
 #include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
@@ -149,10 +151,16 @@ int main(int argc, char** argv)
     engine.rootContext()->setContextProperty(QStringLiteral("data_source"), &hub);
     engine.rootContext()->setContextProperty(QStringLiteral("settings"), settings.map());
     engine.rootContext()->setContextProperty(QStringLiteral("data_settings"), &settings);
+    engine.rootContext()->setContextProperty(QStringLiteral("korv_log"), cAppLog::instance());
     settings_set_value(QStringLiteral("saved_scale"), 14400);
+    if (argc > 2) {
+        settings_set_value(QStringLiteral("theme"), QString::fromLocal8Bit(argv[2]).toInt());
+        settings_set_value(QStringLiteral("graph_diff"), true);
+    }
     QQmlComponent component(&engine);
     component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Menu 1.0\n"
-                      "Window { width: 1280; height: 420; visible: true\n"
+                      "import Theme 1.0\n"
+                      "Window { width: 1280; height: 420; visible: true; color: Qt.darker(Theme.colors.bg, 1.5)\n"
                       "  property alias charts: charts\n"
                       "  MainCharts { id: charts; anchors.fill: parent } }\n",
                       QUrl(QStringLiteral("qrc:/bench_charts.qml")));
@@ -192,8 +200,11 @@ int main(int argc, char** argv)
     std::printf("redraw after a window move: median %.1f ms, p95 %.1f ms\n", percentile(redraws, 0.5),
                 percentile(redraws, 0.95));
 
-    if (argc > 1)
+    if (argc > 1) {
+        hub.calc_tw_auto_range();
+        ms_until_next_frame(window, [] {});
         window->grabWindow().save(QString::fromLocal8Bit(argv[1]));
+    }
 
     std::vector<double> drag;
     for (int i = 0; i < 60; ++i)

@@ -220,7 +220,8 @@ Item {
             axisYRight: id_tension_axis
         }
 
-        onSeriesAdded: id_charts.recolor_tension_series()
+        // Later: a series is added before the hub has named it.
+        onSeriesAdded: Qt.callLater(id_charts.recolor_tension_series)
         Component.onCompleted: data_source.initialize(id_tension_chart, id_time_axis, id_tension_axis)
 
         SimpleToolButton {
@@ -334,7 +335,7 @@ Item {
             axisYRight: id_depth_axis
         }
 
-        onSeriesAdded: id_charts.recolor_trawl_series()
+        onSeriesAdded: Qt.callLater(id_charts.recolor_trawl_series)
         Component.onCompleted: data_source.initialize_depth(id_trawl_chart, id_trawl_time_axis, id_depth_axis)
 
         // Headrope depth and opening of the shown second.
