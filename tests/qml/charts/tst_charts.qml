@@ -182,12 +182,34 @@ Item {
             compare(port.at(port.count - 1).y, 2.49)
             verify(charts.trawl_chart.count > 1)
 
-            var series_in_view = chart.count + charts.trawl_chart.count
+            var port_points = port.count
+            var port_name = port.name
+            var recorded_end = cursor.pos
+            // A reading after a pause longer than two update periods (an hour each here)
+            // starts a chunk of its own, so the recorded one may leave memory.
+            chart_rig.set_now(chart_rig.now() + 8000)
+            chart_rig.record(1, 3, 500, 0, 30, 90)
+            // Back and forth between far in the past and the recording's last ten minutes.
+            var back = recorded_end - cursor.pos
+            var series_in_view = -1
             for (var move = 0; move < 100; ++move) {
-                cursor.offset = (move % 2 === 0) ? -20000 : 0
+                cursor.offset = (move % 2 === 0) ? -40000 : back
                 charts.correct_show_range()
+                if (move === 1)
+                    series_in_view = chart.count + charts.trawl_chart.count
             }
             compare(chart.count + charts.trawl_chart.count, series_in_view)
+            // Out of the window and back, the chunk came again from its file: the same
+            // readings, the same points.
+            tryVerify(function () {
+                var again = null
+                for (var i = 0; i < chart.count; ++i) {
+                    if (chart.series(i).name === port_name)
+                        again = chart.series(i)
+                }
+                return again !== null && again.count === port_points && again.at(again.count - 1).y === 2.49
+                    && again.at(again.count - 100).y === 1.5
+            })
         }
 
         function _port_series(chart) {
