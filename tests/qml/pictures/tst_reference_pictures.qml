@@ -66,7 +66,6 @@ Item {
         function test_panel(data) {
             arrowPainted.clear()
             Theme.themeChoosed = data.theme
-            Theme.changed()
             tryVerify(function() { return arrowPainted.count > 0 })
             const picture = grab(panel)
             const name = "panel_" + data.tag + ".png"
@@ -83,7 +82,6 @@ Item {
 
         function test_a_wrong_theme_is_caught() {
             Theme.themeChoosed = 1
-            Theme.changed()
             tryVerify(function() { return arrowPainted.count > 0 })
             const differing = ko_test.share_differing(grab(panel), ko_test.test_folder() + "/reference/panel_day.png", 12)
             verify(differing > 0.5, (differing * 100).toFixed(2) + " %")
