@@ -10,10 +10,13 @@ GridLayout {
     property var edit_digit_cb: undefined
 
     columns: 4
+    // A layout inside a layout would fill the height by default: keep the row's own.
+    Layout.fillHeight: false
 
     function set_ip(ip) {
         const parts = String(ip).split(".")
-        if (parts.length < 4)
+        // Before the frames exist, completion sets them.
+        if (parts.length < 4 || parts_repeater.count < 4)
             return
         for (let i = 0; i < 4; ++i)
             parts_repeater.itemAt(i).txt = parts[i]
@@ -34,6 +37,7 @@ GridLayout {
 
         KoLabelFrame {
             id: part
+            objectName: "part" + index
             radius: 4
             Layout.minimumHeight: 30
             Layout.preferredHeight: 30

@@ -20,6 +20,8 @@ RowLayout {
     property real current_step: kf_step
 
     opacity: enabled ? 1 : 0.5
+    // A layout inside a layout would fill the height by default: keep the row's own.
+    Layout.fillHeight: false
 
     function start(step_direction) {
         repeat.interval = interval_change
@@ -54,6 +56,7 @@ RowLayout {
 
     Timer {
         id: repeat
+        objectName: "repeatTimer"
         repeat: true
         triggeredOnStart: true
         onTriggered: {
@@ -64,6 +67,7 @@ RowLayout {
 
     SimpleToolButton {
         id: minus
+        objectName: "minusButton"
         txt: "-"
         fontPixelSize: 25
         radius_btn: 10
@@ -79,6 +83,7 @@ RowLayout {
     }
 
     KoLabelFrame {
+        objectName: "valueFrame"
         radius: 4
         txt: Math.round(spinner.value * 1000) / 1000
         Layout.preferredWidth: 100
@@ -90,6 +95,7 @@ RowLayout {
 
     SimpleToolButton {
         id: plus
+        objectName: "plusButton"
         txt: "+"
         fontPixelSize: 25
         radius_btn: 10
