@@ -27,7 +27,7 @@ CircularGaugeStyle {
     maximumValueAngle: 130
     tickmarkInset: outerRadius * 0.04
     minorTickmarkInset: outerRadius * 0.04
-    labelInset: outerRadius * 0.3
+    labelInset: outerRadius * 0.4
 
     // Canvas degrees, clockwise from the positive x axis.
     function value_to_deg(v) {
