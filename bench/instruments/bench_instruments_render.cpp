@@ -37,7 +37,35 @@ struct Frame {
 
 QMutex g_frames_mutex;
 std::vector<Frame> g_frames;
+// The same frames timed to the microsecond: from the window's update request, which
+// the software render loop handles by polishing, synchronising, rendering and flushing
+// at once, to its frameSwapped signal.
+std::vector<double> g_precise_ms;
 QtMessageHandler g_previous_handler = nullptr;
+
+class FrameTimer : public QObject {
+public:
+    explicit FrameTimer(QQuickWindow* window) : QObject(window)
+    {
+        window->installEventFilter(this);
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (m_clock.isValid())
+                g_precise_ms.push_back(m_clock.nsecsElapsed() / 1e6);
+            m_clock.invalidate();
+        }, Qt::DirectConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            m_clock.start();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
 
 void collect_frame_times(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -73,7 +101,8 @@ void run_for(int ms)
     loop.exec();
 }
 
-double percentile(std::vector<int> values, double p)
+template <typename T>
+double percentile(std::vector<T> values, double p)
 {
     if (values.empty())
         return 0;
@@ -88,6 +117,7 @@ void measure(const char* phase, int seconds)
         QMutexLocker lock(&g_frames_mutex);
         g_frames.clear();
     }
+    g_precise_ms.clear();
     const double cpu_before = process_cpu_seconds();
     QElapsedTimer wall;
     wall.start();
@@ -104,11 +134,14 @@ void measure(const char* phase, int seconds)
             renders.push_back(f.render_ms);
         }
     }
-    std::printf("%-28s frames %5zu (%5.1f/s)  frame median %4.1f ms p95 %4.1f ms max %4.1f ms"
-                "  render median %4.1f ms p95 %4.1f ms  CPU %5.1f %% of one core\n",
-                phase, totals.size(), totals.size() / elapsed, percentile(totals, 0.5), percentile(totals, 0.95),
-                percentile(totals, 1.0), percentile(renders, 0.5), percentile(renders, 0.95),
-                100.0 * cpu / elapsed);
+    std::printf("%s: CPU %.1f %% of one core\n"
+                "  render-loop log (whole ms): %zu frames (%.1f/s), frame median %.0f p95 %.0f max %.0f ms,"
+                " render part median %.0f p95 %.0f ms\n"
+                "  timed frames: %zu, median %.2f ms p95 %.2f ms max %.2f ms\n",
+                phase, 100.0 * cpu / elapsed, totals.size(), totals.size() / elapsed, percentile(totals, 0.5),
+                percentile(totals, 0.95), percentile(totals, 1.0), percentile(renders, 0.5),
+                percentile(renders, 0.95), g_precise_ms.size(), percentile(g_precise_ms, 0.5),
+                percentile(g_precise_ms, 0.95), percentile(g_precise_ms, 1.0));
     std::fflush(stdout);
 }
 
@@ -138,6 +171,7 @@ int main(int argc, char* argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     QObject* screen = engine.rootObjects().first();
+    new FrameTimer(qobject_cast<QQuickWindow*>(screen));
     std::printf("renderer: %s, %d s per phase\n",
                 qPrintable(QQuickWindow::sceneGraphBackend().isEmpty() ? QStringLiteral("default")
                                                                        : QQuickWindow::sceneGraphBackend()),
