@@ -9,6 +9,11 @@ TestCase {
     height: 200
     when: windowShown
 
+    // Colours as 8-bit channels: a computed colour keeps fractions until it is stored.
+    function sameColor(a, b) {
+        return String(a) === String(Qt.darker(b, 1.0))
+    }
+
     readonly property var roles: [
         "bgImg", "logoImg", "btnNormal", "btnActive", "btnFocused", "btnDisabled", "bgToolbar",
         "icoAlarm", "icoLight", "icoSettings", "icoFullscreen", "icoWindowed", "icoRefresh",
@@ -35,9 +40,9 @@ TestCase {
 
     function test_selection(data) {
         Theme.themeChoosed = data.theme
-        verify(Qt.colorEqual(Theme.colors.main, data.main), String(Theme.colors.main))
-        verify(Qt.colorEqual(Theme.colors.bg, data.bg))
-        verify(Qt.colorEqual(Theme.colors.light_needle, data.needle))
+        verify(sameColor(Theme.colors.main, data.main), String(Theme.colors.main))
+        verify(sameColor(Theme.colors.bg, data.bg))
+        verify(sameColor(Theme.colors.light_needle, data.needle))
         compare(String(Theme.bgImg), "qrc:/imports/" + data.folder + "/img/bg.png")
         compare(String(Theme.icoArrow), "qrc:/imports/" + data.folder + "/img/ico/close.png")
         compare(String(Theme.icoTimeZero), "qrc:/imports/" + data.folder + "/img/ico/time_zero_icos.png")
@@ -84,7 +89,7 @@ TestCase {
                       + "property int theme: Theme.themeChoosed; "
                       + "property string main: Theme.colors.main }"
         compare(ko_test.value_in_fresh_engine(probe, "theme"), data.theme)
-        verify(Qt.colorEqual(ko_test.value_in_fresh_engine(probe, "main"), data.main))
+        verify(sameColor(ko_test.value_in_fresh_engine(probe, "main"), data.main))
     }
 
     function test_fonts() {
@@ -123,7 +128,7 @@ TestCase {
             icon.grabToImage(function(result) { shot = result.image })
             tryVerify(function() { return shot !== undefined })
             const pixel = ko_test.pixel(shot, 32, 50)
-            verify(Qt.colorEqual(pixel, Theme.colors.main), theme + ": " + pixel + " " + Theme.colors.main)
+            verify(sameColor(pixel, Theme.colors.main), theme + ": " + pixel + " " + Theme.colors.main)
         }
     }
 }
