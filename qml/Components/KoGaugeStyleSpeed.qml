@@ -89,7 +89,7 @@ CircularGaugeStyle {
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
-                font.pixelSize: Math.max(1, outerRadius * 0.11)
+                font.pixelSize: Math.max(9, outerRadius * 0.11)
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -97,7 +97,7 @@ CircularGaugeStyle {
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
-                font.pixelSize: Math.max(1, outerRadius * 0.09)
+                font.pixelSize: Math.max(8, outerRadius * 0.09)
             }
         }
     }
