@@ -80,16 +80,22 @@ CircularGaugeStyle {
             function onChanged() { background.requestPaint() }
         }
 
+        // Between the numbers of both ends of the scale, shrunk on a small gauge.
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height * 0.62
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: outerRadius * 0.75
+                height: Math.max(9, outerRadius * 0.11) * 1.2
+                horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Trawl Speed")
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
                 font.pixelSize: Math.max(9, outerRadius * 0.11)
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 6
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
