@@ -61,8 +61,8 @@ TestCase {
             verify(ko_test.file_exists(path), path)
             skip("reference picture written: " + path)
         }
-        var kept = ko_test.make_folder("failed_pictures") + "/instruments_" + data.tag + ".png"
+        var kept = differing_pictures_folder + "/instruments_" + data.tag + ".png"
         var differing = ko_test.share_differing(grab(sheet, kept), path, 40)
-        verify(differing <= 0.003, "share of differing pixels " + differing + ", picture in " + kept)
+        verify(differing <= 0.003, "share of differing pixels " + differing + ", the new picture is " + kept)
     }
 }
