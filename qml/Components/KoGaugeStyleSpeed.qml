@@ -86,7 +86,7 @@ CircularGaugeStyle {
             y: parent.height * 0.62
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: outerRadius * 0.75
+                width: outerRadius * 0.6
                 height: Math.max(9, outerRadius * 0.11) * 1.2
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Trawl Speed")

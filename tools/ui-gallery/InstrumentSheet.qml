@@ -63,9 +63,9 @@ Item {
         }
         Row {
             spacing: 6
-            KoAlarmLabel { width: 109; height: 66; icoSource: Theme.icoDoor; text: "412 m"; txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
-            KoAlarmLabel { width: 109; height: 66; icoSource: Theme.icoSpread; text: "96 m"; txt_color: Qt.lighter(Theme.colors.trawl_graph, 1.3) }
-            KoAlarmLabel { width: 109; height: 66; icoSource: Theme.icoDoor; icoMirror: true; text: "409 m"; txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
+            KoAlarmLabel { width: 109; height: 66; icoSource: Theme.icoDoor; text: "412 " + qsTr("m"); txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
+            KoAlarmLabel { width: 109; height: 66; icoSource: Theme.icoSpread; text: "96 " + qsTr("m"); txt_color: Qt.lighter(Theme.colors.trawl_graph, 1.3) }
+            KoAlarmLabel { width: 109; height: 66; icoSource: Theme.icoDoor; icoMirror: true; text: "409 " + qsTr("m"); txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
         }
         CircularGauge {
             id: speed_gauge
@@ -157,18 +157,18 @@ Item {
             }
             Row {
                 spacing: 7
-                KoAlarmLabel { width: 182; height: 70; text: l_tank.value.toFixed(1) + " t"; txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
-                KoAlarmLabel { width: 182; height: 70; text: Math.abs(r_tank.value - l_tank.value).toFixed(1) + " t"; txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
-                KoAlarmLabel { width: 182; height: 70; text: r_tank.value.toFixed(1) + " t"; txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
+                KoAlarmLabel { width: 182; height: 70; text: l_tank.value.toFixed(1) + " " + qsTr("t"); txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
+                KoAlarmLabel { width: 182; height: 70; text: Math.abs(r_tank.value - l_tank.value).toFixed(1) + " " + qsTr("t"); txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
+                KoAlarmLabel { width: 182; height: 70; text: r_tank.value.toFixed(1) + " " + qsTr("t"); txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
             }
             KoHorDifferenceBar { width: 560; height: 150; currentValue: 6.4 }
             KoHorDifferenceBar { width: 560; height: 80; currentValue: -40 }
             Row {
                 spacing: 7
-                KoAlarmLabel { width: 182; height: 70; text: "1250 m"; txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
+                KoAlarmLabel { width: 182; height: 70; text: "1250 " + qsTr("m"); txt_color: Qt.lighter(Theme.colors.l_tension, 1.3) }
                 // The alarm colour, as at the height of a pulse.
-                KoAlarmLabel { width: 182; height: 70; text: "6 m"; bkg_color: Theme.colors.alarm_label; txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
-                KoAlarmLabel { width: 182; height: 70; text: "1256 m"; txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
+                KoAlarmLabel { width: 182; height: 70; text: "6 " + qsTr("m"); bkg_color: Theme.colors.alarm_label; txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
+                KoAlarmLabel { width: 182; height: 70; text: "1256 " + qsTr("m"); txt_color: Qt.lighter(Theme.colors.r_tension, 1.3) }
             }
         }
 
