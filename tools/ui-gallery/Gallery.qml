@@ -10,7 +10,6 @@ Item {
 
     function set_theme(theme) {
         Theme.themeChoosed = theme
-        Theme.changed()
     }
 
     Rectangle {

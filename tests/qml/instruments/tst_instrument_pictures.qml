@@ -31,16 +31,10 @@ TestCase {
         Theme.themeChoosed = 0
     }
 
-    // The picture, also written to path when one is given; the grab result lives only
-    // as long as its callback.
-    function grab(item, path) {
-        var picture = null
-        item.grabToImage(function (result) {
-            if (path !== "" && !result.saveToFile(path))
-                console.warn("cannot write " + path)
-            picture = result.image
-        }, picture_size)
-        tryVerify(function () { return picture !== null }, 5000)
+    function grab(item) {
+        var picture
+        item.grabToImage(function (result) { picture = result.image }, picture_size)
+        tryVerify(function () { return picture !== undefined }, 5000)
         return picture
     }
 
@@ -48,21 +42,29 @@ TestCase {
         return theme_names.map(function (name, index) { return { tag: name, theme: index } })
     }
 
-    function test_sheet_matches_the_reviewed_picture(data) {
+    function sheet_in_theme(theme) {
         var sheet = createTemporaryObject(sheet_component, test)
         tryVerify(function () { return sheet.children[0].status === Loader.Ready })
-        Theme.themeChoosed = data.theme
-        Theme.changed()
+        Theme.themeChoosed = theme
         waitForRendering(sheet)
         waitForRendering(sheet)
-        var path = reference_folder + "/instruments_" + data.tag + ".png"
-        if (reference_update) {
-            grab(sheet, path)
-            verify(ko_test.file_exists(path), path)
-            skip("reference picture written: " + path)
+        return grab(sheet)
+    }
+
+    function test_sheet_matches_the_reviewed_picture(data) {
+        var picture = sheet_in_theme(data.theme)
+        var name = "instruments_" + data.tag + ".png"
+        var update = ko_test.environment("KO_UPDATE_REFERENCE_PICTURES")
+        if (update !== "") {
+            verify(ko_test.save_image(picture, update + "/" + name))
+            skip("written to " + update)
         }
-        var kept = differing_pictures_folder + "/instruments_" + data.tag + ".png"
-        var differing = ko_test.share_differing(grab(sheet, kept), path, 40)
-        verify(differing <= 0.003, "share of differing pixels " + differing + ", the new picture is " + kept)
+        var differing = ko_test.share_differing(picture, ko_test.test_folder() + "/reference/" + name, 40)
+        verify(differing <= 0.003, name + ": " + (differing * 100).toFixed(2) + " % of the pixels differ")
+    }
+
+    function test_a_wrong_theme_is_caught() {
+        var differing = ko_test.share_differing(sheet_in_theme(2), ko_test.test_folder() + "/reference/instruments_day.png", 40)
+        verify(differing > 0.2, (differing * 100).toFixed(2) + " %")
     }
 }
