@@ -59,7 +59,7 @@ Item {
             KoComboBox {
                 id: openCombo
                 width: 200; height: 40
-                model: ["COM1", "COM2", "COM3", "COM4"]
+                model: ["COM1", "COM2", "COM3"]
                 currentIndex: 1
                 font.pixelSize: 20
                 Component.onCompleted: Qt.callLater(popup.open)
