@@ -2,8 +2,10 @@
 
 #include "settings/ko_settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
@@ -62,6 +64,20 @@ void KoControllerBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstra
         m_current = create_chunk(now());
 }
 
+void KoControllerBase::wait_for_saves()
+{
+    m_writer.flush();
+    // Delivering the answers may run other queued calls of the chunks, which may move
+    // the window: walk a copy.
+    std::vector<QPointer<KoChunkBase>> waiting;
+    for (auto& entry : m_chunks)
+        waiting.emplace_back(entry.second);
+    for (const QPointer<KoChunkBase>& chunk : waiting) {
+        if (chunk)
+            QCoreApplication::sendPostedEvents(chunk, QEvent::MetaCall);
+    }
+}
+
 KoChunkBase* KoControllerBase::chunk(int dt) const
 {
     const auto found = m_chunks.find(dt);
@@ -75,6 +91,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
         return nullptr;
     KoChunkBase* created = make_chunk(int(dt));
     m_chunks.emplace(int(dt), created);
+    created->set_writer(&m_writer);
     connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
@@ -109,7 +126,7 @@ KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
     if (m_current && m_current->sample_count() > 0) {
         const qint64 last = m_current->last_time();
         if (m_current->sample_count() >= KoChunkBase::k_max_samples || t - last > gap_seconds() || t < last) {
-            m_current->save_data();
+            m_current->save_soon();
             m_current = nullptr;
         }
     } else if (m_current && t < m_current->start_time()) {
@@ -130,7 +147,7 @@ void KoControllerBase::after_sample()
         return;
     const qint64 clock = now();
     if (clock - m_last_save_time >= k_periodic_save_seconds || clock < m_last_save_time) {
-        m_current->save_data();
+        m_current->save_soon();
         m_last_save_time = clock;
     }
 }
@@ -200,12 +217,15 @@ void KoControllerBase::enable_save(bool save)
 void KoControllerBase::rescan_available_files()
 {
     const int extension_length = m_family.automatic_extension.size();
-    const QStringList names = QDir(m_folder).entryList(
-        {QLatin1Char('*') + m_family.kept_extension, QLatin1Char('*') + m_family.automatic_extension},
-        QDir::Files | QDir::Readable, QDir::NoSort);
     std::vector<int> times;
-    times.reserve(names.size() + m_chunks.size());
-    for (const QString& name : names) {
+    // The type comes with the directory entry: no file is opened or stat'ed here, so
+    // thousands of kept files list quickly. An unreadable file shows as an empty chunk.
+    QDirIterator entries(m_folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (!name.endsWith(m_family.kept_extension) && !name.endsWith(m_family.automatic_extension))
+            continue;
         const int dt = start_time_of(name, extension_length);
         if (dt >= 0)
             times.push_back(dt);

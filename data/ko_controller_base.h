@@ -4,6 +4,7 @@
 // GUI thread only.
 
 #include "data/ko_chunk_base.h"
+#include "data/ko_file_writer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +57,9 @@ public:
     // of another data source never share a chunk with the ones before.
     void start_new_chunk();
 
+    // Blocks until every save handed to the file writer has finished and its chunk knows.
+    void wait_for_saves();
+
     // Start times with a file or a chunk, ascending.
     const std::vector<int>& available_times() const { return m_available; }
     KoChunkBase* chunk(int dt) const;
@@ -73,9 +77,9 @@ protected:
     virtual KoChunkBase* make_chunk(int dt) = 0;
     // The chunk that takes a sample of time t, a new one after a gap, a full chunk or a
     // step back in time; null when none can (a chunk of that start time exists already).
-    // A chunk that stops being current is saved at once.
+    // A chunk that stops being current is handed to the writer at once.
     KoChunkBase* chunk_for_sample(qint64 t);
-    // After a sample went into the current chunk: the periodic save.
+    // After a sample went into the current chunk: the periodic save (through the writer).
     void after_sample();
 
 private:
@@ -88,6 +92,7 @@ private:
 
     const QString m_folder;
     const KoChunkFamily m_family;
+    KoFileWriter m_writer;
     Clock m_clock;
     QPointer<QObject> m_chart;
     QPointer<QtCharts::QAbstractAxis> m_x_axis;

@@ -23,6 +23,8 @@ int main(int argc, char** argv)
         clock = sample.time;
         controller.add_sample(sample);
     }
+    // Only what the writer has finished counts as reported.
+    controller.wait_for_saves();
     std::printf("recorded %d\n", count);
     std::fflush(stdout);
     // Blocks until the parent kills the process; returning would save the chunk.

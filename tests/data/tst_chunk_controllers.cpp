@@ -145,6 +145,7 @@ private slots:
         rig.record(tension_run(k_t0, KoChunkBase::k_max_samples + 1, 1));
         QCOMPARE(relative(controller.available_times()), (std::vector<int>{0, 3600}));
         QCOMPARE(controller.chunk(int(k_t0))->sample_count(), KoChunkBase::k_max_samples);
+        controller.wait_for_saves();
         const QVector<KoTensionSample> on_disk = read_tension_file(rig.path(k_t0, ".ndat"));
         QCOMPARE(on_disk.size(), KoChunkBase::k_max_samples);
         QCOMPARE(on_disk.last().tension.l_tension, 1000 + KoChunkBase::k_max_samples - 1);
@@ -317,6 +318,7 @@ private slots:
         KoControllerData& controller = rig.make_tension();
         rig.record(tension_run(k_t0, 30));
         rig.record(tension_run(k_t0 + 500, 3));
+        controller.wait_for_saves();
         QVERIFY(QFileInfo::exists(rig.path(k_t0, ".ndat")));
         QVERIFY(QFile::remove(rig.path(k_t0, ".ndat")));
         controller.enable_save(true);
@@ -506,13 +508,24 @@ private slots:
     void current_chunk_written_every_minute()
     {
         Rig rig;
-        rig.make_tension();
+        KoControllerData& controller = rig.make_tension();
+        const auto on_disk = [&] {
+            controller.wait_for_saves();
+            return read_tension_file(rig.path(k_t0, ".ndat")).size();
+        };
         rig.record(tension_run(k_t0, 1));
-        QCOMPARE(read_tension_file(rig.path(k_t0, ".ndat")).size(), 1);
+        QCOMPARE(on_disk(), 1);
         rig.record(tension_run(k_t0 + 3, 19));  // up to 57 s
-        QCOMPARE(read_tension_file(rig.path(k_t0, ".ndat")).size(), 1);
+        QCOMPARE(on_disk(), 1);
+        QVERIFY(controller.current_chunk()->has_unsaved());
         rig.record({tension_sample(k_t0 + 60, 5000)});
-        QCOMPARE(read_tension_file(rig.path(k_t0, ".ndat")).size(), 21);
+        QCOMPARE(on_disk(), 21);
+        QVERIFY(!controller.current_chunk()->has_unsaved());
+        // A sample added while a save is on its way is not covered by that save.
+        rig.record(tension_run(k_t0 + 63, 20));  // the save at 120 s is handed over
+        rig.record({tension_sample(k_t0 + 123, 5200)});
+        QCOMPARE(on_disk(), 41);
+        QVERIFY(controller.current_chunk()->has_unsaved());
     }
 };
 

@@ -76,12 +76,14 @@ private slots:
                     controller.add_sample(full_sample(clock));
             };
             record_until(k_t0 + 60);
+            controller.wait_for_saves();
             const QByteArray first_save = read_bytes(path);
             QCOMPARE(read_tension_file(path).size(), 61);
 
             MessageCounter failures(QStringLiteral("KoChunkData::save_data: Не удалось открыть файл для записи."));
             QVERIFY(disk.fill(4096));
             record_until(k_t0 + 180);
+            controller.wait_for_saves();
             QCOMPARE(read_bytes(path), first_save);
             QVERIFY(controller.current_chunk()->has_unsaved());
             QCOMPARE(failures.count(), 1);
@@ -90,6 +92,7 @@ private slots:
 
             disk.drain();
             record_until(k_t0 + 240);
+            controller.wait_for_saves();
             QCOMPARE(read_tension_file(path).size(), 241);
             QVERIFY(!controller.current_chunk()->has_unsaved());
             QCOMPARE(failures.count(), 1);
