@@ -391,7 +391,7 @@ private slots:
             QCOMPARE(controller->current_chunk()->sample_count(), 1);
             QVERIFY(controller->chunk(live_start));
         }
-        QVERIFY(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(live_start)));
+        QTRY_VERIFY(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(live_start)));
     }
 
     void saving_and_removal_reach_all_controllers()
