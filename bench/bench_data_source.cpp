@@ -7,8 +7,8 @@
 //  - one player tick of a day replayed at x60 with a fake chart: the step, the window
 //    moving (chunks loaded from their files and unloaded) and the marker at the new time.
 // Prints median, p99 and maximum per path in microseconds; asserts nothing. The current
-// chunk is written to disk once a minute of recording, so where the folders lie (disk,
-// or a memory file system such as /dev/shm) shows in the update cycle's p99.
+// chunk is handed to the file writer once a minute of recording, which shows in the
+// update cycle's p99.
 // Usage: bench_data_source [cycles, default 20000] [folder for the recordings, default
 // the system's temporary folder]
 
@@ -107,22 +107,15 @@ void bench_update_cycle(int cycles)
         hub.sl_sounder_depth_packet(sounding);
     }
     std::vector<double> us;
-    std::vector<double> us_without_write;
     us.reserve(size_t(cycles));
     for (int i = 0; i < cycles; ++i) {
         now += update_period;
         feed_tow(hub, now);
-        const double took = time_us([&hub] { hub.update_data(); });
-        us.push_back(took);
-        // The minute's write leaves the current chunk with nothing unsaved.
-        const KoChunkBase* current = hub.tension_controller()->current_chunk();
-        if (current && current->has_unsaved())
-            us_without_write.push_back(took);
+        us.push_back(time_us([&hub] { hub.update_data(); }));
     }
     if (!hub.is_bottom_point_valid() || hub.sounder_history_size() != KoSounderHistory::capacity)
         std::printf("unexpected: bottom point %d, history %d\n", hub.is_bottom_point_valid(), hub.sounder_history_size());
     print_figures("update cycle, full history, lag method", us);
-    print_figures("  the same, cycles without the minute's chunk write", us_without_write);
 }
 
 // A recorded day in the current data folder: written when the recording hub ends.
