@@ -104,10 +104,10 @@ ReadStatus decode_with(const QByteArray& bytes, QVector<Sample>* samples, uint32
         uint32_t read_marker = 0;
         if (!reader.get(read_marker) || read_marker != marker)
             break;
-        Sample next = working;
-        if (!reader.get(next.time) || !get_sample(reader, next))
+        // A sample cut short ends the reading, so the working sample may be left half
+        // filled: it is not used again.
+        if (!reader.get(working.time) || !get_sample(reader, working))
             break;
-        working = next;
         samples->append(working);
     }
     return ReadStatus::ok;

@@ -1,7 +1,7 @@
 #pragma once
 // What the three chunk families share: identity, file names, the loaded/kept/unsaved
-// state, the one file read in the loader pool, atomic saving and the chart series it created.
-// GUI thread only, except the loader pool, which runs read_on_loader() alone.
+// state, its one file read in the loader pool, atomic saving and the chart series it
+// created. GUI thread only, except read_on_loader(), which runs in the loader pool.
 
 #include <QAbstractSeries>
 #include <QObject>
@@ -53,7 +53,7 @@ public:
 
     // Series: created through the chart's invokable createSeries; the chart keeps them.
     void initialize(QObject* chart, QtCharts::QAbstractAxis* x_axis, QtCharts::QAbstractAxis* y_axis);
-    // Starts reading the file on the loader thread, or marks the chunk loaded at once
+    // Starts reading the file in the loader pool, or marks the chunk loaded at once
     // (sg_loaded emitted before returning) when neither file exists.
     void load();
     // Writes every sample atomically to the file of the current extension, now. True when
@@ -86,7 +86,7 @@ protected:
     virtual void create_series() = 0;
     // Replaces every series' points from the samples.
     virtual void build_series() = 0;
-    // On the loader thread: decode the bytes into the family's pending sample list and
+    // In the loader pool: decode the bytes into the family's pending sample list and
     // prepare the points. False when the bytes name another version.
     virtual bool read_on_loader(const QByteArray& bytes) = 0;
     // On the GUI thread once the loader finished: take the pending samples and points.
