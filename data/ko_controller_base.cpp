@@ -305,7 +305,7 @@ void KoControllerBase::start_new_chunk()
 {
     if (!m_current || m_current->sample_count() == 0)
         return;
-    m_current->save_data();
+    m_current->save_soon();
     m_current = nullptr;
 }
 

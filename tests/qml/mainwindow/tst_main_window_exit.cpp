@@ -10,7 +10,7 @@
 
 class TestMainWindowExit : public QObject {
     Q_OBJECT
-    KoQmlHarness m_harness;
+    KoQmlHarness m_harness{QStringLiteral(KO_QML_TEST_DIR)};
 
     // The dialog's buttons are items in its content item's tree.
     static QObject* button(QObject* dialog, const char* name)
