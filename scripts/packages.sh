@@ -12,9 +12,11 @@ KO_RUN_PACKAGES=(
 )
 
 # What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,
-# Google Benchmark and the locales for the comma-decimal tests.
+# Google Benchmark, the locales for the comma-decimal tests and the MinGW-w64 cross
+# compiler that checks the Windows side of the platform layer.
 KO_TEST_PACKAGES=(
     clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales
+    g++-mingw-w64-x86-64-posix
 )
 
 ko_install_packages() {
