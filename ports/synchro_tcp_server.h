@@ -25,6 +25,8 @@ public:
     void remove_client(Port* client);
 
     bool has_clients() const;
+    // The most clients served at once.
+    static int max_clients();
     void write_to_clients(const QByteArray& data);
     void flush_clients();
     // Stops listening and asks every client port to close and end.
@@ -50,6 +52,9 @@ private:
     void retire_client(Port* client);
     void retire_if_never_added(Port* client);
     static QString peer_text(Port* client);
+    int live_client_count() const;
+    // Closes a connection past the client limit; reported once for a burst of them.
+    void refuse_connection(qintptr socket_descriptor);
 
     QList<Port*> m_clients;
     mutable QRecursiveMutex m_client_lock;
@@ -59,4 +64,6 @@ private:
     // Client ports taken out of the list or closed out before they joined it, waiting
     // for their workers to end (client lock).
     QList<Port*> m_retired;
+    // A refusal was reported and no connection has been let in since (server worker).
+    bool m_refusal_reported = false;
 };

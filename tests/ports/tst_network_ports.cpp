@@ -105,46 +105,67 @@ private slots:
         QCOMPARE(events.errors, QStringList{QStringLiteral("Port write error: Error write data to udp socket")});
     }
 
-    void udp_property_lists_data()
+    void property_lists_data()
     {
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QStringList>("result");
-        const QStringList defaults{"UdpPort", "127.0.0.1", "11001", "11001"};
-        QTest::newRow("full") << QStringList{"UdpPort", "10.0.0.1", "2000", "3000"} << true
-                              << QStringList{"UdpPort", "10.0.0.1", "2000", "3000"};
-        QTest::newRow("three elements") << QStringList{"UdpPort", "10.0.0.1", "2000"} << false << defaults;
-        QTest::newRow("other tag") << QStringList{"TcpPort", "10.0.0.1", "2000", "3000"} << false << defaults;
-        QTest::newRow("not numbers") << QStringList{"UdpPort", "h", "abc", "-5"} << true
-                                     << QStringList{"UdpPort", "h", "0", "0"};
-        QTest::newRow("out of range") << QStringList{"UdpPort", "h", "65536", "99999999999"} << true
-                                      << QStringList{"UdpPort", "h", "0", "0"};
+        const QStringList udp{"UdpPort", "127.0.0.1", "11001", "11001"};
+        const QStringList tcp{"TcpPort", "127.0.0.1", "11002"};
+        const QStringList server{"TcpServerPort", "61001"};
+        QTest::newRow("udp full") << QStringList{"UdpPort", "127.0.0.2", "2000", "3000"} << true
+                                  << QStringList{"UdpPort", "127.0.0.2", "2000", "3000"};
+        QTest::newRow("udp three elements") << QStringList{"UdpPort", "127.0.0.2", "2000"} << false << udp;
+        QTest::newRow("udp other tag") << QStringList{"TcpPort", "127.0.0.2", "2000", "3000"} << false << udp;
+        QTest::newRow("udp remote garbage") << QStringList{"UdpPort", "h", "abc", "3000"} << false << udp;
+        QTest::newRow("udp local negative") << QStringList{"UdpPort", "h", "2000", "-5"} << false << udp;
+        QTest::newRow("udp remote 0") << QStringList{"UdpPort", "h", "0", "3000"} << false << udp;
+        QTest::newRow("udp local 70000") << QStringList{"UdpPort", "h", "2000", "70000"} << false << udp;
+        QTest::newRow("tcp full") << QStringList{"TcpPort", "host", "65535"} << true << QStringList{"TcpPort", "host", "65535"};
+        QTest::newRow("tcp two elements") << QStringList{"TcpPort", "host"} << false << tcp;
+        QTest::newRow("tcp other tag") << QStringList{"UdpPort", "host", "1", "2"} << false << tcp;
+        QTest::newRow("tcp garbage") << QStringList{"TcpPort", "host", "x"} << false << tcp;
+        QTest::newRow("tcp 0") << QStringList{"TcpPort", "host", "0"} << false << tcp;
+        QTest::newRow("tcp 70000") << QStringList{"TcpPort", "host", "70000"} << false << tcp;
+        QTest::newRow("tcp -5") << QStringList{"TcpPort", "host", "-5"} << false << tcp;
+        QTest::newRow("server full") << QStringList{"TcpServerPort", "1"} << true << QStringList{"TcpServerPort", "1"};
+        QTest::newRow("server one element") << QStringList{"TcpServerPort"} << false << server;
+        QTest::newRow("server garbage") << QStringList{"TcpServerPort", "6100l"} << false << server;
+        QTest::newRow("server 0") << QStringList{"TcpServerPort", "0"} << false << server;
+        QTest::newRow("server 70000") << QStringList{"TcpServerPort", "70000"} << false << server;
+        QTest::newRow("server -5") << QStringList{"TcpServerPort", "-5"} << false << server;
     }
 
-    void udp_property_lists()
+    // Each list goes to the transport of the kind its expected result names.
+    void property_lists()
     {
         QFETCH(QStringList, list);
         QFETCH(bool, accepted);
         QFETCH(QStringList, result);
-        UdpPort udp;
-        QCOMPARE(udp.set_property(list), accepted);
-        QCOMPARE(udp.get_property(), result);
+        std::unique_ptr<PortObject> transport;
+        if (result.first() == QLatin1String("UdpPort"))
+            transport = std::make_unique<UdpPort>();
+        else if (result.first() == QLatin1String("TcpPort"))
+            transport = std::make_unique<TcpPort>();
+        else
+            transport = std::make_unique<TcpServerPort>();
+        QCOMPARE(transport->set_property(list), accepted);
+        QCOMPARE(transport->get_property(), result);
     }
 
-    void tcp_and_server_property_lists()
+    void refused_port_number_leaves_the_running_port_alone()
     {
-        TcpPort tcp;
-        QCOMPARE(tcp.get_property(), (QStringList{"TcpPort", "127.0.0.1", "11002"}));
-        QVERIFY(!tcp.set_property({"TcpPort", "host"}));
-        QVERIFY(!tcp.set_property({"UdpPort", "host", "1", "2"}));
-        QVERIFY(tcp.set_property({"TcpPort", "host", "x"}));
-        QCOMPARE(tcp.get_property(), (QStringList{"TcpPort", "host", "0"}));
-        TcpServerPort server;
-        QCOMPARE(server.get_property(), (QStringList{"TcpServerPort", "61001"}));
-        QVERIFY(!server.set_property({"TcpServerPort"}));
-        QVERIFY(!server.set_property({"TcpPort", "1"}));
-        QVERIFY(server.set_property({"TcpServerPort", "70000"}));
-        QCOMPARE(server.get_property(), (QStringList{"TcpServerPort", "0"}));
+        QUdpSocket peer;
+        QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        PortEvents events;
+        const QStringList good = udp_list(peer.localPort(), free_udp_port());
+        auto port = started_port(new UdpPort, good, events);
+        QTRY_COMPARE(events.ready, 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: ")));
+        QVERIFY(!port->set_property({QStringLiteral("UdpPort"), QStringLiteral("127.0.0.1"), QStringLiteral("70000"), QStringLiteral("1")}, true));
+        QCOMPARE(port->get_property(), good);
+        QVERIFY(port->is_connected());
+        QCOMPARE(events.stop, 0);
     }
 
     void tcp_client_connects_once_the_server_is_up()
