@@ -10,7 +10,12 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <QSemaphore>
+
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace port_test;
 
@@ -58,6 +63,21 @@ struct Client {
     QTcpSocket socket;
     QByteArray received;
 };
+
+// Takes the accepted connections' descriptors itself, so that a test can hand one to a
+// transport the way the server port does.
+class DescriptorServer : public QTcpServer {
+public:
+    QList<qintptr> descriptors;
+
+protected:
+    void incomingConnection(qintptr socket_descriptor) override { descriptors.append(socket_descriptor); }
+};
+
+int count_in_state(const std::vector<std::unique_ptr<QTcpSocket>>& sockets, QAbstractSocket::SocketState state)
+{
+    return int(std::count_if(sockets.begin(), sockets.end(), [state](const auto& socket) { return socket->state() == state; }));
+}
 
 } // namespace
 
@@ -242,8 +262,12 @@ private slots:
         QVERIFY(!a.received.contains("$LOST"));
 
         const QString a_origin = a.origin();
+        WarningLog log;
         a.socket.disconnectFromHost();
         QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + a_origin));
+        // A client leaving is traffic, not a failure: the monitor says why, the log nothing.
+        QCOMPARE(count_starting_with(port->get_monitor(), a_origin + QStringLiteral(" Port read error: ")), 1);
+        QCOMPARE(log.lines(), QStringList());
         port->write_line("$TWO\r\n");
         QTRY_VERIFY((b.received += b.socket.readAll()).contains("$TWO\r\n"));
 
@@ -288,6 +312,100 @@ private slots:
         QTRY_COMPARE(events.stop, 1);
         QTRY_COMPARE(a.socket.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()));
+    }
+
+    void a_burst_of_clients_is_queued_and_the_excess_closed_at_once()
+    {
+        WarningLog log;
+        const quint16 port_number = free_tcp_port();
+        auto* transport = new TcpServerPort;
+        PortEvents events;
+        auto port = started_port(transport, server_list(port_number), events);
+        QTRY_COMPARE(events.ready, 1);
+        // The server's worker is held at the first connection, so that the whole burst
+        // has to wait in the system's queue.
+        QSemaphore gate;
+        std::atomic<bool> held{false};
+        connect(transport, &PortObject::sg_inner_monitor_string, this, [&](QString line) {
+            if (line == QLatin1String("Incoming connection...") && !held.exchange(true))
+                gate.tryAcquire(1, 20000);
+        }, Qt::DirectConnection);
+
+        constexpr int burst = 120;
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < burst; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            clients.back()->connectToHost(QHostAddress::LocalHost, port_number);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(count_in_state(clients, QAbstractSocket::ConnectedState), burst, 10000);
+        QVERIFY(held.load());
+        gate.release();
+
+        // The first 32 are served, every other one is closed at once, none left waiting.
+        QTRY_COMPARE_WITH_TIMEOUT(count_in_state(clients, QAbstractSocket::UnconnectedState), burst - 32, 10000);
+        QTRY_COMPARE(port->get_monitor().count(QStringLiteral("Incoming connection...")), 32);
+        port->write_line("$HELLO\r\n");
+        for (const auto& client : clients) {
+            if (client->state() == QAbstractSocket::ConnectedState)
+                QTRY_VERIFY(client->bytesAvailable() >= 7);
+        }
+        QCOMPARE(port->get_monitor().count(QStringLiteral("Client limit reached, further connections are closed: 32")), 1);
+        QCOMPARE(log.count(QStringLiteral("Достигнут предел клиентов")), 1);
+
+        // A served client leaving makes room for a new one.
+        const auto served = std::find_if(clients.begin(), clients.end(),
+                                         [](const auto& client) { return client->state() == QAbstractSocket::ConnectedState; });
+        QVERIFY(served != clients.end());
+        const QString served_origin = QStringLiteral("127.0.0.1:") + QString::number((*served)->localPort());
+        (*served)->disconnectFromHost();
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + served_origin));
+        Client late(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + late.origin()));
+    }
+
+    void a_client_that_never_reads_is_closed()
+    {
+        WarningLog log;
+        const quint16 port_number = free_tcp_port();
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(port_number), events);
+        QTRY_COMPARE(events.ready, 1);
+        Client reader(port_number);
+        QByteArray read_bytes;
+        connect(&reader.socket, &QTcpSocket::readyRead, this, [&] { read_bytes += reader.socket.readAll().right(16); });
+        // Reads nothing: a small receive window, and nothing taken out of it.
+        Client sleeper(port_number);
+        sleeper.socket.setReadBufferSize(1);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + sleeper.origin()));
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + reader.origin()));
+
+        const QByteArray message = QByteArray(64 * 1024, 'n') + "\r\n";
+        const QString removed = QStringLiteral("Removed client: ") + sleeper.origin();
+        for (int i = 0; i < 2000 && !port->get_monitor().contains(removed); ++i) {
+            port->write_line(message);
+            QTest::qWait(5);
+        }
+        QVERIFY2(port->get_monitor().contains(removed), qPrintable(port->get_monitor().join('|').right(400)));
+        QCOMPARE(log.count(QStringLiteral("не читает данные")), 1);
+        // The other client is served on.
+        read_bytes.clear();
+        port->write_line("$STILL\r\n");
+        QTRY_VERIFY(read_bytes.contains("$STILL\r\n"));
+        QVERIFY(!port->get_monitor().contains(QStringLiteral("Removed client: ") + reader.origin()));
+    }
+
+    void a_connection_never_adopted_is_closed_by_its_transport()
+    {
+        DescriptorServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QTRY_COMPARE(server.descriptors.size(), 1);
+        QTRY_COMPARE(client.state(), QAbstractSocket::ConnectedState);
+        // A client port whose worker never ran, as when its thread cannot start or the
+        // server goes before the worker has adopted the connection.
+        delete new Port(new TcpPort(server.descriptors.first(), nullptr));
+        QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
     }
 
     void server_on_a_taken_port_reports_it()
