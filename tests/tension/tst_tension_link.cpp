@@ -304,10 +304,10 @@ private slots:
         m_meter->send(pieces.at(sent++));
         QTRY_VERIFY_WITH_TIMEOUT(m_packets.size() >= 3 && sent == pieces.size(), 20000);
         QCoreApplication::processEvents();
-        QVector<int> lengths;
+        QStringList lengths;
         for (const KoDataTensionStruct& packet : qAsConst(m_packets))
-            lengths << packet.r_length;
-        QCOMPARE(lengths, (QVector<int>{101, 102, 103}));
+            lengths << QString::number(packet.r_length);
+        QCOMPARE(lengths.join(' '), QStringLiteral("101 102 103"));
     }
 
     void receive_buffer_is_dropped_at_the_clear_tick()
