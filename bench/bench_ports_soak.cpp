@@ -263,10 +263,11 @@ int main(int argc, char** argv)
         bench::run_for(150);
         return port;
     });
-    destroy_while_blocked("blocked in a TCP connect", 20, [] {
-        // An address nobody answers: the connect waits for its five seconds.
+    bench::FullBacklogListener full_queue;
+    destroy_while_blocked("blocked in a TCP connect", 20, [&] {
+        // A loopback listener whose queue is full: the connect waits for its five seconds.
         auto port = std::make_unique<Port>(new TcpPort);
-        port->set_property({"TcpPort", "10.255.255.1", "9"}, true);
+        port->set_property({"TcpPort", "127.0.0.1", QString::number(full_queue.port())}, true);
         bench::run_for(150);
         return port;
     });
