@@ -15,8 +15,8 @@ constexpr int k_monitor_line_chars = 300;
 constexpr int k_rx_buffer_limit = 99999;
 // Lines handed to the owner's thread and not yet taken there; past either bound the
 // oldest are dropped, so that a lagging GUI thread cannot make them pile up.
-constexpr int k_lines_in_flight = 1000;
-constexpr int k_line_bytes_in_flight = 1 << 20;
+constexpr int k_lines_in_flight = 10000;
+constexpr int k_line_bytes_in_flight = 4 << 20;
 constexpr int k_destruction_wait_ms = 1000;
 // The longest a restart waits on the GUI thread for the worker to close the transport.
 constexpr int k_restart_wait_ms = 1500;

@@ -216,7 +216,7 @@ private slots:
         QVERIFY(all_read.tryAcquire(1, 60000));
 
         QTRY_VERIFY(!events.lines.isEmpty() && events.lines.constLast() == "$L," + QByteArray::number(count - 1));
-        QVERIFY2(events.lines.size() <= 1000, qPrintable(QString::number(events.lines.size())));
+        QVERIFY2(events.lines.size() <= 10000, qPrintable(QString::number(events.lines.size())));
         // The newest are kept, in order.
         QCOMPARE(events.lines.constFirst(), "$L," + QByteArray::number(count - events.lines.size()));
         QCOMPARE(log.count(QStringLiteral("Строки не забраны вовремя")), 1);
