@@ -1,6 +1,7 @@
 // Reliability runs of the ports: open/close cycles of every transport, a TCP server with
-// fifty clients connecting, sending and leaving at random, a TCP client whose server goes
-// down and comes back, a serial line whose device vanishes and returns, and ports
+// 24 clients (within its limit of 32) connecting, sending and leaving at random, a TCP
+// client whose server goes down and comes back, a serial line whose device vanishes and
+// returns, and ports
 // destroyed while their worker is blocked. Prints what happened; run it under the
 // sanitizer build to have leaks and memory errors reported too.
 // Usage: bench_ports_soak [cycles, default 1000] [random-clients seconds, default 30]
@@ -92,7 +93,7 @@ void random_clients(int seconds)
     const long rss_before = bench::resident_kib();
     std::thread driver([&] {
         std::mt19937 random(12345);
-        std::vector<std::unique_ptr<QTcpSocket>> sockets(50);
+        std::vector<std::unique_ptr<QTcpSocket>> sockets(24);
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < seconds * 1000) {
@@ -130,7 +131,7 @@ void random_clients(int seconds)
     bench::run_until([&] { return counts.lines >= sent.load() && removed >= connects.load(); }, 5000);
     std::printf("%-28s %d s: connections %d, added %d, removed %d, lines sent %d received %d lost %d, "
                 "threads now %d, RSS %ld -> %ld KiB\n",
-                "TCP server, 50 random", seconds, connects.load(), added, removed, sent.load(), counts.lines,
+                "TCP server, 24 random", seconds, connects.load(), added, removed, sent.load(), counts.lines,
                 sent.load() - counts.lines, thread_count(), rss_before, bench::resident_kib());
     std::fflush(stdout);
     port.reset();
