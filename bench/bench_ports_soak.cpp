@@ -1,9 +1,8 @@
 // Reliability runs of the ports: open/close cycles of every transport, a TCP server with
 // 24 clients (within its limit of 32) connecting, sending and leaving at random, a TCP
 // client whose server goes down and comes back, a serial line whose device vanishes and
-// returns, and ports
-// destroyed while their worker is blocked. Prints what happened; run it under the
-// sanitizer build to have leaks and memory errors reported too.
+// returns, and ports destroyed while their worker is blocked. Prints what happened; run
+// it under the sanitizer build to have leaks and memory errors reported too.
 // Usage: bench_ports_soak [cycles, default 1000] [random-clients seconds, default 30]
 
 #include "bench_support.h"
