@@ -5,6 +5,7 @@
 #include "ports/tcp_server_port.h"
 #include "ports/udp_port.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -379,9 +380,12 @@ private slots:
         QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + sleeper.origin()));
         QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + reader.origin()));
 
-        const QByteArray message = QByteArray(64 * 1024, 'n') + "\r\n";
+        // Each message is below the bound, which a client that reads never reaches.
+        const QByteArray message = QByteArray(192 * 1024, 'n') + "\r\n";
         const QString removed = QStringLiteral("Removed client: ") + sleeper.origin();
-        for (int i = 0; i < 2000 && !port->get_monitor().contains(removed); ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000 && !port->get_monitor().contains(removed)) {
             port->write_line(message);
             QTest::qWait(5);
         }
