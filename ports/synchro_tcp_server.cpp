@@ -39,11 +39,6 @@ SynchroTcpServer::~SynchroTcpServer()
     qDeleteAll(clients);
 }
 
-int SynchroTcpServer::max_clients()
-{
-    return k_max_clients;
-}
-
 int SynchroTcpServer::live_client_count() const
 {
     // The clients in the list, those still being adopted, but not those already ending.

@@ -25,8 +25,6 @@ public:
     void remove_client(Port* client);
 
     bool has_clients() const;
-    // The most clients served at once.
-    static int max_clients();
     void write_to_clients(const QByteArray& data);
     void flush_clients();
     // Stops listening and asks every client port to close and end.
