@@ -1,9 +1,10 @@
 #pragma once
 // The listening server behind TcpServerPort: turns each accepted connection into a client
 // Port of its own (a TcpPort in adopting mode with its own worker), at most 32 at once,
-// collects the clients' lines into one stream and fans writes out to every client. Created, listening and
-// accepting on the server port's worker thread; the client functions are called on the
-// client ports' workers and the server worker, has_clients on any thread.
+// collects the clients' lines into one stream and fans writes out to every client.
+// Created, listening and accepting on the server port's worker thread; the client
+// functions are called on the client ports' workers and the server worker, has_clients
+// on any thread.
 
 #include <QByteArray>
 #include <QList>
