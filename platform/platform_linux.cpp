@@ -115,6 +115,12 @@ bool lower_current_thread_to_idle()
     return ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &param) == 0;
 }
 
+bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)
+{
+    // Listening again on a listening socket only sets its queue length.
+    return ::listen(static_cast<int>(socket_descriptor), backlog) == 0;
+}
+
 void install_quit_on_termination()
 {
     if (termination_pipe[0] >= 0)

@@ -102,6 +102,14 @@ bool lower_current_thread_to_idle()
     return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE) != 0;
 }
 
+bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)
+{
+    // Winsock keeps the queue length of the first listen() of a socket.
+    Q_UNUSED(socket_descriptor);
+    Q_UNUSED(backlog);
+    return false;
+}
+
 void install_quit_on_termination()
 {
     SetConsoleCtrlHandler(on_console_event, TRUE);

@@ -96,16 +96,14 @@ void TensionDevice::adopt_port(Port* port)
     m_port = port;
     if (!port)
         return;
-    if (port->is_connected()) {
-        m_command_clock = 0;
-        m_poll_timer.start();
-        m_missed_ticks = 0;
-    }
+    // Connected before the state is looked at, so that an opening in between is seen.
     connect(port, &Port::sg_ready, this, &TensionDevice::sl_start);
     connect(port, &Port::sg_stop, this, &TensionDevice::sl_stop);
     connect(port, &Port::sg_fatal_error, this, &TensionDevice::sg_error);
     connect(port, &Port::sg_readed_line, this, &TensionDevice::sl_rx_vendel_data);
-    connect(port, &Port::sg_readed_raw, this, &TensionDevice::sl_rx_ko_data);
+    connect(port, &Port::sg_readed_raw_at, this, &TensionDevice::take_raw_block);
+    if (port->is_connected())
+        sl_start();
 }
 
 // The settings page may delete the port in use; the device then counts it as closed
@@ -286,13 +284,34 @@ void TensionDevice::sl_rx_vendel_data(QByteArray _line)
 
 void TensionDevice::sl_rx_ko_data(QByteArray _raw, uint _cnt)
 {
-    const TensionJsonResult result = TensionJsonDecoder::decode(_raw);
+    // A block without its stream position counts as the head of the current buffer.
+    decode_raw_block(_raw.left(int(std::min<uint>(_cnt, uint(_raw.size())))), m_port ? m_port->rx_position() : 0);
+}
+
+void TensionDevice::take_raw_block(QByteArray block, qint64 position)
+{
+    // Blocks queued while the GUI thread was busy are snapshots of the buffer: the bytes
+    // consumed since are skipped, so that no reading is taken twice or cut.
+    const qint64 head = m_port ? m_port->rx_position() : position;
+    const qint64 seen = head - position;
+    if (seen >= block.size())
+        return;
+    if (seen > 0) {
+        block.remove(0, int(seen));
+        position = head;
+    }
+    decode_raw_block(block, position);
+}
+
+void TensionDevice::decode_raw_block(const QByteArray& block, qint64 position)
+{
+    const TensionJsonResult result = TensionJsonDecoder::decode(block);
     switch (result.action) {
     case TensionJsonResult::wait_for_more:
         return;
     case TensionJsonResult::drop_block:
         if (m_port)
-            m_port->clear_rx(int(std::min<uint>(_cnt, uint(_raw.size()))));
+            m_port->clear_rx_until(position + block.size());
         return;
     case TensionJsonResult::drop_object:
     case TensionJsonResult::reading:
@@ -300,7 +319,7 @@ void TensionDevice::sl_rx_ko_data(QByteArray _raw, uint _cnt)
     }
     if (m_port) {
         m_port->set_monitor_string(QStringLiteral("< ") + QString::fromUtf8(result.object));
-        m_port->clear_rx(result.consumed);
+        m_port->clear_rx_until(position + result.consumed);
     }
     if (result.action == TensionJsonResult::reading) {
         result.values.apply_to(m_raw);

@@ -101,6 +101,9 @@ private:
         bool clear_min_len_alarm = false;
     };
 
+    // A raw block of the port and the stream position of its first byte.
+    void take_raw_block(QByteArray block, qint64 position);
+    void decode_raw_block(const QByteArray& block, qint64 position);
     void choose_port();
     void adopt_port(Port* port);
     void follow_port_set();
