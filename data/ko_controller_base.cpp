@@ -285,6 +285,14 @@ void KoControllerBase::remove_files_in_span(qint64 from, qint64 to)
         remove_file_data(dt);
 }
 
+void KoControllerBase::start_new_chunk()
+{
+    if (!m_current || m_current->sample_count() == 0)
+        return;
+    m_current->save_soon();
+    m_current = nullptr;
+}
+
 void KoControllerBase::sl_chunk_loaded(int _i_dt)
 {
     // A chunk that was still loading when saving was switched on is kept now.

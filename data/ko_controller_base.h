@@ -53,6 +53,9 @@ public:
     void remove_file_data(int dt);
     // remove_file_data of every listed start time in [from, to].
     void remove_files_in_span(qint64 from, qint64 to);
+    // The next sample starts a chunk of its own; the current one is written soon. Samples
+    // of another data source never share a chunk with the ones before.
+    void start_new_chunk();
 
     // Blocks until every save handed to the file writer has finished and its chunk knows.
     void wait_for_saves();

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>KoDataSource</name>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Korvel KORV ver.: </source>
