@@ -1,8 +1,8 @@
 // Reliability runs of the ports: open/close cycles of every transport, a TCP server with
-// fifty clients connecting, sending and leaving at random, a TCP client whose server goes
-// down and comes back, a serial line whose device vanishes and returns, and ports
-// destroyed while their worker is blocked. Prints what happened; run it under the
-// sanitizer build to have leaks and memory errors reported too.
+// 24 clients (within its limit of 32) connecting, sending and leaving at random, a TCP
+// client whose server goes down and comes back, a serial line whose device vanishes and
+// returns, and ports destroyed while their worker is blocked. Prints what happened; run
+// it under the sanitizer build to have leaks and memory errors reported too.
 // Usage: bench_ports_soak [cycles, default 1000] [random-clients seconds, default 30]
 
 #include "bench_support.h"
@@ -92,7 +92,7 @@ void random_clients(int seconds)
     const long rss_before = bench::resident_kib();
     std::thread driver([&] {
         std::mt19937 random(12345);
-        std::vector<std::unique_ptr<QTcpSocket>> sockets(50);
+        std::vector<std::unique_ptr<QTcpSocket>> sockets(24);
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < seconds * 1000) {
@@ -130,7 +130,7 @@ void random_clients(int seconds)
     bench::run_until([&] { return counts.lines >= sent.load() && removed >= connects.load(); }, 5000);
     std::printf("%-28s %d s: connections %d, added %d, removed %d, lines sent %d received %d lost %d, "
                 "threads now %d, RSS %ld -> %ld KiB\n",
-                "TCP server, 50 random", seconds, connects.load(), added, removed, sent.load(), counts.lines,
+                "TCP server, 24 random", seconds, connects.load(), added, removed, sent.load(), counts.lines,
                 sent.load() - counts.lines, thread_count(), rss_before, bench::resident_kib());
     std::fflush(stdout);
     port.reset();
@@ -263,10 +263,11 @@ int main(int argc, char** argv)
         bench::run_for(150);
         return port;
     });
-    destroy_while_blocked("blocked in a TCP connect", 20, [] {
-        // An address nobody answers: the connect waits for its five seconds.
+    bench::FullBacklogListener full_queue;
+    destroy_while_blocked("blocked in a TCP connect", 20, [&] {
+        // A loopback listener whose queue is full: the connect waits for its five seconds.
         auto port = std::make_unique<Port>(new TcpPort);
-        port->set_property({"TcpPort", "10.255.255.1", "9"}, true);
+        port->set_property({"TcpPort", "127.0.0.1", QString::number(full_queue.port())}, true);
         bench::run_for(150);
         return port;
     });

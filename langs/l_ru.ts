@@ -294,6 +294,18 @@ Difference</source>
         <source>Port read error: </source>
         <translation>Ошибка чтение порта: </translation>
     </message>
+    <message>
+        <source>Line longer than the receive buffer dropped.</source>
+        <translation>Строка длиннее буфера приема отброшена.</translation>
+    </message>
+    <message>
+        <source>Receive buffer overflow, cleared.</source>
+        <translation>Переполнение буфера приема, буфер очищен.</translation>
+    </message>
+    <message>
+        <source>Lines not taken in time, the oldest dropped.</source>
+        <translation>Строки не забраны вовремя, старые отброшены.</translation>
+    </message>
 </context>
 <context>
     <name>SerialPort</name>
@@ -354,6 +366,14 @@ Difference</source>
         <source>TCP Client Port</source>
         <translation>TCP Клиент</translation>
     </message>
+    <message>
+        <source>The connection has ended</source>
+        <translation>Соединение завершено</translation>
+    </message>
+    <message>
+        <source>The peer does not read, more than %1 KB unsent</source>
+        <translation>Собеседник не читает данные, не отправлено более %1 КБ</translation>
+    </message>
 </context>
 <context>
     <name>TcpServerPort</name>
@@ -379,6 +399,14 @@ Difference</source>
     <message>
         <source>Removed client: </source>
         <translation>Клиент удален: </translation>
+    </message>
+    <message>
+        <source>Client limit reached, further connections are closed: </source>
+        <translation>Достигнут предел клиентов, новые соединения закрываются: </translation>
+    </message>
+    <message>
+        <source>Client could not be started, connection closed.</source>
+        <translation>Не удалось запустить клиента, соединение закрыто.</translation>
     </message>
 </context>
 <context>

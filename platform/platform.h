@@ -39,6 +39,10 @@ SystemMemoryLoad system_memory_load();
 // with the system's error code in *error_code when given.
 bool lower_current_thread_to_idle(uint32_t* error_code = nullptr);
 
+// Lets a listening socket queue this many connections not yet accepted (the system may
+// cap it lower); false where the system cannot change it after listening started.
+bool widen_listen_backlog(intptr_t socket_descriptor, int backlog);
+
 // Makes a termination request from the system (SIGINT/SIGTERM, a console close or
 // log-off) end the Qt event loop as QCoreApplication::quit() does, so the regular
 // shutdown runs. Call once, after the application object exists.

@@ -118,6 +118,12 @@ bool lower_current_thread_to_idle(uint32_t* error_code)
     return result == 0;
 }
 
+bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)
+{
+    // Listening again on a listening socket only sets its queue length.
+    return ::listen(static_cast<int>(socket_descriptor), backlog) == 0;
+}
+
 void install_quit_on_termination()
 {
     if (termination_pipe[0] >= 0)

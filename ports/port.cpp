@@ -9,7 +9,14 @@
 namespace {
 
 constexpr int k_monitor_lines = 100;
+// A monitor line is cut to this many characters: a peer's endless line must not fill
+// the memory a hundred times over.
+constexpr int k_monitor_line_chars = 300;
 constexpr int k_rx_buffer_limit = 99999;
+// Lines handed to the owner's thread and not yet taken there; past either bound the
+// oldest are dropped, so that a lagging GUI thread cannot make them pile up.
+constexpr int k_lines_in_flight = 10000;
+constexpr int k_line_bytes_in_flight = 4 << 20;
 constexpr int k_destruction_wait_ms = 1000;
 // The longest a restart waits on the GUI thread for the worker to close the transport.
 constexpr int k_restart_wait_ms = 1500;
@@ -130,10 +137,28 @@ void Port::queue_message(const QByteArray& data, const QString& monitor_line)
 void Port::clear_rx(int count)
 {
     QMutexLocker lock(&m_rx_lock);
-    if (count < 0)
-        m_rx_buffer.clear();
-    else
-        m_rx_buffer.remove(0, count);
+    drop_rx_head(count < 0 ? m_rx_buffer.size() : count);
+}
+
+void Port::clear_rx_until(qint64 stream_position)
+{
+    QMutexLocker lock(&m_rx_lock);
+    const qint64 count = stream_position - m_rx_position;
+    if (count > 0)
+        drop_rx_head(static_cast<int>(qMin<qint64>(count, m_rx_buffer.size())));
+}
+
+qint64 Port::rx_position() const
+{
+    QMutexLocker lock(&m_rx_lock);
+    return m_rx_position;
+}
+
+void Port::drop_rx_head(int count)
+{
+    const int dropped = qBound(0, count, m_rx_buffer.size());
+    m_rx_buffer.remove(0, dropped);
+    m_rx_position += dropped;
 }
 
 void Port::request_close()
@@ -178,6 +203,8 @@ void Port::clear_monitor()
 
 void Port::set_monitor_string(QString _str_monitor_str)
 {
+    if (_str_monitor_str.size() > k_monitor_line_chars)
+        _str_monitor_str = _str_monitor_str.left(k_monitor_line_chars) + QStringLiteral("...");
     {
         QMutexLocker lock(&m_monitor_lock);
         m_monitor.append(_str_monitor_str);
@@ -213,6 +240,16 @@ void Port::set_delayed_error(const QString& message, int delay_ms)
 {
     m_delayed_error = message;
     QTimer::singleShot(delay_ms, this, &Port::sl_delayed_sg_error);
+}
+
+void Port::set_lines_on_worker(bool on_worker)
+{
+    m_lines_on_worker = on_worker;
+}
+
+void Port::set_log_failures(bool log_failures)
+{
+    m_log_failures = log_failures;
 }
 
 void Port::sl_delayed_sg_error()
@@ -279,6 +316,11 @@ void Port::run()
     bool first_error = true;
     for (;;) {
         const State current = state();
+        if (stopping() && current == Open) {
+            // Opened just as the end was asked for: it closes as a normal end does.
+            change_state(Open, CloseRequested);
+            continue;
+        }
         if (stopping() && current != CloseRequested)
             break;
         if (current == Idle) {
@@ -319,6 +361,10 @@ bool Port::serve_open_request(bool& first_error)
 {
     set_monitor_string(tr("Try port opening..."));
     const QString error = m_transport->open_port();
+    // Destroyed while opening: whatever the opening gave (an interrupted connect is no
+    // failure), the transport is closed as at a normal end.
+    if (stopping())
+        return serve_close_request();
     if (!error.isEmpty()) {
         report_error(tr("Error open port: "), error, first_error);
         force_state(Idle);
@@ -326,6 +372,7 @@ bool Port::serve_open_request(bool& first_error)
         return stopping();
     }
     set_monitor_string(tr("Port opened successful."));
+    m_last_logged_failure.clear();
     clear_buffers();
     force_state(Open);
     emit sg_ready();
@@ -381,7 +428,12 @@ void Port::serve_open_port(bool& first_error)
 void Port::report_error(const QString& prefix, const QString& error, bool& first_error)
 {
     const QString message = prefix + error;
-    qWarning() << "Port.run: Ошибка порта: " << message;
+    // A failure that repeats (a missing adapter, a host that is down) is logged once
+    // until the port has opened again; the monitor shows every attempt.
+    if (m_log_failures && message != m_last_logged_failure) {
+        qWarning() << "Port.run: Ошибка порта: " << message;
+        m_last_logged_failure = message;
+    }
     set_monitor_string(message);
     if (state() == Open || first_error) {
         force_state(CloseRequested);
@@ -392,36 +444,122 @@ void Port::report_error(const QString& prefix, const QString& error, bool& first
 
 void Port::handle_read_data()
 {
-    if (!m_terminator.isEmpty()) {
-        if (m_rx_buffer.size() > m_terminator.size()) {
-            int consumed = 0;
-            for (int pos = m_rx_buffer.indexOf(m_terminator, consumed); pos >= 0;
-                 pos = m_rx_buffer.indexOf(m_terminator, consumed)) {
-                const QByteArray line = printable_only(m_rx_buffer.mid(consumed, pos - consumed));
-                emit sg_readed_line(line);
+    if (!m_terminator.isEmpty())
+        handle_lines();
+    else
+        handle_raw_block();
+}
+
+void Port::handle_lines()
+{
+    if (m_rx_buffer.size() > m_terminator.size()) {
+        int consumed = 0;
+        for (int pos = m_rx_buffer.indexOf(m_terminator, consumed); pos >= 0;
+             pos = m_rx_buffer.indexOf(m_terminator, consumed)) {
+            const int length = pos - consumed;
+            if (m_rx_skip_to_terminator) {
+                // The end of a line whose start was dropped with the overflowing buffer.
+                m_rx_skip_to_terminator = false;
+            } else if (length > k_rx_buffer_limit) {
+                report_overflow(tr("Line longer than the receive buffer dropped."),
+                                "Port.handle_read_data: Отброшена строка длиннее буфера приема.");
+            } else {
+                const QByteArray line = printable_only(m_rx_buffer.mid(consumed, length));
+                m_rx_overflow_reported = false;
+                deliver_line(line);
                 if (m_transport->monitor_rx())
                     set_monitor_string(QStringLiteral("<") + QString::fromLatin1(line));
-                // The line and one byte: the whole of the one-byte terminators in use.
-                consumed = pos + 1;
             }
-            m_rx_buffer.remove(0, consumed);
+            // The line and one byte: the whole of the one-byte terminators in use.
+            consumed = pos + 1;
         }
-    } else {
-        emit sg_readed_raw(m_rx_buffer, static_cast<uint>(m_rx_buffer.size()));
-        if (m_transport->monitor_rx())
-            set_monitor_string(tr("< Raw ") + QString::number(m_rx_buffer.size()) + tr(" bytes"));
+        drop_rx_head(consumed);
     }
     if (m_rx_buffer.size() > k_rx_buffer_limit) {
-        qWarning() << "Port.handle_read_data: Очистка буфера приема из-за переполнения.";
-        m_rx_buffer.clear();
+        report_overflow(tr("Receive buffer overflow, cleared."),
+                        "Port.handle_read_data: Очистка буфера приема из-за переполнения.");
+        drop_rx_head(m_rx_buffer.size());
+        m_rx_skip_to_terminator = true;
     }
+}
+
+void Port::handle_raw_block()
+{
+    // A block past the cap is never handed on: nothing the owner could make of it is
+    // worth a copy of that size in every queued signal.
+    if (m_rx_buffer.size() > k_rx_buffer_limit) {
+        report_overflow(tr("Receive buffer overflow, cleared."),
+                        "Port.handle_read_data: Очистка буфера приема из-за переполнения.");
+        drop_rx_head(m_rx_buffer.size());
+        return;
+    }
+    m_rx_overflow_reported = false;
+    emit sg_readed_raw(m_rx_buffer, static_cast<uint>(m_rx_buffer.size()));
+    emit sg_readed_raw_at(m_rx_buffer, m_rx_position);
+    if (m_transport->monitor_rx())
+        set_monitor_string(tr("< Raw ") + QString::number(m_rx_buffer.size()) + tr(" bytes"));
+}
+
+void Port::report_overflow(const QString& monitor_line, const char* log_text)
+{
+    set_monitor_string(monitor_line);
+    if (m_rx_overflow_reported)
+        return;
+    m_rx_overflow_reported = true;
+    qWarning().noquote() << log_text;
+}
+
+void Port::deliver_line(const QByteArray& line)
+{
+    if (m_lines_on_worker) {
+        emit sg_readed_line(line);
+        return;
+    }
+    bool post = false;
+    bool report_drop = false;
+    {
+        QMutexLocker lock(&m_delivery_lock);
+        m_pending_lines.append(line);
+        m_pending_bytes += line.size();
+        while (m_pending_lines.size() > k_lines_in_flight || m_pending_bytes > k_line_bytes_in_flight) {
+            m_pending_bytes -= m_pending_lines.takeFirst().size();
+            report_drop = report_drop || !m_delivery_drop_reported;
+            m_delivery_drop_reported = true;
+        }
+        post = !m_delivery_posted;
+        m_delivery_posted = true;
+    }
+    if (report_drop) {
+        set_monitor_string(tr("Lines not taken in time, the oldest dropped."));
+        qWarning().noquote() << "Port.handle_read_data: Строки не забраны вовремя, старые отброшены, порт"
+                             << objectName();
+    }
+    // One hand-over at a time: it takes every line waiting when it runs.
+    if (post)
+        QMetaObject::invokeMethod(this, [this] { deliver_pending_lines(); }, Qt::QueuedConnection);
+}
+
+void Port::deliver_pending_lines()
+{
+    QList<QByteArray> lines;
+    {
+        QMutexLocker lock(&m_delivery_lock);
+        lines.swap(m_pending_lines);
+        m_pending_bytes = 0;
+        m_delivery_posted = false;
+        // The owner has caught up: the next loss is a new one and is reported again.
+        m_delivery_drop_reported = false;
+    }
+    for (const QByteArray& line : qAsConst(lines))
+        emit sg_readed_line(line);
 }
 
 void Port::clear_buffers()
 {
     {
         QMutexLocker lock(&m_rx_lock);
-        m_rx_buffer.clear();
+        drop_rx_head(m_rx_buffer.size());
+        m_rx_skip_to_terminator = false;
     }
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer.clear();

@@ -3,8 +3,9 @@
 // transport, cuts the received bytes into lines (or hands them on as raw blocks), and
 // keeps a monitor of the last 100 status and traffic lines.
 // Every public function is meant for the owner's thread unless its comment says more;
-// the signals sg_ready, sg_stop, sg_readed_line, sg_readed_raw and the worker's
-// sg_fatal_error are emitted on the worker thread.
+// the signals sg_ready, sg_stop, sg_readed_raw, sg_readed_raw_at and the worker's
+// sg_fatal_error are emitted on the worker thread, sg_readed_line on the owner's thread
+// (or on the worker, see set_lines_on_worker).
 
 #include <QByteArray>
 #include <QMutex>
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+
+#include <QList>
 
 #include <atomic>
 
@@ -46,6 +49,12 @@ public:
     void write_raw(const QByteArray& data);
     // Removes the first count bytes of the receive buffer, all of them for -1. Any thread.
     void clear_rx(int count);
+    // Removes every byte that lies before the given position of the received stream (the
+    // count of bytes received since the port was created), so that an owner working on
+    // an older raw block never removes bytes it has not seen. Any thread.
+    void clear_rx_until(qint64 stream_position);
+    // The stream position of the first byte still in the receive buffer. Any thread.
+    qint64 rx_position() const;
     void request_close();
     void request_flush();
     // Asks the worker to close the transport and end, without waiting for it. Any thread.
@@ -63,12 +72,22 @@ public:
     // Emits sg_fatal_error with the message after the delay, unless it was emptied.
     void set_delayed_error(const QString& message, int delay_ms);
 
+    // For a port whose owner's thread runs no event loop (the clients of a TCP server):
+    // lines are emitted on the worker, unbounded, instead of being handed to the owner's
+    // thread. Set before the port starts.
+    void set_lines_on_worker(bool on_worker);
+    // Whether failures are written to the application log (the monitor has them all
+    // anyway); a server's clients leave the reporting to the server. Set before the start.
+    void set_log_failures(bool log_failures);
+
 signals:
     void sg_ready();
     void sg_stop();
     void sg_fatal_error(QString _str_err);
     void sg_readed_line(QByteArray _str);
     void sg_readed_raw(QByteArray _buff, uint _cnt);
+    // The same raw block with the stream position of its first byte (see clear_rx_until).
+    void sg_readed_raw_at(QByteArray _buff, qint64 _position);
     void sg_monitor_changed();
 
 public slots:
@@ -91,6 +110,13 @@ private:
     void wait_while_idle();
     void report_error(const QString& prefix, const QString& error, bool& first_error);
     void handle_read_data();
+    void handle_lines();
+    void handle_raw_block();
+    void deliver_line(const QByteArray& line);
+    void deliver_pending_lines();
+    void report_overflow(const QString& monitor_line, const char* log_text);
+    // Removes count bytes from the head of the receive buffer (rx lock held).
+    void drop_rx_head(int count);
     void clear_buffers();
     // Makes data the one pending message, replacing one not yet sent.
     void queue_message(const QByteArray& data, const QString& monitor_line);
@@ -102,6 +128,12 @@ private:
     bool wait_for_idle_after_close(int timeout_ms);
 
     QByteArray m_rx_buffer;
+    // Stream position of the first byte of the receive buffer (rx lock).
+    qint64 m_rx_position = 0;
+    // The rest of a line that grew past the buffer cap is dropped up to its terminator.
+    bool m_rx_skip_to_terminator = false;
+    // An overflow is reported once until data flows normally again (rx lock).
+    bool m_rx_overflow_reported = false;
     QByteArray m_tx_buffer;
     QByteArray m_terminator;
     QStringList m_monitor;
@@ -117,6 +149,17 @@ private:
     // A restart whose wait for the close ran out: the worker finishes it on its own.
     std::atomic<bool> m_restart_pending{false};
     PortObject* m_transport = nullptr;
+    bool m_lines_on_worker = false;
+    bool m_log_failures = true;
+    // The last failure written to the log since the port last opened (worker only).
+    QString m_last_logged_failure;
+
+    // Lines waiting for the owner's thread, bounded: past the bound the oldest go.
+    QMutex m_delivery_lock;
+    QList<QByteArray> m_pending_lines;
+    int m_pending_bytes = 0;
+    bool m_delivery_posted = false;
+    bool m_delivery_drop_reported = false;
 
     // Wakes the worker out of its idle wait and the owner out of a restart wait.
     mutable QMutex m_state_wait_lock;

@@ -10,7 +10,7 @@ PortObject::~PortObject() = default;
 
 bool PortObject::use_idle_priority()
 {
-    return true;
+    return false;
 }
 
 bool PortObject::wait_cut_short() const
@@ -24,4 +24,14 @@ bool PortObject::wait_cut_short() const
 bool PortObject::worker_interrupted()
 {
     return QThread::currentThread()->isInterruptionRequested();
+}
+
+bool PortObject::port_number_from_text(const QString& text, quint16& number)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    if (!ok || value < 1 || value > 65535)
+        return false;
+    number = static_cast<quint16>(value);
+    return true;
 }

@@ -33,6 +33,8 @@ public:
     virtual bool can_write() = 0;
     // Whether received lines and raw blocks are recorded in the port's monitor.
     virtual bool monitor_rx() = 0;
+    // Whether the worker runs at idle priority; no transport does: the workers wait rather
+    // than spin, and an idle-class worker may starve on a loaded PC and lose serial data.
     virtual bool use_idle_priority();
 
 signals:
@@ -48,6 +50,9 @@ protected:
     bool wait_cut_short() const;
     // For the waits that only the destruction of the port ends early.
     static bool worker_interrupted();
+    // A network port number given as decimal text, 1 to 65535; nothing for any other
+    // text, so that a typo never opens a port the system picks at random.
+    static bool port_number_from_text(const QString& text, quint16& number);
 
     // Guards the configuration fields: the owner's thread writes them in set_property
     // and the property setters, the worker reads them while opening (and sending).

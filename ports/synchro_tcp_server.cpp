@@ -3,7 +3,24 @@
 #include "ports/port.h"
 #include "ports/tcp_port.h"
 
+#include <QDebug>
 #include <QMutexLocker>
+#include <QTcpSocket>
+
+namespace {
+
+// Every client costs a thread and two descriptors: beyond this many, a connection is
+// closed as soon as it is accepted.
+constexpr int k_max_clients = 32;
+
+void close_connection(qintptr socket_descriptor)
+{
+    QTcpSocket connection;
+    if (connection.setSocketDescriptor(socket_descriptor))
+        connection.abort();
+}
+
+} // namespace
 
 SynchroTcpServer::SynchroTcpServer(QObject* parent) : QTcpServer(parent) {}
 
@@ -22,22 +39,58 @@ SynchroTcpServer::~SynchroTcpServer()
     qDeleteAll(clients);
 }
 
+int SynchroTcpServer::live_client_count() const
+{
+    // The clients in the list, those still being adopted, but not those already ending.
+    QMutexLocker lock(&m_client_lock);
+    return findChildren<Port*>(QString(), Qt::FindDirectChildrenOnly).size() - m_retired.size();
+}
+
+void SynchroTcpServer::refuse_connection(qintptr socket_descriptor)
+{
+    close_connection(socket_descriptor);
+    if (m_refusal_reported)
+        return;
+    m_refusal_reported = true;
+    emit sg_inner_monitor_string(tr("Client limit reached, further connections are closed: ") + QString::number(k_max_clients));
+    qWarning().noquote() << "SynchroTcpServer.incomingConnection: Достигнут предел клиентов" << k_max_clients
+                         << "на" << objectName() << ", новые соединения закрываются.";
+}
+
 void SynchroTcpServer::incomingConnection(qintptr socket_descriptor)
 {
+    if (live_client_count() >= k_max_clients) {
+        refuse_connection(socket_descriptor);
+        return;
+    }
+    m_refusal_reported = false;
     auto* client = new Port(new TcpPort(socket_descriptor, nullptr), this);
     client->setObjectName(objectName() + QStringLiteral("_client"));
     emit sg_inner_monitor_string(tr("Incoming connection..."));
     client->set_terminator(QByteArrayLiteral("\n"));
+    // This thread runs no event loop, and a client's end is reported here, not logged.
+    client->set_lines_on_worker(true);
+    client->set_log_failures(false);
     // These run on the client's worker, at the moment it emits.
     connect(client, &Port::sg_ready, this, [this, client] { add_client(client); }, Qt::DirectConnection);
     connect(client, &Port::sg_stop, this, [this, client] { remove_client(client); }, Qt::DirectConnection);
-    connect(client, &Port::sg_fatal_error, this, [this, client] { retire_if_never_added(client); },
-            Qt::DirectConnection);
+    connect(client, &Port::sg_fatal_error, this, [this, client](QString error) {
+        emit sg_inner_monitor_string(peer_text(client) + QStringLiteral(" ") + error);
+        retire_if_never_added(client);
+    }, Qt::DirectConnection);
     connect(client, &Port::sg_readed_line, this, [this, client](QByteArray line) {
         emit sg_inner_monitor_string(peer_text(client) + QStringLiteral("< ") + QString::fromLatin1(line));
         sl_readed_data_port(line);
     }, Qt::DirectConnection);
     client->update_property_port();
+    if (!client->isRunning() && !client->isFinished()) {
+        // No thread for it (the system is out of them): its transport closes the
+        // connection as the port goes.
+        emit sg_inner_monitor_string(tr("Client could not be started, connection closed."));
+        qWarning().noquote() << "SynchroTcpServer.incomingConnection: Не удалось запустить клиента на" << objectName()
+                             << ", соединение закрыто.";
+        delete client;
+    }
 }
 
 void SynchroTcpServer::add_client(Port* client)

@@ -1,9 +1,10 @@
 #pragma once
 // The listening server behind TcpServerPort: turns each accepted connection into a client
-// Port of its own (a TcpPort in adopting mode with its own worker), collects the clients'
-// lines into one stream and fans writes out to every client. Created, listening and
-// accepting on the server port's worker thread; the client functions are called on the
-// client ports' workers and the server worker, has_clients on any thread.
+// Port of its own (a TcpPort in adopting mode with its own worker), at most 32 at once,
+// collects the clients' lines into one stream and fans writes out to every client.
+// Created, listening and accepting on the server port's worker thread; the client
+// functions are called on the client ports' workers and the server worker, has_clients
+// on any thread.
 
 #include <QByteArray>
 #include <QList>
@@ -50,6 +51,9 @@ private:
     void retire_client(Port* client);
     void retire_if_never_added(Port* client);
     static QString peer_text(Port* client);
+    int live_client_count() const;
+    // Closes a connection past the client limit; reported once for a burst of them.
+    void refuse_connection(qintptr socket_descriptor);
 
     QList<Port*> m_clients;
     mutable QRecursiveMutex m_client_lock;
@@ -59,4 +63,6 @@ private:
     // Client ports taken out of the list or closed out before they joined it, waiting
     // for their workers to end (client lock).
     QList<Port*> m_retired;
+    // A refusal was reported and no connection has been let in since (server worker).
+    bool m_refusal_reported = false;
 };

@@ -1,6 +1,7 @@
 #include "ports/tcp_port.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -12,6 +13,9 @@ namespace {
 constexpr int k_connect_timeout_ms = 5000;
 constexpr int k_read_wait_ms = 500;
 constexpr int k_disconnect_wait_ms = 1000;
+// A peer that leaves this much of our output unread is not reading at all: the
+// connection is closed rather than letting the output grow without limit.
+constexpr qint64 k_unsent_limit = 256 * 1024;
 
 } // namespace
 
@@ -25,6 +29,13 @@ TcpPort::TcpPort(qintptr socket_descriptor, QObject* parent)
 TcpPort::~TcpPort()
 {
     delete m_socket;
+    // An accepted connection that was never adopted (its port never ran, or was ended
+    // before it opened) is still this transport's to close.
+    if (m_socket_descriptor != 0 && !m_descriptor_adopted) {
+        QTcpSocket orphan;
+        if (orphan.setSocketDescriptor(m_socket_descriptor))
+            orphan.abort();
+    }
 }
 
 QStringList TcpPort::get_property()
@@ -35,12 +46,12 @@ QStringList TcpPort::get_property()
 
 bool TcpPort::set_property(const QStringList& prop)
 {
-    if (prop.size() < 3 || prop.at(0) != QLatin1String("TcpPort"))
+    quint16 number = 0;
+    if (prop.size() < 3 || prop.at(0) != QLatin1String("TcpPort") || !port_number_from_text(prop.at(2), number))
         return false;
     QMutexLocker lock(&m_config_lock);
     m_host_name = prop.at(1);
-    // Text that is no 16-bit number gives 0.
-    m_port_number = prop.at(2).toUShort();
+    m_port_number = number;
     return true;
 }
 
@@ -61,8 +72,11 @@ QString TcpPort::open_port()
 
 QString TcpPort::adopt_connection()
 {
+    if (m_descriptor_adopted)
+        return tr("The connection has ended");
     if (!m_socket->setSocketDescriptor(m_socket_descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite))
         return m_socket->errorString();
+    m_descriptor_adopted = true;
     // A listener on every address sees IPv4 peers as mapped IPv6 addresses; the operator
     // knows them by their IPv4 form.
     QHostAddress peer = m_socket->peerAddress();
@@ -113,7 +127,15 @@ QString TcpPort::connect_to_host()
 QString TcpPort::write_port(const QByteArray& data)
 {
     m_socket->write(data);
-    return QString();
+    // What the system takes now goes at once; what stays behind the peer has not read.
+    m_socket->flush();
+    if (m_socket->bytesToWrite() <= k_unsent_limit)
+        return QString();
+    // An accepted client's failures are not logged by its port: this one is, once.
+    if (m_socket_descriptor != 0)
+        qWarning().noquote() << "TcpPort.write_port: Клиент" << host_name() + QStringLiteral(":") + QString::number(port_number())
+                             << "не читает данные, соединение закрыто.";
+    return tr("The peer does not read, more than %1 KB unsent").arg(k_unsent_limit / 1024);
 }
 
 QString TcpPort::read_port(QByteArray& out)

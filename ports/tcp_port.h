@@ -41,6 +41,8 @@ private:
 
     QTcpSocket* m_socket = nullptr;
     qintptr m_socket_descriptor = 0;
+    // Whether the socket has taken over the accepted connection (worker, then destructor).
+    bool m_descriptor_adopted = false;
     QString m_host_name = QStringLiteral("127.0.0.1");
     quint16 m_port_number = 11002;
 };

@@ -1,5 +1,6 @@
 #include "ports/tcp_server_port.h"
 
+#include "platform/platform.h"
 #include "ports/synchro_tcp_server.h"
 
 #include <QDebug>
@@ -10,6 +11,9 @@ namespace {
 // A server with no traffic wakes its worker ten times a second; a new connection (with
 // no clients) or a client's line (with clients) ends the wait at once.
 constexpr int k_accept_wait_ms = 100;
+// Connections the system queues until the worker accepts them all at once: enough for a
+// burst of many clients at the same moment, which a short queue would silently lose.
+constexpr int k_listen_backlog = 1024;
 
 } // namespace
 
@@ -27,11 +31,11 @@ QStringList TcpServerPort::get_property()
 
 bool TcpServerPort::set_property(const QStringList& prop)
 {
-    if (prop.size() < 2 || prop.at(0) != QLatin1String("TcpServerPort"))
+    quint16 number = 0;
+    if (prop.size() < 2 || prop.at(0) != QLatin1String("TcpServerPort") || !port_number_from_text(prop.at(1), number))
         return false;
     QMutexLocker lock(&m_config_lock);
-    // Text that is no 16-bit number gives 0.
-    m_port_number = prop.at(1).toUShort();
+    m_port_number = number;
     return true;
 }
 
@@ -48,6 +52,7 @@ QString TcpServerPort::open_port()
     m_server->dispose_finished_clients();
     if (!m_server->listen(QHostAddress::Any, port))
         return tr("Server initialization error on port: ") + QString::number(port);
+    platform::widen_listen_backlog(m_server->socketDescriptor(), k_listen_backlog);
     return QString();
 }
 

@@ -29,11 +29,14 @@ bool UdpPort::set_property(const QStringList& prop)
 {
     if (prop.size() < 4 || prop.at(0) != QLatin1String("UdpPort"))
         return false;
+    quint16 remote = 0;
+    quint16 local = 0;
+    if (!port_number_from_text(prop.at(2), remote) || !port_number_from_text(prop.at(3), local))
+        return false;
     QMutexLocker lock(&m_config_lock);
     m_host_name = prop.at(1);
-    // Text that is no 16-bit number gives 0.
-    m_remote_port_number = prop.at(2).toUShort();
-    m_local_port_number = prop.at(3).toUShort();
+    m_remote_port_number = remote;
+    m_local_port_number = local;
     return true;
 }
 

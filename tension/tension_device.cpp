@@ -6,10 +6,12 @@
 #include "tension/tension_json_decoder.h"
 #include "tension/tension_line_decoder.h"
 
-#include <QDateTime>
+#include <QDebug>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace {
 
@@ -17,6 +19,17 @@ const QString manager_name = QStringLiteral("tension_device_mgr_port");
 const QString default_serial_speed = QStringLiteral("9600");
 // The interval command is sent again once this much poll time has passed since the last.
 constexpr int resend_command_after_ms = 7000;
+// A poll period shorter than this, 0 above all, would keep the GUI thread busy polling.
+constexpr int shortest_poll_interval_ms = 100;
+constexpr int default_poll_interval_ms = 1000;
+
+// Elapsed times between readings: a step of the wall clock (GPS, NTP) must not show up
+// as a warp standing still or racing.
+qint64 monotonic_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 struct TickThresholds {
     int clear_rx;
@@ -40,13 +53,13 @@ TickThresholds thresholds_for(int poll_interval_ms)
 TensionDevice::TensionDevice(QObject* parent)
     : QObject(parent)
     , m_port_manager(new PortManager(this))
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_clock(&monotonic_ms)
 {
     m_poll_timer.setObjectName(QStringLiteral("tension_poll_timer"));
     m_poll_timer.setParent(this);
     m_calibration.load_settings();
     m_swap_sides = settings_value(QStringLiteral("wire_vice_versa")).toBool();
-    m_poll_timer.setInterval(settings_value(QStringLiteral("tension_interval")).toInt());
+    m_poll_timer.setInterval(checked_interval(settings_value(QStringLiteral("tension_interval"))));
 
     m_port_manager->setObjectName(manager_name);
     m_port_manager->restore_ports();
@@ -83,16 +96,14 @@ void TensionDevice::adopt_port(Port* port)
     m_port = port;
     if (!port)
         return;
-    if (port->is_connected()) {
-        m_command_clock = 0;
-        m_poll_timer.start();
-        m_missed_ticks = 0;
-    }
+    // Connected before the state is looked at, so that an opening in between is seen.
     connect(port, &Port::sg_ready, this, &TensionDevice::sl_start);
     connect(port, &Port::sg_stop, this, &TensionDevice::sl_stop);
     connect(port, &Port::sg_fatal_error, this, &TensionDevice::sg_error);
     connect(port, &Port::sg_readed_line, this, &TensionDevice::sl_rx_vendel_data);
-    connect(port, &Port::sg_readed_raw, this, &TensionDevice::sl_rx_ko_data);
+    connect(port, &Port::sg_readed_raw_at, this, &TensionDevice::take_raw_block);
+    if (port->is_connected())
+        sl_start();
 }
 
 // The settings page may delete the port in use; the device then counts it as closed
@@ -197,7 +208,7 @@ PortManager* TensionDevice::get_port_mgr()
 void TensionDevice::set_interval(int _mssec)
 {
     m_missed_ticks = 0;
-    m_poll_timer.setInterval(_mssec);
+    m_poll_timer.setInterval(checked_interval(_mssec));
     if (m_connected && !use_line_protocol())
         send_interval_command();
 }
@@ -273,13 +284,34 @@ void TensionDevice::sl_rx_vendel_data(QByteArray _line)
 
 void TensionDevice::sl_rx_ko_data(QByteArray _raw, uint _cnt)
 {
-    const TensionJsonResult result = TensionJsonDecoder::decode(_raw);
+    // A block without its stream position counts as the head of the current buffer.
+    decode_raw_block(_raw.left(int(std::min<uint>(_cnt, uint(_raw.size())))), m_port ? m_port->rx_position() : 0);
+}
+
+void TensionDevice::take_raw_block(QByteArray block, qint64 position)
+{
+    // Blocks queued while the GUI thread was busy are snapshots of the buffer: the bytes
+    // consumed since are skipped, so that no reading is taken twice or cut.
+    const qint64 head = m_port ? m_port->rx_position() : position;
+    const qint64 seen = head - position;
+    if (seen >= block.size())
+        return;
+    if (seen > 0) {
+        block.remove(0, int(seen));
+        position = head;
+    }
+    decode_raw_block(block, position);
+}
+
+void TensionDevice::decode_raw_block(const QByteArray& block, qint64 position)
+{
+    const TensionJsonResult result = TensionJsonDecoder::decode(block);
     switch (result.action) {
     case TensionJsonResult::wait_for_more:
         return;
     case TensionJsonResult::drop_block:
         if (m_port)
-            m_port->clear_rx(int(std::min<uint>(_cnt, uint(_raw.size()))));
+            m_port->clear_rx_until(position + block.size());
         return;
     case TensionJsonResult::drop_object:
     case TensionJsonResult::reading:
@@ -287,7 +319,7 @@ void TensionDevice::sl_rx_ko_data(QByteArray _raw, uint _cnt)
     }
     if (m_port) {
         m_port->set_monitor_string(QStringLiteral("< ") + QString::fromUtf8(result.object));
-        m_port->clear_rx(result.consumed);
+        m_port->clear_rx_until(position + result.consumed);
     }
     if (result.action == TensionJsonResult::reading) {
         result.values.apply_to(m_raw);
@@ -330,6 +362,23 @@ bool TensionDevice::use_line_protocol() const
 int TensionDevice::poll_interval() const
 {
     return m_poll_timer.interval();
+}
+
+int TensionDevice::checked_interval(const QVariant& interval_ms)
+{
+    bool ok = false;
+    const double ms = interval_ms.toDouble(&ok);
+    if (ok && ms >= shortest_poll_interval_ms && ms <= std::numeric_limits<int>::max()) {
+        m_rejected_interval.clear();
+        return int(ms);
+    }
+    const QString text = interval_ms.toString();
+    if (text != m_rejected_interval) {
+        m_rejected_interval = text;
+        qWarning() << "TensionDevice.set_interval недопустимый интервал опроса, используется"
+                   << default_poll_interval_ms << "мс:" << text;
+    }
+    return default_poll_interval_ms;
 }
 
 void TensionDevice::send_interval_command()

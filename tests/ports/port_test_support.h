@@ -7,13 +7,18 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
 #include <QUdpSocket>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +73,58 @@ inline int count_starting_with(const QStringList& lines, const QString& prefix)
         count += line.startsWith(prefix) ? 1 : 0;
     return count;
 }
+
+// Collects the warnings logged while it exists, from any thread, and passes them on.
+class WarningLog {
+public:
+    WarningLog()
+    {
+        instance() = this;
+        m_previous = qInstallMessageHandler(&WarningLog::handle);
+    }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        instance() = nullptr;
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+
+    int count(const QString& part) const
+    {
+        QMutexLocker lock(&m_lock);
+        int found = 0;
+        for (const QString& line : m_lines)
+            found += line.contains(part) ? 1 : 0;
+        return found;
+    }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_lines;
+    }
+
+private:
+    static WarningLog*& instance()
+    {
+        static WarningLog* log = nullptr;
+        return log;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        WarningLog* log = instance();
+        if (type == QtWarningMsg && log) {
+            QMutexLocker lock(&log->m_lock);
+            log->m_lines.append(message);
+        }
+        if (log && log->m_previous)
+            log->m_previous(type, context, message);
+    }
+
+    mutable QMutex m_lock;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 // A pseudo-terminal pair: the test holds the master end, the port opens the slave's path.
 class Pty {
@@ -140,6 +197,46 @@ private:
     int m_master = -1;
     int m_slave = -1;
     QString m_slave_path;
+};
+
+// A loopback listener that never accepts and whose queue is already full: a connect to
+// it stays pending until it times out, as one to a host that does not answer would.
+class FullBacklogListener {
+public:
+    FullBacklogListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || ::listen(m_listener, 0) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        // A queue of length 0 holds one connection; that one fills it.
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length) != 0)
+            m_port = 0;
+    }
+    ~FullBacklogListener()
+    {
+        if (m_filler >= 0)
+            ::close(m_filler);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    FullBacklogListener(const FullBacklogListener&) = delete;
+    FullBacklogListener& operator=(const FullBacklogListener&) = delete;
+
+    // 0 when the listener could not be set up.
+    quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    quint16 m_port = 0;
 };
 
 } // namespace port_test

@@ -5,12 +5,18 @@
 #include "ports/tcp_server_port.h"
 #include "ports/udp_port.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <QSemaphore>
+
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace port_test;
 
@@ -59,6 +65,21 @@ struct Client {
     QByteArray received;
 };
 
+// Takes the accepted connections' descriptors itself, so that a test can hand one to a
+// transport the way the server port does.
+class DescriptorServer : public QTcpServer {
+public:
+    QList<qintptr> descriptors;
+
+protected:
+    void incomingConnection(qintptr socket_descriptor) override { descriptors.append(socket_descriptor); }
+};
+
+int count_in_state(const std::vector<std::unique_ptr<QTcpSocket>>& sockets, QAbstractSocket::SocketState state)
+{
+    return int(std::count_if(sockets.begin(), sockets.end(), [state](const auto& socket) { return socket->state() == state; }));
+}
+
 } // namespace
 
 class TestNetworkPorts : public QObject {
@@ -105,46 +126,67 @@ private slots:
         QCOMPARE(events.errors, QStringList{QStringLiteral("Port write error: Error write data to udp socket")});
     }
 
-    void udp_property_lists_data()
+    void property_lists_data()
     {
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QStringList>("result");
-        const QStringList defaults{"UdpPort", "127.0.0.1", "11001", "11001"};
-        QTest::newRow("full") << QStringList{"UdpPort", "10.0.0.1", "2000", "3000"} << true
-                              << QStringList{"UdpPort", "10.0.0.1", "2000", "3000"};
-        QTest::newRow("three elements") << QStringList{"UdpPort", "10.0.0.1", "2000"} << false << defaults;
-        QTest::newRow("other tag") << QStringList{"TcpPort", "10.0.0.1", "2000", "3000"} << false << defaults;
-        QTest::newRow("not numbers") << QStringList{"UdpPort", "h", "abc", "-5"} << true
-                                     << QStringList{"UdpPort", "h", "0", "0"};
-        QTest::newRow("out of range") << QStringList{"UdpPort", "h", "65536", "99999999999"} << true
-                                      << QStringList{"UdpPort", "h", "0", "0"};
+        const QStringList udp{"UdpPort", "127.0.0.1", "11001", "11001"};
+        const QStringList tcp{"TcpPort", "127.0.0.1", "11002"};
+        const QStringList server{"TcpServerPort", "61001"};
+        QTest::newRow("udp full") << QStringList{"UdpPort", "127.0.0.2", "2000", "3000"} << true
+                                  << QStringList{"UdpPort", "127.0.0.2", "2000", "3000"};
+        QTest::newRow("udp three elements") << QStringList{"UdpPort", "127.0.0.2", "2000"} << false << udp;
+        QTest::newRow("udp other tag") << QStringList{"TcpPort", "127.0.0.2", "2000", "3000"} << false << udp;
+        QTest::newRow("udp remote garbage") << QStringList{"UdpPort", "h", "abc", "3000"} << false << udp;
+        QTest::newRow("udp local negative") << QStringList{"UdpPort", "h", "2000", "-5"} << false << udp;
+        QTest::newRow("udp remote 0") << QStringList{"UdpPort", "h", "0", "3000"} << false << udp;
+        QTest::newRow("udp local 70000") << QStringList{"UdpPort", "h", "2000", "70000"} << false << udp;
+        QTest::newRow("tcp full") << QStringList{"TcpPort", "host", "65535"} << true << QStringList{"TcpPort", "host", "65535"};
+        QTest::newRow("tcp two elements") << QStringList{"TcpPort", "host"} << false << tcp;
+        QTest::newRow("tcp other tag") << QStringList{"UdpPort", "host", "1", "2"} << false << tcp;
+        QTest::newRow("tcp garbage") << QStringList{"TcpPort", "host", "x"} << false << tcp;
+        QTest::newRow("tcp 0") << QStringList{"TcpPort", "host", "0"} << false << tcp;
+        QTest::newRow("tcp 70000") << QStringList{"TcpPort", "host", "70000"} << false << tcp;
+        QTest::newRow("tcp -5") << QStringList{"TcpPort", "host", "-5"} << false << tcp;
+        QTest::newRow("server full") << QStringList{"TcpServerPort", "1"} << true << QStringList{"TcpServerPort", "1"};
+        QTest::newRow("server one element") << QStringList{"TcpServerPort"} << false << server;
+        QTest::newRow("server garbage") << QStringList{"TcpServerPort", "6100l"} << false << server;
+        QTest::newRow("server 0") << QStringList{"TcpServerPort", "0"} << false << server;
+        QTest::newRow("server 70000") << QStringList{"TcpServerPort", "70000"} << false << server;
+        QTest::newRow("server -5") << QStringList{"TcpServerPort", "-5"} << false << server;
     }
 
-    void udp_property_lists()
+    // Each list goes to the transport of the kind its expected result names.
+    void property_lists()
     {
         QFETCH(QStringList, list);
         QFETCH(bool, accepted);
         QFETCH(QStringList, result);
-        UdpPort udp;
-        QCOMPARE(udp.set_property(list), accepted);
-        QCOMPARE(udp.get_property(), result);
+        std::unique_ptr<PortObject> transport;
+        if (result.first() == QLatin1String("UdpPort"))
+            transport = std::make_unique<UdpPort>();
+        else if (result.first() == QLatin1String("TcpPort"))
+            transport = std::make_unique<TcpPort>();
+        else
+            transport = std::make_unique<TcpServerPort>();
+        QCOMPARE(transport->set_property(list), accepted);
+        QCOMPARE(transport->get_property(), result);
     }
 
-    void tcp_and_server_property_lists()
+    void refused_port_number_leaves_the_running_port_alone()
     {
-        TcpPort tcp;
-        QCOMPARE(tcp.get_property(), (QStringList{"TcpPort", "127.0.0.1", "11002"}));
-        QVERIFY(!tcp.set_property({"TcpPort", "host"}));
-        QVERIFY(!tcp.set_property({"UdpPort", "host", "1", "2"}));
-        QVERIFY(tcp.set_property({"TcpPort", "host", "x"}));
-        QCOMPARE(tcp.get_property(), (QStringList{"TcpPort", "host", "0"}));
-        TcpServerPort server;
-        QCOMPARE(server.get_property(), (QStringList{"TcpServerPort", "61001"}));
-        QVERIFY(!server.set_property({"TcpServerPort"}));
-        QVERIFY(!server.set_property({"TcpPort", "1"}));
-        QVERIFY(server.set_property({"TcpServerPort", "70000"}));
-        QCOMPARE(server.get_property(), (QStringList{"TcpServerPort", "0"}));
+        QUdpSocket peer;
+        QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        PortEvents events;
+        const QStringList good = udp_list(peer.localPort(), free_udp_port());
+        auto port = started_port(new UdpPort, good, events);
+        QTRY_COMPARE(events.ready, 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: ")));
+        QVERIFY(!port->set_property({QStringLiteral("UdpPort"), QStringLiteral("127.0.0.1"), QStringLiteral("70000"), QStringLiteral("1")}, true));
+        QCOMPARE(port->get_property(), good);
+        QVERIFY(port->is_connected());
+        QCOMPARE(events.stop, 0);
     }
 
     void tcp_client_connects_once_the_server_is_up()
@@ -221,8 +263,12 @@ private slots:
         QVERIFY(!a.received.contains("$LOST"));
 
         const QString a_origin = a.origin();
+        WarningLog log;
         a.socket.disconnectFromHost();
         QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + a_origin));
+        // A client leaving is traffic, not a failure: the monitor says why, the log nothing.
+        QCOMPARE(count_starting_with(port->get_monitor(), a_origin + QStringLiteral(" Port read error: ")), 1);
+        QCOMPARE(log.lines(), QStringList());
         port->write_line("$TWO\r\n");
         QTRY_VERIFY((b.received += b.socket.readAll()).contains("$TWO\r\n"));
 
@@ -267,6 +313,103 @@ private slots:
         QTRY_COMPARE(events.stop, 1);
         QTRY_COMPARE(a.socket.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()));
+    }
+
+    void a_burst_of_clients_is_queued_and_the_excess_closed_at_once()
+    {
+        WarningLog log;
+        const quint16 port_number = free_tcp_port();
+        auto* transport = new TcpServerPort;
+        PortEvents events;
+        auto port = started_port(transport, server_list(port_number), events);
+        QTRY_COMPARE(events.ready, 1);
+        // The server's worker is held at the first connection, so that the whole burst
+        // has to wait in the system's queue.
+        QSemaphore gate;
+        std::atomic<bool> held{false};
+        connect(transport, &PortObject::sg_inner_monitor_string, this, [&](QString line) {
+            if (line == QLatin1String("Incoming connection...") && !held.exchange(true))
+                gate.tryAcquire(1, 20000);
+        }, Qt::DirectConnection);
+
+        constexpr int burst = 120;
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < burst; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            clients.back()->connectToHost(QHostAddress::LocalHost, port_number);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(count_in_state(clients, QAbstractSocket::ConnectedState), burst, 10000);
+        QVERIFY(held.load());
+        gate.release();
+
+        // The first 32 are served, every other one is closed at once, none left waiting.
+        QTRY_COMPARE_WITH_TIMEOUT(count_in_state(clients, QAbstractSocket::UnconnectedState), burst - 32, 10000);
+        QTRY_COMPARE(port->get_monitor().count(QStringLiteral("Incoming connection...")), 32);
+        port->write_line("$HELLO\r\n");
+        for (const auto& client : clients) {
+            if (client->state() == QAbstractSocket::ConnectedState)
+                QTRY_VERIFY(client->bytesAvailable() >= 7);
+        }
+        QCOMPARE(port->get_monitor().count(QStringLiteral("Client limit reached, further connections are closed: 32")), 1);
+        QCOMPARE(log.count(QStringLiteral("Достигнут предел клиентов")), 1);
+
+        // A served client leaving makes room for a new one.
+        const auto served = std::find_if(clients.begin(), clients.end(),
+                                         [](const auto& client) { return client->state() == QAbstractSocket::ConnectedState; });
+        QVERIFY(served != clients.end());
+        const QString served_origin = QStringLiteral("127.0.0.1:") + QString::number((*served)->localPort());
+        (*served)->disconnectFromHost();
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + served_origin));
+        Client late(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + late.origin()));
+    }
+
+    void a_client_that_never_reads_is_closed()
+    {
+        WarningLog log;
+        const quint16 port_number = free_tcp_port();
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(port_number), events);
+        QTRY_COMPARE(events.ready, 1);
+        Client reader(port_number);
+        QByteArray read_bytes;
+        connect(&reader.socket, &QTcpSocket::readyRead, this, [&] { read_bytes += reader.socket.readAll().right(16); });
+        // Reads nothing: a small receive window, and nothing taken out of it.
+        Client sleeper(port_number);
+        sleeper.socket.setReadBufferSize(1);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + sleeper.origin()));
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + reader.origin()));
+
+        // Each message is below the bound, which a client that reads never reaches.
+        const QByteArray message = QByteArray(192 * 1024, 'n') + "\r\n";
+        const QString removed = QStringLiteral("Removed client: ") + sleeper.origin();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000 && !port->get_monitor().contains(removed)) {
+            port->write_line(message);
+            QTest::qWait(5);
+        }
+        QVERIFY2(port->get_monitor().contains(removed), qPrintable(port->get_monitor().join('|').right(400)));
+        QCOMPARE(log.count(QStringLiteral("не читает данные")), 1);
+        // The other client is served on.
+        read_bytes.clear();
+        port->write_line("$STILL\r\n");
+        QTRY_VERIFY(read_bytes.contains("$STILL\r\n"));
+        QVERIFY(!port->get_monitor().contains(QStringLiteral("Removed client: ") + reader.origin()));
+    }
+
+    void a_connection_never_adopted_is_closed_by_its_transport()
+    {
+        DescriptorServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QTRY_COMPARE(server.descriptors.size(), 1);
+        QTRY_COMPARE(client.state(), QAbstractSocket::ConnectedState);
+        // A client port whose worker never ran, as when its thread cannot start or the
+        // server goes before the worker has adopted the connection.
+        delete new Port(new TcpPort(server.descriptors.first(), nullptr));
+        QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
     }
 
     void server_on_a_taken_port_reports_it()

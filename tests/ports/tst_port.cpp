@@ -98,16 +98,6 @@ struct UdpFixture {
     std::unique_ptr<PortEvents> events;
 };
 
-int g_overflow_warnings = 0;
-QtMessageHandler g_previous_handler = nullptr;
-
-void count_overflow_warnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QStringLiteral("Очистка буфера приема из-за переполнения")))
-        ++g_overflow_warnings;
-    g_previous_handler(type, context, message);
-}
-
 } // namespace
 
 class TestPort : public QObject {
@@ -168,10 +158,9 @@ private slots:
         QVERIFY(udp.events->lines.isEmpty());
     }
 
-    void overflow_clears_buffer_then_lines_flow_again()
+    void lines_past_the_cap_never_reach_the_owner()
     {
-        g_overflow_warnings = 0;
-        g_previous_handler = qInstallMessageHandler(count_overflow_warnings);
+        WarningLog log;
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         auto* transport = new TcpPort;
@@ -183,30 +172,75 @@ private slots:
         QVERIFY(server.waitForNewConnection(5000));
         QTcpSocket* peer = server.nextPendingConnection();
         QTRY_COMPARE(events.ready, 1);
-        // One megabyte without a terminator, then a line of its own.
-        peer->write(QByteArray(1024 * 1024, 'x'));
-        peer->write("\n$GPZDA,ok\n");
-        QTRY_VERIFY(!events.lines.isEmpty() && events.lines.last() == "$GPZDA,ok");
-        qInstallMessageHandler(g_previous_handler);
-        QVERIFY(g_overflow_warnings >= 1);
+        // A megabyte without a terminator and a line just past the cap, each followed by
+        // a line of its own; however the bytes are cut on the way, only the short lines
+        // come out, and each loss is logged once.
+        peer->write("$A\n" + QByteArray(1024 * 1024, 'x') + "\n$B\n" + QByteArray(100000, 'y') + "\n$C\n");
+        QTRY_COMPARE(events.lines, (QList<QByteArray>{"$A", "$B", "$C"}));
+        QCOMPARE(log.count(QStringLiteral("Port.handle_read_data: ")), 2);
+        const QStringList monitor = port.get_monitor();
+        for (const QString& line : monitor)
+            QVERIFY2(line.size() < 400, qPrintable(line.left(40)));
+    }
+
+    void lines_waiting_for_a_busy_owner_are_bounded()
+    {
+        WarningLog log;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        auto* transport = new TcpPort;
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
+        Port port(transport);
+        port.set_terminator("\n");
+        PortEvents events(&port);
+        port.update_property_port();
+        QVERIFY(server.waitForNewConnection(5000));
+        QTcpSocket* peer = server.nextPendingConnection();
+        QTRY_COMPARE(events.ready, 1);
+
+        constexpr int count = 100000;
+        const QString last_monitor_line = QStringLiteral("<$L,%1").arg(count - 1);
+        QSemaphore all_read;
+        connect(&port, &Port::sg_monitor_changed, this, [&] {
+            if (port.get_monitor().constLast() == last_monitor_line)
+                all_read.release();
+        }, Qt::DirectConnection);
+        QByteArray lines;
+        for (int i = 0; i < count; ++i)
+            lines += "$L," + QByteArray::number(i) + "\n";
+        // This thread stands for a GUI thread that is busy: it takes no events until the
+        // worker has read every line.
+        peer->write(lines);
+        while (peer->bytesToWrite() > 0)
+            QVERIFY(peer->waitForBytesWritten(5000));
+        QVERIFY(all_read.tryAcquire(1, 60000));
+
+        QTRY_VERIFY(!events.lines.isEmpty() && events.lines.constLast() == "$L," + QByteArray::number(count - 1));
+        QVERIFY2(events.lines.size() <= 10000, qPrintable(QString::number(events.lines.size())));
+        // The newest are kept, in order.
+        QCOMPARE(events.lines.constFirst(), "$L," + QByteArray::number(count - events.lines.size()));
+        QCOMPARE(log.count(QStringLiteral("Строки не забраны вовремя")), 1);
+        // Once the owner has caught up, lines come one by one again.
+        const int before = events.lines.size();
+        peer->write("$after\n");
+        QTRY_COMPARE(events.lines.size(), before + 1);
+        QCOMPARE(events.lines.constLast(), QByteArray("$after"));
     }
 
     void raw_port_never_consumed_loses_buffer_past_cap()
     {
-        g_overflow_warnings = 0;
-        g_previous_handler = qInstallMessageHandler(count_overflow_warnings);
+        WarningLog log;
         UdpFixture udp{QByteArray()};
         QTRY_VERIFY(udp.port->is_connected());
         udp.send(QByteArray(60000, 'a'));
         QTRY_COMPARE(udp.events->raws.size(), 1);
         udp.send(QByteArray(60000, 'b'));
-        QTRY_COMPARE(udp.events->raws.size(), 2);
-        QCOMPARE(udp.events->raw_counts.last(), 120000u);
-        QTRY_COMPARE(g_overflow_warnings, 1);
+        // Past the cap the buffer is dropped before it is handed on.
+        QTRY_COMPARE(log.count(QStringLiteral("Очистка буфера приема из-за переполнения")), 1);
         udp.send("c");
-        QTRY_COMPARE(udp.events->raws.size(), 3);
-        qInstallMessageHandler(g_previous_handler);
+        QTRY_COMPARE(udp.events->raws.size(), 2);
         QCOMPARE(udp.events->raws.last(), QByteArray("c"));
+        QCOMPARE(udp.events->raw_counts, (QList<uint>{60000, 1}));
     }
 
     void monitor_keeps_the_last_hundred_lines()
@@ -222,6 +256,10 @@ private slots:
         QCOMPARE(monitor.last(), QStringLiteral("101"));
         QCOMPARE(port.property("monitor").toStringList(), monitor);
         QCOMPARE(changes, 101);
+        // A peer's endless line is cut, as every monitor line is.
+        port.set_monitor_string(QString(5000, QLatin1Char('m')));
+        QCOMPARE(port.get_monitor().constLast(), QString(300, QLatin1Char('m')) + QStringLiteral("..."));
+        changes = 101;
         port.clear_monitor();
         QVERIFY(port.get_monitor().isEmpty());
         port.clear_monitor();
@@ -262,8 +300,10 @@ private slots:
 
     void first_open_failure_is_reported_once()
     {
+        WarningLog log;
+        const quint16 port_number = free_tcp_port();
         auto* transport = new TcpPort;
-        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(free_tcp_port())});
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(port_number)});
         Port port(transport);
         port.set_reopen_interval(50);
         PortEvents events(&port);
@@ -274,6 +314,21 @@ private slots:
         QVERIFY(events.errors.first().size() > QStringLiteral("Error open port: ").size());
         QVERIFY(count_starting_with(port.get_monitor(), QStringLiteral("Try port opening...")) >= 3);
         QCOMPARE(events.ready, 0);
+        // The same failure again and again is logged once ...
+        QCOMPARE(log.count(QStringLiteral("Port.run: ")), 1);
+        QCOMPARE(log.count(events.errors.first()), 1);
+
+        // ... until the port has opened; then a failure is news again.
+        {
+            QTcpServer server;
+            QVERIFY(server.listen(QHostAddress::LocalHost, port_number));
+            QTRY_COMPARE(events.ready, 1);
+        }
+        QTRY_COMPARE(events.stop, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(count_starting_with(port.get_monitor(), QStringLiteral("Error open port: ")) >= 5, 10000);
+        QCOMPARE(log.count(QStringLiteral("Port read error: ")), 1);
+        QCOMPARE(log.count(events.errors.first()), 2);
+        QCOMPARE(port.priority(), QThread::NormalPriority);
     }
 
     void read_failure_closes_and_reopens()
@@ -398,19 +453,24 @@ private slots:
 
     void destruction_ends_a_worker_blocked_in_connect()
     {
-        // A listening socket whose backlog is full leaves a new connect pending.
-        QTcpServer server;
-        server.setMaxPendingConnections(0);
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        WarningLog log;
+        FullBacklogListener listener;
+        QVERIFY(listener.port() != 0);
         auto* transport = new TcpPort;
-        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("10.255.255.1"), QStringLiteral("9")});
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(listener.port())});
         auto port = std::make_unique<Port>(transport);
+        PortEvents events(port.get());
         port->update_property_port();
         QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Try port opening...")));
         QElapsedTimer clock;
         clock.start();
         port.reset();
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        // The connect given up on is no failure: it ends as a close does.
+        QTRY_COMPARE(events.stop, 1);
+        QCOMPARE(events.ready, 0);
+        QCOMPARE(events.errors, QStringList());
+        QCOMPARE(log.lines(), QStringList());
     }
 
     void deferred_error_is_emitted_once()

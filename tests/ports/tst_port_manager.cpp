@@ -110,6 +110,7 @@ private slots:
         settings_set_value(QStringLiteral("nmea_mgr_in_terminal_data_end"), QByteArray("\n"));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: .*UdpPort")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: .*TcpServerPort")));
         auto mgr = manager(QStringLiteral("nmea_mgr_in"));
         mgr->restore_ports();
         QCOMPARE(mgr->get_all_ports(), (QStringList{"nmea_mgr_in_1", "nmea_mgr_in_2", "nmea_mgr_in_3"}));
@@ -118,7 +119,9 @@ private slots:
         QVERIFY(mgr->get_port(QStringLiteral("nmea_mgr_in_1"))->isRunning());
         QVERIFY(!mgr->get_port(QStringLiteral("nmea_mgr_in_2"))->isRunning());
         QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_in_2")), (QStringList{"UdpPort", "127.0.0.1", "11001", "11001"}));
-        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_in_3")), (QStringList{"TcpServerPort", "0"}));
+        // A port number that is no port is refused: the port keeps its default, unstarted.
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_in_3")), (QStringList{"TcpServerPort", "61001"}));
+        QVERIFY(!mgr->get_port(QStringLiteral("nmea_mgr_in_3"))->isRunning());
         QCOMPARE(mgr->add_port(QStringLiteral("UDP Port")), QStringLiteral("nmea_mgr_in_4"));
     }
 

@@ -285,6 +285,31 @@ private slots:
         QCOMPARE(m_packets.size(), 2);
     }
 
+    void readings_survive_a_busy_gui_thread()
+    {
+        // Each block keeps the GUI thread busy for 120 ms, and the meter's next piece
+        // arrives meanwhile, so that blocks queue up as snapshots of a buffer that the
+        // device consumes behind them: every reading must come out once, in order.
+        const QList<QByteArray> pieces{meter_object(4194, 101, 8389, 11), "\r\n", meter_object(4194, 102, 8389, 11) + "\r\n",
+                                       meter_object(4194, 103, 8389, 11).left(20),
+                                       meter_object(4194, 103, 8389, 11).mid(20) + "\r\n"};
+        int sent = 0;
+        // The manager's relay of a block reaches this thread before the device's own
+        // copy, so the GUI thread is busy before each block is handled.
+        connect(m_device->get_port_mgr(), &PortManager::sg_readed_raw, this, [&] {
+            if (sent < pieces.size())
+                m_meter->send(pieces.at(sent++));
+            QThread::msleep(120);
+        });
+        m_meter->send(pieces.at(sent++));
+        QTRY_VERIFY_WITH_TIMEOUT(m_packets.size() >= 3 && sent == pieces.size(), 20000);
+        QCoreApplication::processEvents();
+        QStringList lengths;
+        for (const KoDataTensionStruct& packet : qAsConst(m_packets))
+            lengths << QString::number(packet.r_length);
+        QCOMPARE(lengths.join(' '), QStringLiteral("101 102 103"));
+    }
+
     void receive_buffer_is_dropped_at_the_clear_tick()
     {
         const QByteArray open_object = QByteArray("{\"pwrR\":1,\"LenR\":2,\"pwrL\":3,\"LenL\":4") + QByteArray(10, ' ');

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QUdpSocket>
 #include <QtTest>
 
 class TestInstrumentSimProgram : public QObject {
@@ -10,7 +11,11 @@ class TestInstrumentSimProgram : public QObject {
 
     static QString program() { return QStringLiteral(KO_INSTRUMENT_SIM); }
 
+    QUdpSocket m_taken;
+
 private slots:
+    void initTestCase() { QVERIFY(m_taken.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress)); }
+
     void help_and_bad_options_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -19,8 +24,10 @@ private slots:
         QTest::addColumn<QString>("stderr_text");
         QTest::newRow("help") << QStringList{"--help"} << 0 << "--meter-link" << "";
         QTest::newRow("bad option") << QStringList{"--meter", "xml"} << 2 << "" << "--meter: 'xml' is no protocol";
-        QTest::newRow("address not here") << QStringList{"--meter-link", "none", "--nmea-link", "udp:10.255.255.1:0:127.0.0.1:1"} << 1
-                                    << "" << "cannot bind";
+        // A local port this test holds without sharing it.
+        QTest::newRow("port taken") << QStringList{"--meter-link", "none", "--nmea-link",
+                                                   QStringLiteral("udp:127.0.0.1:%1:127.0.0.1:1").arg(m_taken.localPort())}
+                                    << 1 << "" << "cannot bind";
     }
     void help_and_bad_options()
     {
