@@ -4,6 +4,7 @@ import QtQuick.Layouts 1.15
 import QtQuick.Extras 1.4
 import Theme 1.0
 import "qrc:/imports/Components"
+import "qrc:/imports/Components/setting_limits.js" as Limits
 
 // The main screen: instruments of both warps, vessel and trawl on top, the chart area
 // below, the toolbar on the right. What the alarms do is decided by `alarm_monitor`;
@@ -12,7 +13,7 @@ Item {
     id: id_main_menu
     objectName: "main_menu"
 
-    readonly property real _animation: Math.max(0, Math.min(Number(settings.duration_animation_msec), 10000)) || 0
+    readonly property int _animation: Limits.animation_msec(settings.duration_animation_msec)
     readonly property bool _mirrored: settings.change_board === true
     readonly property color _port_color: Qt.lighter(Theme.colors.l_tension, 1.3)
     readonly property color _starboard_color: Qt.lighter(Theme.colors.r_tension, 1.3)
@@ -317,7 +318,7 @@ Item {
                         Layout.preferredHeight: id_left_column.width
                         // Vessel speed: the measured one, or the one entered by hand.
                         readonly property real ship_speed: data_source.valid_speed ? data_source.ship_speed
-                                                                                   : Number(settings.manual_speed) || 0
+                                                                                   : Limits.as_number(settings.manual_speed, 5)
                         property real speed_l: 0
                         property real speed_r: 0
                         Behavior on speed_l { NumberAnimation { duration: id_main_menu._animation } }
@@ -429,7 +430,7 @@ Item {
                             max: 100
                             kf_step: 0.5
                             is_use_timer: false
-                            Component.onCompleted: value = Number(settings.manual_speed)
+                            Component.onCompleted: value = Limits.as_number(settings.manual_speed, 5)
                             onValueChanged: settings.manual_speed = value
                         }
                     }
@@ -486,7 +487,7 @@ Item {
                             color_tank_light_empty: Theme.colors.tank_light_empty
                             color_border_top_alarm: Theme.colors.tank_top_alarm
                             color_border_bottom_alarm: Theme.colors.tank_top_alarm
-                            Component.onCompleted: max = Number(settings.bar_max_range) || 5
+                            Component.onCompleted: max = Limits.tank_full_scale(settings.bar_max_range)
                             Component.onDestruction: settings.bar_max_range = max
                         }
 
