@@ -163,9 +163,6 @@ QString E2eRig::start_monitor(QJsonObject settings)
 {
     m_output_port = free_tcp_port();
     settings.insert(QStringLiteral("demo_mode"), false);
-    // The screen follows each reading without animating it: these runs time the meter's
-    // path, and the sanitizer build draws a moving screen many times slower than the field.
-    settings.insert(QStringLiteral("duration_animation_msec"), 0);
     settings.insert(QStringLiteral("nmea_mgr_out"), QJsonArray{output_port_id});
     settings.insert(QStringLiteral("nmea_mgr_out_terminal_data_end"), QString());
     settings.insert(output_port_id, QJsonArray{QStringLiteral("TcpServerPort"), QString::number(m_output_port)});
