@@ -319,10 +319,13 @@ Item {
                         // Vessel speed: the measured one, or the one entered by hand.
                         readonly property real ship_speed: data_source.valid_speed ? data_source.ship_speed
                                                                                    : Limits.as_number(settings.manual_speed, 5)
+                        // The block speeds as received, and as the trawl needle moves to them.
                         property real speed_l: 0
                         property real speed_r: 0
-                        Behavior on speed_l { NumberAnimation { duration: id_main_menu._animation } }
-                        Behavior on speed_r { NumberAnimation { duration: id_main_menu._animation } }
+                        property real _moving_l: speed_l
+                        property real _moving_r: speed_r
+                        Behavior on _moving_l { NumberAnimation { duration: id_main_menu._animation } }
+                        Behavior on _moving_r { NumberAnimation { duration: id_main_menu._animation } }
                         readonly property real trawl_speed: ship_speed - (speed_l + speed_r) / 2
                         readonly property real label_height: Math.min(30, height / 5)
 
@@ -338,6 +341,8 @@ Item {
                                 labelStepSize: 1
                                 tickmarkStepSize: 1
                                 minorTickmarkCount: 5
+                                // The arcs are drawn on a canvas: they follow the readings, not
+                                // every frame of the needles' animation.
                                 valueFrom: id_speed_area.ship_speed
                                 leftValueAdd: -id_speed_area.speed_l
                                 rightValueAdd: -id_speed_area.speed_r
@@ -365,7 +370,7 @@ Item {
                                 y: id_speed_gauge.height / 2 - height
                                 max_val: id_speed_gauge.maximumValue
                                 col: Theme.colors.trawl_graph
-                                value: id_ship_needle.value - (id_speed_area.speed_l + id_speed_area.speed_r) / 2
+                                value: id_ship_needle.value - (id_speed_area._moving_l + id_speed_area._moving_r) / 2
                             }
                             Rectangle {
                                 width: 30
