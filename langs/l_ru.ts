@@ -2,10 +2,88 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AlarmMonitor</name>
+    <message>
+        <source>Alarm sound %1 cannot be played</source>
+        <translation>Звук тревоги %1 не воспроизводится</translation>
+    </message>
+    <message>
+        <source>Alarm sound &quot;%1&quot; is not one of alarm1.wav to alarm6.wav; %2 is played</source>
+        <translation>Звук тревоги «%1» не из alarm1.wav … alarm6.wav; звучит %2</translation>
+    </message>
+    <message>
+        <source>Alarm sound %1 is missing</source>
+        <translation>Нет звука тревоги %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChartPlayer</name>
+    <message>
+        <source>Choose play date:</source>
+        <translation>Выберите дату для проигрывания:</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Delete Saved Data</source>
+        <translation>Удалить данные</translation>
+    </message>
+    <message>
+        <source>Do you want to
+delete saved data?</source>
+        <translation>Хотите удалить
+сохраненные данные?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
     <name>KoDataSource</name>
     <message>
         <source>kn</source>
         <translation>уз</translation>
+    </message>
+</context>
+<context>
+    <name>KoGraphNavMenu</name>
+    <message>
+        <source>RESET</source>
+        <translation>СБРОС</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>АВТО</translation>
+    </message>
+</context>
+<context>
+    <name>MainCharts</name>
+    <message>
+        <source>Tension Graphics</source>
+        <translation>График натяжения</translation>
+    </message>
+    <message>
+        <source>Tension Difference</source>
+        <translation>Разность натяжения</translation>
+    </message>
+    <message>
+        <source>Trawl Headrope</source>
+        <translation>ГХТ</translation>
+    </message>
+    <message>
+        <source>Trawl Reveal</source>
+        <translation>Раскрытие</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
     </message>
 </context>
 <context>
@@ -17,6 +95,107 @@
     <message>
         <source>, build date: </source>
         <translation>, дата сборки: </translation>
+    </message>
+    <message>
+        <source>Tension Device &gt; </source>
+        <translation>Устройство контроля &gt; </translation>
+    </message>
+    <message>
+        <source>DEMONSTRATION</source>
+        <translation>ДЕМОНСТРАЦИЯ</translation>
+    </message>
+    <message>
+        <source>Exit from application</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Do you want to
+exit from applications?</source>
+        <translation>Хотите выйти 
+из приложения?</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Остаться</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>Korvel KO-RV</source>
+        <translation>Корвел KO-RV</translation>
+    </message>
+    <message>
+        <source>Tow clock</source>
+        <translation>Таймер</translation>
+    </message>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+    <message>
+        <source>Vessel speed:</source>
+        <translation>Скорость судна:</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>т</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>TRAWL NEAR THE BOTTOM</source>
+        <translation>ОПАСНАЯ ГЛУБИНА ПОД ТРАЛОМ</translation>
+    </message>
+    <message>
+        <source>Set length to zero</source>
+        <translation>Сброс длины ваееров</translation>
+    </message>
+    <message>
+        <source>Reset rope
+length counter?</source>
+        <translation>Обнулить счётчик
+длины ваера?</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Saving Data</source>
+        <translation>Сохранять данные</translation>
+    </message>
+    <message>
+        <source>Start saving
+trawl data?</source>
+        <translation>Начать запись
+данных траления?</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>No data from the tension meter</source>
+        <translation>Нет данных от устройства контроля</translation>
+    </message>
+    <message>
+        <source>PLAYBACK: the screen shows a recording, not now</source>
+        <translation>ВОСПРОИЗВЕДЕНИЕ: на экране запись, а не текущие данные</translation>
+    </message>
+    <message>
+        <source>HISTORY: the screen shows the cursor's time, not now</source>
+        <translation>ИСТОРИЯ: на экране время курсора, а не текущие данные</translation>
     </message>
 </context>
 <context>
