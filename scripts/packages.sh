@@ -12,9 +12,9 @@ KO_RUN_PACKAGES=(
 )
 
 # What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,
-# Google Benchmark and the locales for the comma-decimal tests.
+# Google Benchmark, the locales for the comma-decimal tests and Xvfb for window grabs.
 KO_TEST_PACKAGES=(
-    clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales
+    clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales xvfb
 )
 
 ko_install_packages() {

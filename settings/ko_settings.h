@@ -10,6 +10,7 @@
 
 class QQmlEngine;
 class QQmlPropertyMap;
+class Screenshots;
 
 class KoSettings : public QObject {
     Q_OBJECT
@@ -23,6 +24,11 @@ public:
     static KoSettings* instance();
     static QString user_file_path();
     static QString static_file_path();
+    Screenshots* screenshots() const { return m_screenshots; }
+
+signals:
+    void sg_screenshot_saved(QString _str_path);
+    void sg_screenshot_failed(QString _str_reason);
 
 public slots:
     void inititialize(bool _b_factory_reset = false);
@@ -32,6 +38,14 @@ public slots:
     void load_static_settings();
     void change_language(QString _lang);
     void set_factory_defaults();
+    // Captures the main window; the outcome arrives as sg_screenshot_saved or _failed.
+    void do_screenshot();
+    QStringList get_screenshots_list();
+    void open_screenshots_folder();
+    // True when the file was a screenshot and is gone.
+    bool remove_screenshot_file(QString _str_file);
+    // The picture's file URL, correct for any character in the path.
+    QString get_screenshot_url(QString _str_file);
     QStringList get_nmea_devices();
 
 private:
@@ -40,6 +54,7 @@ private:
     QTranslator m_translator;
     QQmlEngine* m_engine = nullptr;
     QQmlPropertyMap* m_map = nullptr;
+    Screenshots* m_screenshots = nullptr;
 };
 
 // Access to the one store by key; harmless when no store exists.
