@@ -7,7 +7,10 @@
 
 #include <memory>
 
+class AlarmMonitor;
 class KoSettings;
+class SoundEffectAlarmSound;
+class WindowPlacement;
 class SerialModel;
 class QQmlApplicationEngine;
 
@@ -28,6 +31,7 @@ public:
     bool load_ui(const QUrl& main_qml);
 
     KoSettings* settings() const { return m_settings.get(); }
+    AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
@@ -38,6 +42,9 @@ private:
 
     std::unique_ptr<KoSettings> m_settings;
     std::unique_ptr<SerialModel> m_serial_model;
+    std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
+    std::unique_ptr<AlarmMonitor> m_alarm_monitor;
+    std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

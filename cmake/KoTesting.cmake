@@ -43,3 +43,22 @@ function(ko_add_fuzzer)
         TIMEOUT 600
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
+
+# ko_add_qml_test(NAME <name> QML_DIR <folder> [SOURCES <files...>] [LIBS <targets...>])
+# Builds one QML test program that runs every tst_*.qml file in QML_DIR in a real engine
+# with the program's resources and the settings store (see tests/qml/harness), and
+# registers it with CTest under the label "qml". SOURCES may add fakes of context
+# properties through KoQmlContextSetup.
+function(ko_add_qml_test)
+    cmake_parse_arguments(Q "" "NAME;QML_DIR" "SOURCES;LIBS" ${ARGN})
+    get_filename_component(qml_dir ${Q_QML_DIR} ABSOLUTE)
+    add_executable(${Q_NAME} ${PROJECT_SOURCE_DIR}/tests/qml/harness/qml_test_main.cpp ${Q_SOURCES})
+    target_compile_definitions(${Q_NAME} PRIVATE
+        KO_QML_TEST_NAME="${Q_NAME}" KO_QML_TEST_DIR="${qml_dir}")
+    target_link_libraries(${Q_NAME} PRIVATE ko_qml_harness ko_resources ${Q_LIBS})
+    add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
+    set_tests_properties(${Q_NAME} PROPERTIES
+        LABELS qml
+        TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endfunction()

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AlarmMonitor</name>
+    <message>
+        <source>Alarm sound %1 cannot be played</source>
+        <translation>Звук тревоги %1 не воспроизводится</translation>
+    </message>
+    <message>
+        <source>Alarm sound &quot;%1&quot; is not one of alarm1.wav to alarm6.wav; %2 is played</source>
+        <translation>Звук тревоги «%1» не из alarm1.wav … alarm6.wav; звучит %2</translation>
+    </message>
+    <message>
+        <source>Alarm sound %1 is missing</source>
+        <translation>Нет звука тревоги %1</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Korvel KORV ver.: </source>
