@@ -161,7 +161,8 @@ KoSettings::KoSettings()
 
 KoSettings::~KoSettings()
 {
-    save_settings();
+    if (!m_file_final)
+        save_settings();
     g_instance = nullptr;
 }
 
@@ -249,6 +250,19 @@ void KoSettings::change_language(QString _lang)
 void KoSettings::set_factory_defaults()
 {
     inititialize(true);
+}
+
+bool KoSettings::factory_reset_and_save()
+{
+    QStringList calibration;
+    for (const char* key : {"kf_tension_l", "kf_tension_r", "kf_length_l", "kf_length_r", "tara_l", "tara_r"})
+        calibration << QStringLiteral("%1=%2").arg(QLatin1String(key), m_map->value(QLatin1String(key)).toString());
+    qInfo() << "KoSettings.factory_reset_and_save: сброс настроек, прежняя калибровка:"
+            << calibration.join(QStringLiteral(", ")).toUtf8().constData();
+    set_factory_defaults();
+    // What the screens write back while the program ends would undo the reset.
+    m_file_final = save_settings();
+    return m_file_final;
 }
 
 void KoSettings::do_screenshot()

@@ -38,6 +38,10 @@ public slots:
     void load_static_settings();
     void change_language(QString _lang);
     void set_factory_defaults();
+    // The operator's factory reset: logs the calibration it wipes, resets, writes the
+    // file at once and keeps it from being overwritten when the program then ends.
+    // True when the defaults reached the file.
+    bool factory_reset_and_save();
     // Captures the main window; the outcome arrives as sg_screenshot_saved or _failed.
     void do_screenshot();
     QStringList get_screenshots_list();
@@ -55,6 +59,7 @@ private:
     QQmlEngine* m_engine = nullptr;
     QQmlPropertyMap* m_map = nullptr;
     Screenshots* m_screenshots = nullptr;
+    bool m_file_final = false;
 };
 
 // Access to the one store by key; harmless when no store exists.

@@ -1,0 +1,78 @@
+#include "tests/qml/settings/settings_pages_support.h"
+
+#include "nmea/serial_model.h"
+#include "settings/ko_settings.h"
+#include "tests/qml/harness/ko_qml_harness.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+// Every engine gets a live serial model of its own (its ports, meter and decoders), gone
+// with the engine, and the settings store retranslates that engine.
+const KoQmlContextSetup pages_setup([](QQmlEngine* engine) {
+    engine->rootContext()->setContextProperty(QStringLiteral("serial_model"), new SerialModel(engine));
+    engine->rootContext()->setContextProperty(QStringLiteral("pages_test"), new SettingsPagesSupport(engine));
+    if (KoSettings* store = KoSettings::instance()) {
+        store->set_engine(engine);
+        QObject::connect(engine, &QObject::destroyed, [] {
+            if (KoSettings* current = KoSettings::instance())
+                current->set_engine(nullptr);
+        });
+    }
+});
+
+} // namespace
+
+SettingsPagesSupport::SettingsPagesSupport(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SettingsPagesSupport::~SettingsPagesSupport() = default;
+
+QString SettingsPagesSupport::settings_file() const
+{
+    QFile file(KoSettings::user_file_path());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool SettingsPagesSupport::remove_settings_file() const
+{
+    return QFile::remove(KoSettings::user_file_path());
+}
+
+int SettingsPagesSupport::free_tcp_port() const
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : -1;
+}
+
+bool SettingsPagesSupport::connect_and_send(int port, const QString& text)
+{
+    auto client = std::make_unique<QTcpSocket>();
+    client->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    if (!client->waitForConnected(5000))
+        return false;
+    client->write(text.toUtf8());
+    const bool written = client->waitForBytesWritten(5000);
+    m_clients.push_back(std::move(client));
+    return written;
+}
+
+bool SettingsPagesSupport::write_png(const QString& path, const QString& color, int age_seconds) const
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(color));
+    if (!image.save(path, "PNG"))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::currentDateTime().addSecs(-age_seconds), QFileDevice::FileModificationTime);
+}
