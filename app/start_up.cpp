@@ -3,6 +3,7 @@
 #include "app/c_app_log.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
+#include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
 #include "ui/alarm_monitor.h"
@@ -85,6 +86,7 @@ void StartUp::write_banner()
 
 bool StartUp::load_ui(const QUrl& main_qml)
 {
+    setup_quick_ui();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral(":/imports"));
     m_settings->set_engine(m_engine.get());

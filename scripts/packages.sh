@@ -9,12 +9,14 @@ KO_RUN_PACKAGES=(
     qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-extras
     qml-module-qtquick-dialogs qml-module-qtqml-models2 qml-module-qtcharts
     qml-module-qtmultimedia qml-module-qtgraphicaleffects
+    fonts-dseg
 )
 
 # What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,
-# Google Benchmark, the locales for the comma-decimal tests and Xvfb for window grabs.
+# Google Benchmark, the locales for the comma-decimal tests and the X server that the
+# screen pictures are rendered on.
 KO_TEST_PACKAGES=(
-    clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales xvfb
+    clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales xvfb xauth
 )
 
 ko_install_packages() {

@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <cstdlib>
 #include <memory>
 
 KoQmlTestSupport::KoQmlTestSupport(KoQmlHarness* harness, const QString& temp_folder)
@@ -50,4 +52,34 @@ QString KoQmlTestSupport::file_url(const QString& path) const
 bool KoQmlTestSupport::file_exists(const QString& path) const
 {
     return QFile::exists(path);
+}
+
+QColor KoQmlTestSupport::pixel(const QVariant& image, int x, int y) const
+{
+    const QImage picture = image.value<QImage>();
+    if (!picture.valid(x, y))
+        return QColor();
+    return picture.pixelColor(x, y);
+}
+
+double KoQmlTestSupport::share_differing(const QVariant& image, const QString& reference_path,
+                                         int channel_tolerance) const
+{
+    const QImage picture = image.value<QImage>().convertToFormat(QImage::Format_ARGB32);
+    const QImage reference = QImage(reference_path).convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull() || picture.size() != reference.size())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > channel_tolerance
+                || std::abs(qGreen(a[x]) - qGreen(b[x])) > channel_tolerance
+                || std::abs(qBlue(a[x]) - qBlue(b[x])) > channel_tolerance
+                || std::abs(qAlpha(a[x]) - qAlpha(b[x])) > channel_tolerance)
+                ++differing;
+        }
+    }
+    return double(differing) / (qint64(picture.width()) * picture.height());
 }

@@ -3,6 +3,7 @@
 // Test, such as a fresh engine that starts up against the current settings.
 // GUI thread only.
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -25,6 +26,14 @@ public:
     // The file URL of a local path, built the way the program builds them.
     Q_INVOKABLE QString file_url(const QString& path) const;
     Q_INVOKABLE bool file_exists(const QString& path) const;
+
+    // Pictures from Item.grabToImage (result.image), which works on every platform
+    // plugin, unlike a window grab on the offscreen one.
+    Q_INVOKABLE QColor pixel(const QVariant& image, int x, int y) const;
+    // The share (0..1) of pixels whose colour differs from the reference picture by more
+    // than `channel_tolerance` in a channel; 1 when the sizes differ or the file is missing.
+    Q_INVOKABLE double share_differing(const QVariant& image, const QString& reference_path,
+                                       int channel_tolerance) const;
 
 private:
     KoQmlHarness* m_harness;

@@ -1,0 +1,61 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Theme 1.0
+
+// A flat rectangle button in the theme's colours with an optional icon and text.
+ToolButton {
+    id: control
+
+    property url icoSource: ""
+    property int icoFillMode: Image.Stretch
+    property string txt: ""
+    property int fontPixelSize: 40
+    property int width_border: 0
+    property int radius_btn: 0
+    property color color_hightlight: Qt.darker(Theme.colors.light, 1.5)
+    property bool change_icons_only: false
+    property real rot_text: 0
+
+    readonly property color faceColor: (change_icons_only || !checked)
+                                       ? (pressed ? color_hightlight : (hovered ? Theme.colors.focus : Theme.colors.bg))
+                                       : color_hightlight
+
+    padding: 0
+    hoverEnabled: true
+
+    background: Rectangle {
+        color: control.enabled ? control.faceColor : Qt.darker(control.faceColor, 2)
+        border.width: control.width_border
+        border.color: control.enabled ? Theme.colors.focus : Qt.darker(Theme.colors.focus, 2)
+        radius: control.radius_btn
+    }
+
+    contentItem: Item {
+        Image {
+            anchors.fill: parent
+            visible: String(control.icoSource) !== ""
+            source: control.icoSource
+            fillMode: control.icoFillMode
+            opacity: control.enabled ? 1 : 0.5
+        }
+        Text {
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            anchors.topMargin: 2
+            anchors.bottomMargin: 2
+            visible: control.txt !== ""
+            text: control.txt
+            color: Theme.colors.main
+            font.family: Theme.defaultFont
+            font.pixelSize: control.fontPixelSize
+            font.bold: control.checked
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 10
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            rotation: control.rot_text
+            opacity: control.enabled ? 1 : 0.5
+        }
+    }
+}

@@ -1,0 +1,91 @@
+pragma Singleton
+import QtQuick 2.15
+import DayTheme 1.0
+import DuskTheme 1.0
+import NightTheme 1.0
+import NightInvertedTheme 1.0
+
+// The selected colour theme: every role follows `themeChoosed`, so one change of it
+// recolours the whole interface; canvases repaint on `changed()`.
+Item {
+    id: theme
+
+    // 0 day, 1 dusk, 2 night, anything else the inverted night.
+    property int themeChoosed: 0
+    readonly property QtObject selected: themeChoosed === 0 ? DayTheme
+                                       : themeChoosed === 1 ? DuskTheme
+                                       : themeChoosed === 2 ? NightTheme
+                                       : NightInvertedTheme
+
+    // The guards matter only while the engine tears the theme singletons down.
+    readonly property QtObject colors: selected ? selected.colors : null
+
+    readonly property url bgImg: selected ? selected.bgImg : ""
+    readonly property url logoImg: selected ? selected.logoImg : ""
+    readonly property url btnNormal: selected ? selected.btnNormal : ""
+    readonly property url btnActive: selected ? selected.btnActive : ""
+    readonly property url btnFocused: selected ? selected.btnFocused : ""
+    readonly property url btnDisabled: selected ? selected.btnDisabled : ""
+    readonly property url bgToolbar: selected ? selected.bgToolbar : ""
+    readonly property url icoAlarm: selected ? selected.icoAlarm : ""
+    readonly property url icoLight: selected ? selected.icoLight : ""
+    readonly property url icoSettings: selected ? selected.icoSettings : ""
+    readonly property url icoFullscreen: selected ? selected.icoFullscreen : ""
+    readonly property url icoWindowed: selected ? selected.icoWindowed : ""
+    readonly property url icoRefresh: selected ? selected.icoRefresh : ""
+    readonly property url icoError: selected ? selected.icoError : ""
+    readonly property url icoSave: selected ? selected.icoSave : ""
+    readonly property url icoZeroLen: selected ? selected.icoZeroLen : ""
+    readonly property url icoScreenshot: selected ? selected.icoScreenshot : ""
+    readonly property url icoViewScreenshots: selected ? selected.icoViewScreenshots : ""
+    readonly property url icoPlay: selected ? selected.icoPlay : ""
+    readonly property url icoTrash: selected ? selected.icoTrash : ""
+    readonly property url icoFolder: selected ? selected.icoFolder : ""
+    readonly property url icoSpread: selected ? selected.icoSpread : ""
+    readonly property url icoDoor: selected ? selected.icoDoor : ""
+    readonly property url icoArrow: selected ? selected.icoArrow : ""
+    readonly property url icoGraphTrawl: selected ? selected.icoGraphTrawl : ""
+    readonly property url icoGraphTension: selected ? selected.icoGraphTension : ""
+    readonly property url icoTimeZero: selected ? selected.icoTimeZero : ""
+    readonly property url icoTimeMinus: selected ? selected.icoTimeMinus : ""
+    readonly property url icoTimePlus: selected ? selected.icoTimePlus : ""
+    readonly property url icoPlPlay: selected ? selected.icoPlPlay : ""
+    readonly property url icoPlPause: selected ? selected.icoPlPause : ""
+    readonly property url icoPlClose: selected ? selected.icoPlClose : ""
+    readonly property url icoPlFiles: selected ? selected.icoPlFiles : ""
+    readonly property url icoMagMinus: selected ? selected.icoMagMinus : ""
+    readonly property url icoMagPlus: selected ? selected.icoMagPlus : ""
+
+    readonly property string defaultFont: Qt.platform.os === "windows" ? "Arial" : "DejaVu Sans"
+    // Digits and a few signs only: words stay in the default font.
+    readonly property string numberFont: numberFontLoader.name
+
+    signal changed()
+
+    function nextTheme() {
+        // Any value beyond the four themes shows the inverted night, so the day is the
+        // one after it, as after 3.
+        themeChoosed = (themeChoosed >= 0 && themeChoosed < 3) ? themeChoosed + 1 : 0
+        settings.theme = themeChoosed
+        changed()
+    }
+
+    // A hand-edited file may hold a text, a fraction or nothing usable; any number
+    // beyond the first three themes is the inverted night, 3.
+    function storedTheme() {
+        const value = Math.trunc(Number(settings.theme))
+        if (!isFinite(value))
+            return 0
+        return (value >= 0 && value < 3) ? value : 3
+    }
+
+    FontLoader {
+        id: numberFontLoader
+        source: "SnsFont.ttf"
+    }
+
+    Component.onCompleted: {
+        themeChoosed = storedTheme()
+        changed()
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Theme 1.0
+
+TestCase {
+    id: testCase
+    name: "Theme"
+    width: 200
+    height: 200
+    when: windowShown
+
+    // Colours as 8-bit channels: a computed colour keeps fractions until it is stored.
+    function sameColor(a, b) {
+        return String(a) === String(Qt.darker(b, 1.0))
+    }
+
+    readonly property var roles: [
+        "bgImg", "logoImg", "btnNormal", "btnActive", "btnFocused", "btnDisabled", "bgToolbar",
+        "icoAlarm", "icoLight", "icoSettings", "icoFullscreen", "icoWindowed", "icoRefresh",
+        "icoError", "icoSave", "icoZeroLen", "icoScreenshot", "icoViewScreenshots", "icoPlay",
+        "icoTrash", "icoFolder", "icoSpread", "icoDoor", "icoArrow", "icoGraphTrawl",
+        "icoGraphTension", "icoTimeZero", "icoTimeMinus", "icoTimePlus", "icoPlPlay",
+        "icoPlPause", "icoPlClose", "icoPlFiles", "icoMagMinus", "icoMagPlus"]
+
+    function cleanup() {
+        Theme.themeChoosed = 0
+        settings.theme = 0
+    }
+
+    function test_selection_data() {
+        return [
+            { tag: "day", theme: 0, folder: "DayTheme", main: "#fffef4", bg: "#474747", needle: "#f2f2f2" },
+            { tag: "dusk", theme: 1, folder: "DuskTheme", main: "#c2c2c2", bg: "#2d2d2d", needle: "#bfbfbf" },
+            { tag: "night", theme: 2, folder: "NightTheme", main: "#646782", bg: "#101010", needle: "#434556" },
+            { tag: "inverted", theme: 3, folder: "NightInvertedTheme", main: "#0c742c", bg: "#151414", needle: "#07451a" },
+            { tag: "beyond the four", theme: 7, folder: "NightInvertedTheme", main: "#0c742c", bg: "#151414", needle: "#07451a" },
+            { tag: "negative", theme: -1, folder: "NightInvertedTheme", main: "#0c742c", bg: "#151414", needle: "#07451a" },
+        ]
+    }
+
+    function test_selection(data) {
+        Theme.themeChoosed = data.theme
+        verify(sameColor(Theme.colors.main, data.main), String(Theme.colors.main))
+        verify(sameColor(Theme.colors.bg, data.bg))
+        verify(sameColor(Theme.colors.light_needle, data.needle))
+        compare(String(Theme.bgImg), "qrc:/imports/" + data.folder + "/img/bg.png")
+        compare(String(Theme.icoArrow), "qrc:/imports/" + data.folder + "/img/ico/close.png")
+        compare(String(Theme.icoTimeZero), "qrc:/imports/" + data.folder + "/img/ico/time_zero_icos.png")
+    }
+
+    SignalSpy { id: changedSpy; target: Theme; signalName: "changed" }
+
+    function test_next_theme_data() {
+        return [
+            { tag: "day to dusk", from: 0, next: 1 },
+            { tag: "dusk to night", from: 1, next: 2 },
+            { tag: "night to inverted", from: 2, next: 3 },
+            { tag: "inverted to day", from: 3, next: 0 },
+            { tag: "stored beyond the four to day", from: 9, next: 0 },
+        ]
+    }
+
+    function test_next_theme(data) {
+        Theme.themeChoosed = data.from
+        settings.theme = data.from
+        changedSpy.clear()
+        Theme.nextTheme()
+        compare(Theme.themeChoosed, data.next)
+        compare(settings.theme, data.next)
+        compare(changedSpy.count, 1)
+    }
+
+    function test_stored_theme_read_at_start_data() {
+        return [
+            { tag: "dusk", stored: 1, theme: 1, main: "#c2c2c2" },
+            { tag: "inverted", stored: 3, theme: 3, main: "#0c742c" },
+            { tag: "beyond the four", stored: 5, theme: 3, main: "#0c742c" },
+            { tag: "text from a hand-edited file", stored: "2", theme: 2, main: "#646782" },
+            { tag: "fraction", stored: 1.7, theme: 1, main: "#c2c2c2" },
+            { tag: "garbage", stored: "dark", theme: 0, main: "#fffef4" },
+            { tag: "huge", stored: 1e12, theme: 3, main: "#0c742c" },
+            { tag: "negative", stored: -2, theme: 3, main: "#0c742c" },
+        ]
+    }
+
+    function test_stored_theme_read_at_start(data) {
+        settings.theme = data.stored
+        const probe = "import QtQuick 2.15; import Theme 1.0; QtObject { "
+                      + "property int theme: Theme.themeChoosed; "
+                      + "property string main: Theme.colors.main }"
+        compare(ko_test.value_in_fresh_engine(probe, "theme"), data.theme)
+        verify(sameColor(ko_test.value_in_fresh_engine(probe, "main"), data.main))
+    }
+
+    function test_fonts() {
+        compare(Theme.defaultFont, "DejaVu Sans")
+        tryVerify(function() { return Theme.numberFont.length > 0 })
+        compare(Theme.numberFont, "DSEG7 Classic")
+    }
+
+    Component {
+        id: imageComponent
+        Image { asynchronous: false }
+    }
+
+    function test_every_image_of_every_theme_loads_data() {
+        return [ { tag: "day", theme: 0 }, { tag: "dusk", theme: 1 },
+                 { tag: "night", theme: 2 }, { tag: "inverted", theme: 3 } ]
+    }
+
+    function test_every_image_of_every_theme_loads(data) {
+        Theme.themeChoosed = data.theme
+        for (let i = 0; i < roles.length; ++i) {
+            const image = createTemporaryObject(imageComponent, testCase, { source: Theme[roles[i]] })
+            compare(image.status, Image.Ready, roles[i] + " " + Theme[roles[i]])
+            verify(image.sourceSize.width >= 48, roles[i])
+        }
+    }
+
+    Image { id: icon; source: Theme.icoPlPause }
+
+    function test_icons_are_drawn_in_the_theme_foreground() {
+        // The pause icon's bars are solid at (32, 50) of 96 pixels.
+        for (let theme = 0; theme < 4; ++theme) {
+            Theme.themeChoosed = theme
+            tryCompare(icon, "status", Image.Ready)
+            let shot
+            icon.grabToImage(function(result) { shot = result.image })
+            tryVerify(function() { return shot !== undefined })
+            const pixel = ko_test.pixel(shot, 32, 50)
+            verify(sameColor(pixel, Theme.colors.main), theme + ": " + pixel + " " + Theme.colors.main)
+        }
+    }
+}
