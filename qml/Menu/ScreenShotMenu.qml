@@ -1,6 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
+import "Settings"
 
 // The screenshot browser: one picture at a time, oldest first, with delete and the
 // folder in the desktop's file browser.
@@ -42,7 +45,7 @@ Item {
             idx = 0
     }
 
-    Label {
+    PageText {
         id: id_caption
         objectName: "screenshot_caption"
         anchors.top: parent.top
@@ -74,13 +77,13 @@ Item {
         source: id_screenshots.selected ? data_settings.get_screenshot_url(id_screenshots.model[id_screenshots.idx]) : ""
     }
 
-    Label {
+    PageText {
         objectName: "screenshot_error"
         anchors.bottom: id_buttons.top
         anchors.horizontalCenter: parent.horizontalCenter
         visible: id_screenshots.error_text !== ""
         text: id_screenshots.error_text
-        color: "red"
+        color: Theme.colors.alarm
         font.pixelSize: 25
     }
 
@@ -91,25 +94,29 @@ Item {
         anchors.bottomMargin: 10
         spacing: 10
         visible: id_screenshots.selected
-        Button {
+        SimpleToolButton {
             objectName: "screenshot_delete"
             width: 80
             height: 80
-            text: "\u2716"
-            font.pixelSize: 30
+            radius_btn: 10
+            width_border: 2
+            icoSource: Theme.icoTrash
+            icoFillMode: Image.PreserveAspectFit
             onClicked: id_dialog_delete.open()
         }
-        Button {
+        SimpleToolButton {
             objectName: "screenshot_folder"
             width: 80
             height: 80
-            text: "\u{1F4C1}"
-            font.pixelSize: 30
+            radius_btn: 10
+            width_border: 2
+            icoSource: Theme.icoFolder
+            icoFillMode: Image.PreserveAspectFit
             onClicked: data_settings.open_screenshots_folder()
         }
     }
 
-    Button {
+    SimpleToolButton {
         objectName: "screenshot_left"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
@@ -117,11 +124,12 @@ Item {
         height: 300
         opacity: 0.5
         visible: id_screenshots.model.length >= 2
-        text: "<"
-        font.pixelSize: 40
+        txt: "<"
+        fontPixelSize: 60
+        radius_btn: 10
         onClicked: id_screenshots.previous()
     }
-    Button {
+    SimpleToolButton {
         objectName: "screenshot_right"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
@@ -129,24 +137,23 @@ Item {
         height: 300
         opacity: 0.5
         visible: id_screenshots.model.length >= 2
-        text: ">"
-        font.pixelSize: 40
+        txt: ">"
+        fontPixelSize: 60
+        radius_btn: 10
         onClicked: id_screenshots.next()
     }
 
-    Popup {
+    KoDialogWindow {
         id: id_dialog_delete
         objectName: "dialog_delete_screenshot"
-        parent: Overlay.overlay
-        modal: true
+        title_dialog: qsTr("Delete Screenshot")
         width: 400
         height: 200
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? (parent.height - height) / 2 : 0
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
         ColumnLayout {
             anchors.fill: parent
-            Label { text: qsTr("Delete Screenshot"); font.bold: true; font.pixelSize: 20 }
-            Label {
+            PageText {
                 text: qsTr("Do you want to\ndelete screenshot?")
                 font.bold: true
                 font.pixelSize: 25
@@ -155,20 +162,27 @@ Item {
                 Layout.fillHeight: true
             }
             RowLayout {
-                Button {
+                spacing: 20
+                SimpleToolButton {
                     objectName: "screenshot_delete_confirm"
-                    text: qsTr("Delete")
-                    font.pixelSize: 22
+                    txt: qsTr("Delete")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 40
                     onClicked: {
                         id_screenshots.delete_selected()
                         id_dialog_delete.close()
                     }
                 }
-                Button {
-                    text: qsTr("Cancel")
-                    font.pixelSize: 22
+                SimpleToolButton {
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 40
                     onClicked: id_dialog_delete.close()
                 }
             }

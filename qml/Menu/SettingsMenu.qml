@@ -1,6 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
+import "Settings"
 import "Settings/keypad.js" as Keypad
 
 // The settings screen: five tabs, the selected one's page loaded on demand, and the
@@ -19,7 +22,7 @@ Item {
     ]
     // Russian tab titles are longer.
     property int tab_extra_width: settings.language === "Русский" ? 5 : 0
-    property alias current_index: id_tabs.currentIndex
+    property int current_index: 0
     readonly property alias page: id_page_loader.item
     readonly property alias keypad: id_dialog_set_integer
 
@@ -33,29 +36,33 @@ Item {
         }
     }
 
+    ButtonGroup { id: id_tab_group }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 5
 
-        Label {
+        PageText {
             objectName: "settings_title"
             Layout.leftMargin: 10
-            text: qsTr("Settings: ") + id_settings_menu.tab_title(id_tabs.currentIndex)
+            Layout.fillWidth: true
+            text: qsTr("Settings: ") + id_settings_menu.tab_title(id_settings_menu.current_index)
             font.bold: true
             font.pixelSize: 30
+            elide: Text.ElideRight
         }
 
-        TabBar {
-            id: id_tabs
+        Row {
             Layout.fillWidth: true
             Repeater {
                 model: 5
-                TabButton {
+                TabTextButton {
                     objectName: "settings_tab_" + index
+                    ButtonGroup.group: id_tab_group
                     text: id_settings_menu.tab_title(index)
                     width: Math.max(50, id_settings_menu.width / 5 - id_settings_menu.tab_extra_width)
-                    font.pixelSize: 18
-                    font.bold: true
+                    checked: index === id_settings_menu.current_index
+                    onClicked: id_settings_menu.current_index = index
                 }
             }
         }
@@ -66,20 +73,19 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             asynchronous: true
-            source: id_settings_menu.page_urls[id_tabs.currentIndex]
+            source: id_settings_menu.page_urls[id_settings_menu.current_index]
         }
     }
 
-    Popup {
+    KoDialogWindow {
         id: id_dialog_set_integer
         objectName: "dialog_set_integer"
         parent: Overlay.overlay
+        title_dialog: qsTr("Enter value:")
         width: 450
         height: 450
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 2 : 0
-        modal: true
-        focus: true
 
         property int value: 0
         property int min_value: -65535
@@ -125,18 +131,15 @@ Item {
         ColumnLayout {
             anchors.fill: parent
             spacing: 10
-            Label {
-                text: qsTr("Enter value:")
-                font.bold: true
-                font.pixelSize: 20
-            }
             RowLayout {
-                Label { text: qsTr("Value:"); font.pixelSize: 25 }
-                Label {
+                PageText { text: qsTr("Value:"); font.pixelSize: 25 }
+                PageText {
                     objectName: "keypad_value"
                     text: id_dialog_set_integer.value
                     font.bold: true
                     font.pixelSize: 40
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                 }
             }
             GridLayout {
@@ -147,13 +150,15 @@ Item {
                 Layout.fillHeight: true
                 Repeater {
                     model: ["1", "2", "3", "4", "5", "6", "7", "8", "+/-", "9", "0", "CE"]
-                    Button {
+                    SimpleToolButton {
                         objectName: "keypad_key_" + modelData
-                        text: modelData === "CE" ? qsTr("CE") : modelData
+                        txt: modelData === "CE" ? qsTr("CE") : modelData
+                        fontPixelSize: 25
+                        radius_btn: 10
+                        width_border: 1
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.minimumHeight: 50
-                        font.pixelSize: 25
                         enabled: modelData !== "+/-" || id_dialog_set_integer.min_value < 0
                         onClicked: {
                             if (modelData === "+/-")
@@ -168,18 +173,25 @@ Item {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Button {
+                spacing: 15
+                SimpleToolButton {
                     objectName: "keypad_set"
-                    text: qsTr("Set")
+                    txt: qsTr("Set")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
-                    font.pixelSize: 25
+                    Layout.preferredHeight: 50
                     onClicked: id_dialog_set_integer.accept()
                 }
-                Button {
+                SimpleToolButton {
                     objectName: "keypad_cancel"
-                    text: qsTr("Cancel")
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
-                    font.pixelSize: 25
+                    Layout.preferredHeight: 50
                     onClicked: id_dialog_set_integer.cancel()
                 }
             }

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
 
 // Limits and sounds of the six alarms. Controls write only on the operator's action;
 // leaving the page saves what changed.
@@ -10,7 +12,6 @@ Item {
     property bool changed: false
     readonly property var sounds: ["alarm1.wav", "alarm2.wav", "alarm3.wav", "alarm4.wav", "alarm5.wav", "alarm6.wav"]
 
-    // min, max and step of the spinners; tenths are kept as whole numbers in the spin box.
     readonly property var tension_rows: [
         { label: "max_tension", key: "max_tension_alarm", min: 0, max: 50, step: 0.1, unit: "t" },
         { label: "diff_tension", key: "diff_tension_alarm", min: 0, max: 50, step: 0.1, unit: "t" }
@@ -48,58 +49,65 @@ Item {
         id: id_row
         property var row
         readonly property bool on: settings[row.key] === true
-        readonly property int scale: row.step < 1 ? 10 : 1
         spacing: 10
         Layout.fillWidth: true
+        Layout.preferredHeight: 45
 
-        Label {
+        PageText {
             text: id_page.row_text(id_row.row.label)
             font.pixelSize: 22
-            Layout.preferredWidth: 260
+            Layout.preferredWidth: 240
             Layout.fillWidth: true
-            elide: Text.ElideRight
+            Layout.fillHeight: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 14
         }
-        Button {
+        SimpleToolButton {
             objectName: id_row.row.key + "_button"
             checkable: true
             checked: id_row.on
-            text: checked ? qsTr("ON") : qsTr("OFF")
-            font.pixelSize: 20
+            txt: checked ? qsTr("ON") : qsTr("OFF")
+            fontPixelSize: 20
+            radius_btn: 10
+            width_border: 1
+            color_hightlight: Theme.colors.red_light
             Layout.preferredWidth: 90
+            Layout.fillHeight: true
             onClicked: {
                 settings[id_row.row.key] = checked
                 id_page.changed = true
             }
         }
-        SpinBox {
+        KoSpinnerLabel {
             objectName: id_row.row.key + "_val_spin"
             enabled: id_row.on
-            font.pixelSize: 22
-            from: id_row.row.min * id_row.scale
-            to: id_row.row.max * id_row.scale
-            stepSize: id_row.row.step * id_row.scale
-            value: Math.round(Number(settings[id_row.row.key + "_val"]) * id_row.scale)
-            textFromValue: function(v) { return (v / id_row.scale).toFixed(id_row.scale > 1 ? 1 : 0) }
-            valueFromText: function(text) { return Math.round(Number(text) * id_row.scale) }
-            Layout.preferredWidth: 170
-            onValueModified: {
-                settings[id_row.row.key + "_val"] = value / id_row.scale
+            min: id_row.row.min
+            max: id_row.row.max
+            kf_step: id_row.row.step
+            interval_change: 2000
+            value: Number(settings[id_row.row.key + "_val"])
+            Layout.preferredWidth: 220
+            Layout.fillHeight: true
+            onValueChanged: {
+                var rounded = Math.round(value * 10) / 10
+                if (!id_page.ready || rounded === Number(settings[id_row.row.key + "_val"]))
+                    return
+                settings[id_row.row.key + "_val"] = rounded
                 id_page.changed = true
             }
         }
-        Label {
+        PageText {
             text: id_page.unit_text(id_row.row.unit)
             opacity: id_row.on ? 1 : 0.5
-            font.pixelSize: 20
             Layout.preferredWidth: 70
         }
-        ComboBox {
-            id: id_sound
+        KoComboBox {
             objectName: id_row.row.key + "_snd_combo"
             enabled: id_row.on
             model: id_page.sounds
             font.pixelSize: 20
-            Layout.preferredWidth: 160
+            Layout.preferredWidth: 170
+            Layout.fillHeight: true
             Component.onCompleted: currentIndex = Math.max(0, id_page.sounds.indexOf(settings[id_row.row.key + "_snd"]))
             onActivated: {
                 settings[id_row.row.key + "_snd"] = currentText
@@ -118,28 +126,25 @@ Item {
             width: parent.width
             spacing: 10
 
-            GroupBox {
+            KoGroupBox {
                 title: qsTr("Alarm tension")
                 Layout.fillWidth: true
-                font.pixelSize: 20
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.tension_rows; AlarmRow { row: modelData } }
                 }
             }
-            GroupBox {
+            KoGroupBox {
                 title: qsTr("Trawl Alarm")
                 Layout.fillWidth: true
-                font.pixelSize: 20
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.trawl_rows; AlarmRow { row: modelData } }
                 }
             }
-            GroupBox {
+            KoGroupBox {
                 title: qsTr("Alarm length ropes")
                 Layout.fillWidth: true
-                font.pixelSize: 20
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.length_rows; AlarmRow { row: modelData } }

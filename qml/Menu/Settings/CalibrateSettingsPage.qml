@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
 import "keypad.js" as Keypad
 
 // Tare and scale coefficients of both warps, worked on the tension meter driver. Each
@@ -26,7 +28,7 @@ Item {
         id_right.cancel_if_changed()
     }
 
-    component CalibrateSide: GroupBox {
+    component CalibrateSide: KoGroupBox {
         id: id_side
         property string side: "left"
         readonly property bool is_left: side === "left"
@@ -38,7 +40,6 @@ Item {
         property string current_tension: ""
         property string current_length: ""
 
-        font.pixelSize: 20
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.preferredWidth: 1
@@ -75,8 +76,8 @@ Item {
             id_page.device[tension_scale_property] = snapshot.tension
             id_page.device[length_scale_property] = snapshot.length
             setup_tare(snapshot.tare)
-            id_tension_spin.value = Math.round(snapshot.tension * 1000)
-            id_length_spin.value = Math.round(snapshot.length * 1000)
+            id_tension_spin.value = snapshot.tension
+            id_length_spin.value = snapshot.length
             changed = false
         }
         function cancel_if_changed() {
@@ -99,114 +100,118 @@ Item {
         GridLayout {
             anchors.fill: parent
             columns: 2
-            rowSpacing: 8
+            rowSpacing: 6
             columnSpacing: 8
 
-            Label { text: qsTr("Tare:"); font.pixelSize: 22; Layout.columnSpan: 2 }
-            Label {
+            PageText { text: qsTr("Tare:"); font.pixelSize: 22; Layout.columnSpan: 2 }
+            KoLabelFrame {
                 objectName: id_side.side + "_tare_frame"
-                text: id_side.is_left ? id_page.device.left_tara : id_page.device.right_tara
-                font.pixelSize: 30
-                font.bold: true
+                txt: id_side.is_left ? id_page.device.left_tara : id_page.device.right_tara
                 Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
+                Layout.preferredHeight: 40
             }
-            Label {
+            KoLabelFrame {
                 objectName: id_side.side + "_raw_tare_frame"
-                text: id_side.is_left ? id_page.device.raw_left_tara : id_page.device.raw_right_tara
-                font.pixelSize: 30
-                font.bold: true
+                txt: id_side.is_left ? id_page.device.raw_left_tara : id_page.device.raw_right_tara
                 Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
+                Layout.preferredHeight: 40
             }
-            Button {
+            SimpleToolButton {
                 objectName: id_side.side + "_set_tare"
-                text: qsTr("Set tare")
-                font.pixelSize: 20
+                txt: qsTr("Set tare")
+                fontPixelSize: 20
+                radius_btn: 10
+                width_border: 1
                 Layout.fillWidth: true
+                Layout.preferredHeight: 45
                 onClicked: {
                     id_side.setup_tare(id_side.is_left ? id_page.device.raw_left_tara : id_page.device.raw_right_tara)
                     id_side.update_changed()
                 }
             }
-            Button {
+            SimpleToolButton {
                 objectName: id_side.side + "_manual_tare"
-                text: qsTr("Manual enter tare")
-                font.pixelSize: 20
+                txt: qsTr("Manual enter tare")
+                fontPixelSize: 20
+                radius_btn: 10
+                width_border: 1
                 Layout.fillWidth: true
+                Layout.preferredHeight: 45
                 onClicked: id_dialog_tare.open_for(id_side)
             }
 
-            Label { text: qsTr("Scale:"); font.pixelSize: 22; Layout.columnSpan: 2 }
-            SpinBox {
+            PageText { text: qsTr("Scale:"); font.pixelSize: 22; Layout.columnSpan: 2 }
+            KoSpinnerLabel {
                 id: id_tension_spin
                 objectName: id_side.side + "_tension_scale_spin"
-                // A scale of zero or below would silence the tension alarms.
-                from: 1
-                to: 100000
-                stepSize: 1
-                editable: true
-                value: Math.round(id_page.device[id_side.tension_scale_property] * 1000)
-                textFromValue: function(v) { return (v / 1000).toFixed(3) }
-                valueFromText: function(text) { return Math.round(Number(text.replace(",", ".")) * 1000) }
-                font.pixelSize: 22
+                Layout.columnSpan: 2
                 Layout.fillWidth: true
-                onValueModified: {
-                    id_page.device[id_side.tension_scale_property] = value / 1000
+                Layout.preferredHeight: 45
+                // A scale of zero or below would silence the tension alarms.
+                min: 0.001
+                speed_kf_change: 1
+                value: id_page.device[id_side.tension_scale_property]
+                onValueChanged: {
+                    if (!id_page.ready || Math.abs(value - id_page.device[id_side.tension_scale_property]) < 1e-6)
+                        return
+                    id_page.device[id_side.tension_scale_property] = value
                     id_side.update_changed()
                 }
             }
-            Label {
+            KoLabelFrame {
                 objectName: id_side.side + "_current_tension"
-                text: id_side.current_tension
-                font.pixelSize: 26
-                font.bold: true
+                txt: id_side.current_tension
+                Layout.columnSpan: 2
                 Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
+                Layout.preferredHeight: 40
             }
 
-            Label { text: qsTr("Length:"); font.pixelSize: 22; Layout.columnSpan: 2 }
-            SpinBox {
+            PageText { text: qsTr("Length:"); font.pixelSize: 22; Layout.columnSpan: 2 }
+            KoSpinnerLabel {
                 id: id_length_spin
                 objectName: id_side.side + "_length_scale_spin"
-                from: 1
-                to: 100000
-                stepSize: 1
-                editable: true
-                value: Math.round(id_page.device[id_side.length_scale_property] * 1000)
-                textFromValue: function(v) { return (v / 1000).toFixed(3) }
-                valueFromText: function(text) { return Math.round(Number(text.replace(",", ".")) * 1000) }
-                font.pixelSize: 22
+                Layout.columnSpan: 2
                 Layout.fillWidth: true
-                onValueModified: {
-                    id_page.device[id_side.length_scale_property] = value / 1000
+                Layout.preferredHeight: 45
+                min: 0.001
+                speed_kf_change: 1
+                value: id_page.device[id_side.length_scale_property]
+                onValueChanged: {
+                    if (!id_page.ready || Math.abs(value - id_page.device[id_side.length_scale_property]) < 1e-6)
+                        return
+                    id_page.device[id_side.length_scale_property] = value
                     id_side.update_changed()
                 }
             }
-            Label {
+            KoLabelFrame {
                 objectName: id_side.side + "_current_length"
-                text: id_side.current_length
-                font.pixelSize: 26
-                font.bold: true
+                txt: id_side.current_length
+                Layout.columnSpan: 2
                 Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
+                Layout.preferredHeight: 40
             }
 
             Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
-            Button {
+            SimpleToolButton {
                 objectName: id_side.side + "_save"
-                text: qsTr("Save")
+                txt: qsTr("Save")
                 enabled: id_side.changed
-                font.pixelSize: 22
+                fontPixelSize: 22
+                radius_btn: 10
+                width_border: 1
                 Layout.fillWidth: true
+                Layout.preferredHeight: 45
                 onClicked: id_side.save()
             }
-            Button {
+            SimpleToolButton {
                 objectName: id_side.side + "_cancel"
-                text: qsTr("Cancel")
+                txt: qsTr("Cancel")
                 enabled: id_side.changed
-                font.pixelSize: 22
+                fontPixelSize: 22
+                radius_btn: 10
+                width_border: 1
                 Layout.fillWidth: true
+                Layout.preferredHeight: 45
                 onClicked: id_side.cancel()
             }
         }
@@ -222,24 +227,23 @@ Item {
             CalibrateSide { id: id_left; side: "left"; title: qsTr("Port side") }
             CalibrateSide { id: id_right; side: "right"; title: qsTr("Starboard side") }
         }
-        Label {
+        PageText {
             objectName: "calibrate_error"
             visible: id_page.error_text !== ""
             text: id_page.error_text
-            color: "red"
+            color: Theme.colors.alarm
             font.pixelSize: 22
         }
     }
 
-    Popup {
+    KoDialogWindow {
         id: id_dialog_tare
         objectName: "dialog_tare"
-        parent: Overlay.overlay
-        modal: true
+        title_dialog: qsTr("Manual enter tare:")
         width: 450
-        height: 520
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? (parent.height - height) / 2 : 0
+        height: Math.min(560, id_page.height)
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
         property var target_side: null
         property int value: 0
 
@@ -262,14 +266,15 @@ Item {
         ColumnLayout {
             anchors.fill: parent
             spacing: 10
-            Label { text: qsTr("Manual enter tare:"); font.bold: true; font.pixelSize: 20 }
             RowLayout {
-                Label { text: qsTr("Tare:"); font.pixelSize: 25 }
-                Label {
+                PageText { text: qsTr("Tare:"); font.pixelSize: 25 }
+                PageText {
                     objectName: "tare_keypad_value"
                     text: id_dialog_tare.value
                     font.bold: true
                     font.pixelSize: 40
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                 }
             }
             GridLayout {
@@ -280,13 +285,15 @@ Item {
                 Layout.fillHeight: true
                 Repeater {
                     model: ["1", "2", "3", "4", "5", "6", "7", "8", "+/-", "9", "0", "Clear"]
-                    Button {
+                    SimpleToolButton {
                         objectName: "tare_key_" + modelData
-                        text: modelData === "Clear" ? qsTr("Clear") : modelData
+                        txt: modelData === "Clear" ? qsTr("Clear") : modelData
+                        fontPixelSize: 22
+                        radius_btn: 10
+                        width_border: 1
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.minimumHeight: 50
-                        font.pixelSize: 22
                         onClicked: {
                             if (modelData === "+/-")
                                 id_dialog_tare.value = -id_dialog_tare.value
@@ -299,17 +306,24 @@ Item {
                 }
             }
             RowLayout {
-                Button {
+                spacing: 10
+                SimpleToolButton {
                     objectName: "tare_keypad_set"
-                    text: qsTr("Set tare")
-                    font.pixelSize: 22
+                    txt: qsTr("Set tare")
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 50
                     onClicked: id_dialog_tare.set_tare()
                 }
-                Button {
-                    text: qsTr("Cancel")
-                    font.pixelSize: 22
+                SimpleToolButton {
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 50
                     onClicked: id_dialog_tare.close()
                 }
             }

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
 
 // The tension meter link and the NMEA input and output ports: add, edit with a live
 // monitor, delete. A port added here exists only once "Apply and Save" took it.
@@ -65,13 +67,12 @@ Item {
         onTriggered: id_page.status_tick++
     }
 
-    component PortList: GroupBox {
+    component PortList: KoGroupBox {
         id: id_list_box
         property var manager
         property var ids: []
         function refresh() { ids = manager.all_ports_ids }
         Component.onCompleted: refresh()
-        font.pixelSize: 20
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.preferredWidth: 1
@@ -90,42 +91,47 @@ Item {
                 delegate: RowLayout {
                     width: id_list.width - 12
                     height: 40
+                    spacing: 5
                     Rectangle {
                         objectName: "status_" + modelData
                         readonly property bool connected: id_page.status_tick >= 0 && id_list_box.manager.is_connected(modelData)
-                        width: 24
-                        height: 24
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
                         radius: 12
-                        color: connected ? "#00ff00" : "red"
+                        color: connected ? Theme.colors.ok : Theme.colors.alarm
+                        border.color: Theme.colors.focus
                     }
-                    Button {
+                    SimpleToolButton {
                         objectName: "edit_" + modelData
-                        text: id_page.port_name(id_list_box.manager, modelData)
-                        font.pixelSize: 18
+                        txt: id_page.port_name(id_list_box.manager, modelData)
+                        fontPixelSize: 18
+                        radius_btn: 5
+                        width_border: 1
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         onClicked: id_dialog_port.edit_port(id_list_box.manager, modelData, false)
                     }
-                    Button {
+                    IconToolButton {
                         objectName: "delete_" + modelData
-                        text: "\u2716"
-                        font.pixelSize: 18
+                        icoSource: Theme.icoTrash
+                        icoFillMode: Image.PreserveAspectFit
                         Layout.preferredWidth: 40
                         Layout.fillHeight: true
                         onClicked: id_page.ask_delete(id_list_box.manager, modelData)
                     }
                 }
             }
-            ComboBox {
+            KoComboBoxButton {
                 objectName: id_list_box.manager.objectName + "_add"
                 Layout.fillWidth: true
-                font.pixelSize: 20
+                Layout.preferredHeight: 45
+                fontPixelSize: 25
+                radius_btn: 5
+                width_border: 1
+                txt: qsTr("Add port")
                 model: id_list_box.manager.get_names_available_ports()
-                displayText: qsTr("Add port")
-                currentIndex: -1
-                onActivated: {
-                    var id = id_list_box.manager.add_port(currentText)
-                    currentIndex = -1
+                onClicked: function(_btn) {
+                    var id = id_list_box.manager.add_port(_btn)
                     if (id !== "")
                         id_dialog_port.edit_port(id_list_box.manager, id, true)
                 }
@@ -138,50 +144,59 @@ Item {
         anchors.margins: 5
         spacing: 10
 
-        GroupBox {
+        KoGroupBox {
             title: qsTr("Controller data")
-            font.pixelSize: 20
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 10
-                Button {
+                SimpleToolButton {
                     objectName: "tension_link_button"
-                    text: id_page.link_text
-                    font.pixelSize: 20
+                    txt: id_page.link_text
+                    fontPixelSize: 20
+                    radius_btn: 5
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 45
                     onClicked: {
                         var ids = id_page.tension_mgr.all_ports_ids
                         if (ids.length > 0)
                             id_dialog_port.edit_port(id_page.tension_mgr, ids[0], false)
                     }
                 }
-                Label { text: qsTr("Request msec:"); font.pixelSize: 20 }
-                SpinBox {
+                PageText { text: qsTr("Request msec:") }
+                KoSpinnerLabel {
                     objectName: "tension_interval_spin"
-                    from: 250
-                    to: 1000
-                    stepSize: 250
+                    min: 250
+                    max: 1000
+                    kf_step: 250
+                    is_use_timer: false
                     value: Number(settings.tension_interval)
-                    font.pixelSize: 20
                     Layout.fillWidth: true
-                    onValueModified: {
+                    Layout.preferredHeight: 45
+                    onValueChanged: {
+                        if (!id_page.ready || Math.round(value) === Number(settings.tension_interval))
+                            return
                         settings.tension_interval = Math.round(value)
                         id_page.device.set_interval(settings.tension_interval)
                         id_page.changed = true
                     }
                 }
-                Label { text: qsTr("Filter pings:"); font.pixelSize: 20 }
-                SpinBox {
+                PageText { text: qsTr("Filter pings:") }
+                KoSpinnerLabel {
                     objectName: "tension_filter_spin"
-                    from: 1
-                    to: 15
+                    min: 1
+                    max: 15
+                    kf_step: 1
+                    is_use_timer: false
                     value: Number(settings.tension_filter_pings)
-                    font.pixelSize: 20
                     Layout.fillWidth: true
-                    onValueModified: {
+                    Layout.preferredHeight: 45
+                    onValueChanged: {
+                        if (!id_page.ready || Math.round(value) === Number(settings.tension_filter_pings))
+                            return
                         settings.tension_filter_pings = Math.round(value)
                         id_page.device.set_filter_ping_count(settings.tension_filter_pings)
                         id_page.changed = true
@@ -201,21 +216,19 @@ Item {
         onSg_removed: function(manager) { id_page.refresh(manager) }
     }
 
-    Popup {
+    KoDialogWindow {
         id: id_dialog_delete
         objectName: "dialog_delete_port"
-        parent: Overlay.overlay
-        modal: true
+        title_dialog: qsTr("Delete port")
         width: 400
         height: 200
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? (parent.height - height) / 2 : 0
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
         property var manager: null
         property string port_id: ""
         ColumnLayout {
             anchors.fill: parent
-            Label { text: qsTr("Delete port"); font.bold: true; font.pixelSize: 20 }
-            Label {
+            PageText {
                 text: qsTr("Do you want to delete the port?")
                 font.bold: true
                 font.pixelSize: 22
@@ -225,11 +238,15 @@ Item {
                 Layout.fillHeight: true
             }
             RowLayout {
-                Button {
+                spacing: 20
+                SimpleToolButton {
                     objectName: "delete_port_confirm"
-                    text: qsTr("Delete")
-                    font.pixelSize: 22
+                    txt: qsTr("Delete")
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 40
                     onClicked: {
                         var manager = id_dialog_delete.manager
                         manager.del_port(id_dialog_delete.port_id)
@@ -239,10 +256,13 @@ Item {
                         id_dialog_port.save_file()
                     }
                 }
-                Button {
-                    text: qsTr("Cancel")
-                    font.pixelSize: 22
+                SimpleToolButton {
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 40
                     onClicked: id_dialog_delete.close()
                 }
             }

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
 
 // Language, side swap, data retention, factory reset, demonstration mode and About.
 // Controls write only on the operator's action; leaving the page saves what changed.
@@ -10,35 +12,35 @@ Item {
     property bool changed: false
     readonly property var languages: ["English", "Русский"]
     readonly property bool demo_available: typeof demo_model !== "undefined" && demo_model !== null
+    // Ends the program after a factory reset; replaceable for tests.
+    property var quit_application: function() { Qt.quit() }
 
-    function save_on_leave() {
-        if (ready && changed)
-            data_settings.save_settings()
-    }
     function factory_reset() {
-        // Nothing of this page may be written back after the defaults are in the file.
+        // Nothing of this page may be written back once the defaults are in the file.
         ready = false
         data_settings.factory_reset_and_save()
-        Qt.quit()
+        quit_application()
     }
 
     Component.onCompleted: {
         id_language.currentIndex = Math.max(0, languages.indexOf(settings.language))
         ready = true
     }
-    Component.onDestruction: save_on_leave()
+    Component.onDestruction: {
+        if (ready && changed)
+            data_settings.save_settings()
+    }
 
     RowLayout {
         anchors.fill: parent
         anchors.margins: 5
         spacing: 10
 
-        GroupBox {
+        KoGroupBox {
             title: qsTr("Basic settngs")
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
-            font.pixelSize: 20
 
             GridLayout {
                 anchors.fill: parent
@@ -46,11 +48,12 @@ Item {
                 rowSpacing: 15
                 columnSpacing: 10
 
-                Label { text: qsTr("Language:"); font.pixelSize: 25 }
-                ComboBox {
+                PageText { text: qsTr("Language:"); font.pixelSize: 25 }
+                KoComboBox {
                     id: id_language
                     objectName: "language_combo"
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 45
                     font.pixelSize: 25
                     model: id_page.languages
                     onActivated: {
@@ -60,29 +63,36 @@ Item {
                     }
                 }
 
-                Label { text: qsTr("Switch boards:"); font.pixelSize: 25 }
-                Button {
+                PageText { text: qsTr("Switch boards:"); font.pixelSize: 25 }
+                SimpleToolButton {
                     objectName: "change_board_button"
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 45
                     checkable: true
                     checked: settings.change_board
-                    font.pixelSize: 20
-                    text: checked ? qsTr("STARBOARD-PORT") : qsTr("PORT-STARBOARD")
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
+                    txt: checked ? qsTr("STARBOARD-PORT") : qsTr("PORT-STARBOARD")
                     onClicked: {
                         settings.change_board = checked
                         id_page.changed = true
                     }
                 }
 
-                Label { text: qsTr("LOG days:"); font.pixelSize: 25 }
-                SpinBox {
+                PageText { text: qsTr("LOG days:"); font.pixelSize: 25 }
+                KoSpinnerLabel {
                     objectName: "log_days_spin"
                     Layout.fillWidth: true
-                    font.pixelSize: 25
-                    from: 1
-                    to: 30
-                    value: settings.saving_log_days
-                    onValueModified: {
+                    Layout.preferredHeight: 45
+                    min: 1
+                    max: 30
+                    kf_step: 1
+                    interval_change: 2000
+                    value: Number(settings.saving_log_days)
+                    onValueChanged: {
+                        if (!id_page.ready || Math.round(value) === Number(settings.saving_log_days))
+                            return
                         settings.saving_log_days = Math.round(value)
                         id_page.changed = true
                     }
@@ -90,28 +100,36 @@ Item {
 
                 Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
 
-                Button {
+                SimpleToolButton {
                     objectName: "factory_reset_button"
                     Layout.columnSpan: 2
                     Layout.fillWidth: true
-                    font.pixelSize: 25
-                    text: qsTr("Set Default Settings")
+                    Layout.preferredHeight: 50
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    txt: qsTr("Set Default Settings")
                     onClicked: id_dialog_reset.open()
                 }
             }
         }
 
-        GroupBox {
+        KoGroupBox {
             title: qsTr("About")
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
-            font.pixelSize: 20
 
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 10
-                Label {
+                Image {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 80
+                    fillMode: Image.PreserveAspectFit
+                    source: Theme.logoImg
+                }
+                PageText {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Korvel KO-RV")
@@ -119,28 +137,29 @@ Item {
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 20
                 }
-                Label {
+                PageText {
                     Layout.fillWidth: true
                     textFormat: Text.RichText
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 20
                     text: qsTr("Service and spare parts: through the installer of this monitor.")
                 }
-                Label {
+                PageText {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 20
                     text: qsTr("ver.:") + build_version + qsTr(",\nbuild date: ") + build_date
                 }
                 Item { Layout.fillHeight: true }
-                Button {
+                SimpleToolButton {
                     objectName: "demo_button"
                     Layout.fillWidth: true
-                    font.pixelSize: 25
+                    Layout.preferredHeight: 50
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
                     visible: !settings.demo_mode && id_page.demo_available
                     checkable: true
                     checked: id_page.demo_available && demo_model.started
-                    text: qsTr("Demo mode")
+                    txt: qsTr("Demo mode")
                     onClicked: {
                         if (checked)
                             source_switch.sl_enable_demo()
@@ -153,43 +172,45 @@ Item {
         }
     }
 
-    Popup {
+    KoDialogWindow {
         id: id_dialog_reset
         objectName: "dialog_reset"
-        parent: Overlay.overlay
-        modal: true
+        title_dialog: qsTr("Set Default Settings")
         width: 400
         height: 200
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? (parent.height - height) / 2 : 0
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
         ColumnLayout {
             anchors.fill: parent
-            Label {
-                text: qsTr("Set Default Settings")
-                font.bold: true
-                font.pixelSize: 20
-            }
-            Label {
+            PageText {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
                 text: qsTr("Do you want to\nset default settings?")
                 font.bold: true
-                font.pixelSize: 25
+                font.pixelSize: 22
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 10
             }
             RowLayout {
-                Button {
+                spacing: 20
+                SimpleToolButton {
                     objectName: "reset_confirm"
-                    text: qsTr("Reset")
-                    font.pixelSize: 25
+                    txt: qsTr("Reset")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 40
                     onClicked: id_page.factory_reset()
                 }
-                Button {
-                    text: qsTr("Cancel")
-                    font.pixelSize: 25
+                SimpleToolButton {
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 40
                     onClicked: id_dialog_reset.close()
                 }
             }

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
 
 // Which talker and sentence feed each measured value. The page keeps a snapshot of its
 // keys: Save writes the file, Cancel and leaving unsaved put the snapshot back; leaving
@@ -109,12 +111,11 @@ Item {
             Repeater {
                 id: id_groups
                 model: id_page.groups
-                GroupBox {
+                KoGroupBox {
                     id: id_group
                     readonly property var group: modelData
                     readonly property bool automatic: settings[group.auto] === true
                     title: id_page.group_title(group.name)
-                    font.pixelSize: 18
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredWidth: 1
@@ -129,40 +130,45 @@ Item {
                         anchors.fill: parent
                         columns: 2
                         rowSpacing: 4
-                        Button {
+                        SimpleToolButton {
                             objectName: id_group.group.name + "_auto"
                             Layout.columnSpan: 2
                             Layout.fillWidth: true
+                            Layout.preferredHeight: 40
                             checkable: true
                             checked: id_group.automatic
-                            font.pixelSize: 18
-                            text: checked ? qsTr("AUTO ON") : qsTr("AUTO OFF")
+                            fontPixelSize: 20
+                            radius_btn: 10
+                            width_border: 1
+                            txt: checked ? qsTr("AUTO ON") : qsTr("AUTO OFF")
                             onClicked: {
                                 settings[id_group.group.auto] = checked
                                 id_page.update_changed()
                             }
                         }
-                        Label { text: "ID:"; opacity: id_group.automatic ? 0.5 : 1; font.pixelSize: 18 }
-                        ComboBox {
+                        PageText { text: "ID:"; opacity: id_group.automatic ? 0.5 : 1 }
+                        KoComboBox {
                             id: id_device
                             objectName: id_group.group.name + "_id"
                             enabled: !id_group.automatic
                             model: id_page.devices
-                            font.pixelSize: 18
+                            font.pixelSize: 20
                             Layout.fillWidth: true
+                            Layout.preferredHeight: 36
                             onActivated: {
                                 settings[id_group.group.id] = currentText
                                 id_page.update_changed()
                             }
                         }
-                        Label { text: qsTr("TOKEN:"); opacity: id_group.automatic ? 0.5 : 1; font.pixelSize: 18 }
-                        ComboBox {
+                        PageText { text: qsTr("TOKEN:"); opacity: id_group.automatic ? 0.5 : 1 }
+                        KoComboBox {
                             id: id_token
                             objectName: id_group.group.name + "_tok"
                             enabled: !id_group.automatic
                             model: id_group.group.tokens
-                            font.pixelSize: 18
+                            font.pixelSize: 20
                             Layout.fillWidth: true
+                            Layout.preferredHeight: 36
                             onActivated: {
                                 settings[id_group.group.tok] = currentText
                                 id_page.update_changed()
@@ -176,30 +182,36 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
-                Label {
+                PageText {
                     objectName: "nmea_error"
                     visible: id_page.error_text !== ""
                     text: id_page.error_text
-                    color: "red"
+                    color: Theme.colors.alarm
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                     font.pixelSize: 20
                 }
                 Item { Layout.fillHeight: true }
-                Button {
+                SimpleToolButton {
                     objectName: "nmea_save"
-                    text: qsTr("Save")
+                    txt: qsTr("Save")
                     enabled: id_page.changed
-                    font.pixelSize: 22
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 50
                     onClicked: id_page.save()
                 }
-                Button {
+                SimpleToolButton {
                     objectName: "nmea_cancel"
-                    text: qsTr("Cancel")
+                    txt: qsTr("Cancel")
                     enabled: id_page.changed
-                    font.pixelSize: 22
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 50
                     onClicked: id_page.cancel()
                 }
             }

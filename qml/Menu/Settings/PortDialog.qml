@@ -1,14 +1,16 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
 
 // The port editor of the Ports page with the port's live monitor. A new port that was
 // never applied is removed however the dialog closes (a press outside included).
-Popup {
+KoDialogWindow {
     id: id_dialog
     parent: Overlay.overlay
-    modal: true
-    focus: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    title_dialog: tr("Settings Port")
     width: parent ? parent.width - 40 : 760
     height: parent ? parent.height - 60 : 540
     x: parent ? (parent.width - width) / 2 : 0
@@ -57,7 +59,7 @@ Popup {
             read_serial_names()
             id_serial_speed.currentIndex = Math.max(0, speeds.indexOf(prop[2]))
         } else if (port_type === "UdpPort" || port_type === "TcpPort") {
-            id_host.text = prop[1]
+            id_host.ip_addr = prop[1]
             id_remote_port.value = prop[2]
             id_local_port.value = port_type === "UdpPort" ? prop[3] : ""
         } else if (port_type === "TcpServerPort") {
@@ -70,7 +72,7 @@ Popup {
             edited[1] = serial_names[id_serial_name.currentIndex]
             edited[2] = speeds[id_serial_speed.currentIndex]
         } else if (port_type === "UdpPort" || port_type === "TcpPort") {
-            edited[1] = id_host.text
+            edited[1] = id_host.ip_addr
             edited[2] = id_remote_port.value
             if (port_type === "UdpPort")
                 edited[3] = id_local_port.value
@@ -87,10 +89,6 @@ Popup {
         return true
     }
     function apply_and_save() {
-        if ((port_type === "UdpPort" || port_type === "TcpPort") && !id_host.acceptableInput) {
-            error_text = tr("The port refused these settings.")
-            return
-        }
         var edited = edited_prop()
         if (!manager.set_prop_port(port_id, edited)) {
             error_text = tr("The port refused these settings.")
@@ -103,11 +101,14 @@ Popup {
         manager.save_settings()
         save_file()
     }
-    function open_keypad(field, min, max) {
+    function open_keypad_for(text, min, max, setter) {
         var keypad = id_settings_menu.keypad
-        keypad.set_value(Number(field.value), min, max)
-        keypad.set_value_callback = function(value) { field.value = String(value) }
+        keypad.set_value(Number(text), min, max)
+        keypad.set_value_callback = function(value) { setter(String(value)) }
         keypad.open()
+    }
+    function open_keypad(field, min, max) {
+        open_keypad_for(field.value, min, max, function(text) { field.value = text })
     }
 
     onClosed: {
@@ -125,21 +126,23 @@ Popup {
         onTriggered: id_dialog.monitor = id_dialog.manager.get_monitoring(id_dialog.port_id)
     }
 
-    component PortField: Button {
+    component PortField: KoLabelFrame {
+        id: id_field
         property string value: ""
-        text: value
-        font.pixelSize: 22
-        font.bold: true
+        signal clicked()
+        txt: value
+        radius: 4
         Layout.fillWidth: true
+        Layout.preferredHeight: 40
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.IBeamCursor
+            onClicked: id_field.clicked()
+        }
     }
 
     ColumnLayout {
         anchors.fill: parent
-        Label {
-            text: id_dialog.tr("Settings Port")
-            font.bold: true
-            font.pixelSize: 20
-        }
         RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -153,52 +156,52 @@ Popup {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
 
-                Label { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Name:"); font.pixelSize: 20 }
+                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Name:"); font.pixelSize: 20 }
                 RowLayout {
                     visible: id_dialog.port_type === "SerialPort"
                     Layout.fillWidth: true
-                    ComboBox {
+                    KoComboBox {
                         id: id_serial_name
                         objectName: "serial_name_combo"
                         Layout.fillWidth: true
                         font.pixelSize: 20
                         model: id_dialog.serial_names
+                        Layout.preferredHeight: 40
                         displayText: currentIndex >= 0 ? id_dialog.serial_label(currentText) : ""
                     }
-                    Button {
+                    IconToolButton {
                         objectName: "serial_refresh"
-                        text: "\u21bb"
-                        font.pixelSize: 20
+                        icoSource: Theme.icoRefresh
+                        icoFillMode: Image.PreserveAspectFit
+                        Layout.preferredWidth: 40
+                        Layout.preferredHeight: 40
                         onClicked: id_dialog.read_serial_names()
                     }
                 }
-                Label { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Speed:"); font.pixelSize: 20 }
-                ComboBox {
+                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Speed:"); font.pixelSize: 20 }
+                KoComboBox {
                     id: id_serial_speed
                     objectName: "serial_speed_combo"
                     visible: id_dialog.port_type === "SerialPort"
                     Layout.fillWidth: true
                     font.pixelSize: 20
                     model: id_dialog.speeds
+                    Layout.preferredHeight: 40
                 }
 
-                Label {
+                PageText {
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
                     text: id_dialog.tr("Remote Host:")
                     font.pixelSize: 20
                 }
-                TextField {
+                KoIPAddr {
                     id: id_host
                     objectName: "host_field"
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
                     Layout.fillWidth: true
-                    font.pixelSize: 20
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    validator: RegularExpressionValidator {
-                        regularExpression: /^((25[0-5]|2[0-4]\d|1?\d?\d)\.){3}(25[0-5]|2[0-4]\d|1?\d?\d)$/
-                    }
+                    edit_digit_cb: id_dialog.open_keypad_for
                 }
-                Label {
+                PageText {
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
                     text: id_dialog.tr("Remote Port:")
                     font.pixelSize: 20
@@ -209,7 +212,7 @@ Popup {
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
                     onClicked: id_dialog.open_keypad(id_remote_port, 1, 65535)
                 }
-                Label {
+                PageText {
                     visible: id_dialog.port_type === "UdpPort"
                     text: id_dialog.tr("Listen local port:")
                     font.pixelSize: 20
@@ -220,7 +223,7 @@ Popup {
                     visible: id_dialog.port_type === "UdpPort"
                     onClicked: id_dialog.open_keypad(id_local_port, 1, 65535)
                 }
-                Label {
+                PageText {
                     visible: id_dialog.port_type === "TcpServerPort"
                     text: id_dialog.tr("Listen Port:")
                     font.pixelSize: 20
@@ -231,13 +234,13 @@ Popup {
                     visible: id_dialog.port_type === "TcpServerPort"
                     onClicked: id_dialog.open_keypad(id_listen_port, 1, 65535)
                 }
-                Label {
+                PageText {
                     objectName: "port_error"
                     Layout.columnSpan: 2
                     Layout.fillWidth: true
                     visible: id_dialog.error_text !== ""
                     text: id_dialog.error_text
-                    color: "red"
+                    color: Theme.colors.alarm
                     wrapMode: Text.WordWrap
                     font.pixelSize: 20
                 }
@@ -253,38 +256,48 @@ Popup {
                 model: id_dialog.monitor
                 onModelChanged: Qt.callLater(positionViewAtEnd)
                 ScrollBar.vertical: ScrollBar {}
-                delegate: Label {
+                delegate: PageText {
                     width: id_monitor.width
                     text: modelData
                     font.pixelSize: 15
+                    font.family: "DejaVu Sans Mono"
                     elide: Text.ElideRight
                 }
             }
         }
         RowLayout {
             Layout.fillWidth: true
-            Button {
+            SimpleToolButton {
                 objectName: "port_apply"
-                text: id_dialog.tr("Apply and Save")
-                font.pixelSize: 22
+                txt: id_dialog.tr("Apply and Save")
+                fontPixelSize: 22
+                radius_btn: 10
+                width_border: 1
                 Layout.fillWidth: true
+                Layout.preferredHeight: 45
                 onClicked: id_dialog.apply_and_save()
             }
-            Button {
+            SimpleToolButton {
                 objectName: "port_clear_monitor"
-                text: id_dialog.tr("Clear Monitor")
-                font.pixelSize: 22
+                txt: id_dialog.tr("Clear Monitor")
+                fontPixelSize: 22
+                radius_btn: 10
+                width_border: 1
                 Layout.fillWidth: true
+                Layout.preferredHeight: 45
                 onClicked: {
                     id_dialog.manager.clear_monitoring(id_dialog.port_id)
                     id_dialog.monitor = []
                 }
             }
-            Button {
+            SimpleToolButton {
                 objectName: "port_close"
-                text: id_dialog.tr("Close")
-                font.pixelSize: 22
+                txt: id_dialog.tr("Close")
+                fontPixelSize: 22
+                radius_btn: 10
+                width_border: 1
                 Layout.fillWidth: true
+                Layout.preferredHeight: 45
                 onClicked: id_dialog.close()
             }
         }

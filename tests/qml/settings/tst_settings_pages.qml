@@ -32,12 +32,18 @@ TestCase {
         verify(found, "no " + name)
         return found
     }
-    function press_up(spin) {
-        mouseClick(spin, spin.up.indicator.x + spin.up.indicator.width / 2, spin.height / 2)
+    // One press of a spinner button, held until the spinner made its first step.
+    function step_spinner(spin, button_name) {
+        var button = child(spin, button_name)
+        if (!button.enabled)
+            return
+        var before = spin.value
+        mousePress(button)
+        tryVerify(function() { return spin.value !== before })
+        mouseRelease(button)
     }
-    function press_down(spin) {
-        mouseClick(spin, spin.down.indicator.x + spin.down.indicator.width / 2, spin.height / 2)
-    }
+    function press_up(spin) { step_spinner(spin, "plusButton") }
+    function press_down(spin) { step_spinner(spin, "minusButton") }
     function combo_key(combo, key) {
         combo.forceActiveFocus()
         keyClick(key)
@@ -140,7 +146,7 @@ TestCase {
             compare(settings.language, want.lang)
             compare(title.text, want.title)
             compare(child(menu, "settings_tab_1").text, want.tab)
-            compare(child(page, "change_board_button").text, want.board)
+            compare(child(page, "change_board_button").txt, want.board)
             compare(menu.tab_extra_width, round % 2 === 0 ? 5 : 0)
         }
         close_menu(holder)
@@ -165,7 +171,7 @@ TestCase {
         fuzzyCompare(device.scale_length_right, 1.001, 1e-6)
         mouseClick(child(page, "right_cancel"))
         fuzzyCompare(device.scale_length_right, 1.0, 1e-6)
-        compare(child(page, "right_length_scale_spin").value, 1000)
+        fuzzyCompare(child(page, "right_length_scale_spin").value, 1.0, 1e-6)
         verify(!child(page, "right_cancel").enabled)
 
         press_up(child(page, "right_length_scale_spin"))
@@ -203,6 +209,7 @@ TestCase {
             mouseClick(child(dialog.contentItem, "tare_key_" + keys[i]))
         compare(dialog.value, -53)
         mouseClick(child(dialog.contentItem, "tare_keypad_set"))
+        tryCompare(dialog, "visible", false)
         compare(Number(settings.tara_r), -53)
         compare(device.right_tara, "-53")
         verify(child(page, "right_save").enabled)
@@ -216,8 +223,8 @@ TestCase {
             { tag: "sign kept when appending", value: -5, min: -100, max: 100, keys: "3", expected: -53 },
             { tag: "first digit appends", value: 500, min: 1, max: 65535, keys: "9", expected: 5009 },
             { tag: "first digit past the limit starts anew", value: 6553, min: 1, max: 65535, keys: "6", expected: 6 },
-            { tag: "later digit past the limit refused", value: 0, min: 1, max: 65535, keys: "70000", expected: 7000 },
-            { tag: "limit checked on the result", value: 0, min: 1, max: 65535, keys: "65535", expected: 65535 },
+            { tag: "later digit past the limit refused", value: 7, min: 1, max: 65535, keys: "0000", expected: 7000 },
+            { tag: "limit checked on the result", value: 6553, min: 1, max: 65535, keys: "5", expected: 65535 },
             { tag: "negation refused past the limit", value: 50, min: -10, max: 100, keys: "+/-", expected: 50 },
             { tag: "clear entry", value: 50, min: -10, max: 100, keys: "CE7", expected: 7 },
             { tag: "value clamped on opening", value: 99999, min: 1, max: 65535, keys: "", expected: 65535 }
@@ -238,6 +245,8 @@ TestCase {
         }
         mouseClick(child(keypad.contentItem, "keypad_set"))
         compare(got, data.expected)
+        // A popup destroyed while it fades out is never freed.
+        tryCompare(keypad, "visible", false)
         close_menu(holder)
     }
 
@@ -247,9 +256,9 @@ TestCase {
         var auto_button = child(page, "position_auto")
         var id_combo = child(page, "position_id")
         verify(!id_combo.enabled)
-        compare(auto_button.text, "AUTO ON")
+        compare(auto_button.txt, "AUTO ON")
         mouseClick(auto_button)
-        compare(auto_button.text, "AUTO OFF")
+        compare(auto_button.txt, "AUTO OFF")
         verify(id_combo.enabled)
         combo_key(id_combo, Qt.Key_Down)
         compare(settings.id_dev_position, "GL")
@@ -282,9 +291,9 @@ TestCase {
         var holder = open_menu()
         var page = select_tab(holder, 4)
         var auto_button = child(page, "course_auto")
-        compare(auto_button.text, "АВТО ВКЛ")
+        compare(auto_button.txt, "АВТО ВКЛ")
         mouseClick(auto_button)
-        compare(auto_button.text, "АВТО ВЫКЛ")
+        compare(auto_button.txt, "АВТО ВЫКЛ")
         close_menu(holder)
         data_settings.change_language("English")
     }
