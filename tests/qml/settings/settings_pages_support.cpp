@@ -5,6 +5,7 @@
 #include "tests/qml/harness/ko_qml_harness.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QImage>
 #include <QQmlContext>
@@ -58,10 +59,14 @@ bool SettingsPagesSupport::connect_and_send(int port, const QString& text)
 {
     auto client = std::make_unique<QTcpSocket>();
     client->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-    if (!client->waitForConnected(5000))
+    if (!client->waitForConnected(5000)) {
+        qWarning() << "SettingsPagesSupport: no connection to port" << port << client->errorString();
         return false;
+    }
     client->write(text.toUtf8());
     const bool written = client->waitForBytesWritten(5000);
+    if (!written)
+        qWarning() << "SettingsPagesSupport: not sent to port" << port << client->errorString();
     m_clients.push_back(std::move(client));
     return written;
 }
