@@ -314,6 +314,10 @@ build date: </source>
         <source>Service and spare parts: through the installer of this monitor.</source>
         <translation>Обслуживание и запчасти: через установщика этого монитора.</translation>
     </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Не удалось сохранить настройки.</translation>
+    </message>
 </context>
 <context>
     <name>NmeaSettingsPage</name>

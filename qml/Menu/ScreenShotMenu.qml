@@ -12,6 +12,8 @@ Item {
     property var model: []
     property int idx: -1
     property string error_text: ""
+    // Lets the picture go before its file is deleted.
+    property bool deleting: false
     readonly property bool selected: idx >= 0 && idx < model.length
 
     function reload() {
@@ -29,7 +31,7 @@ Item {
     // when the last picture went.
     function delete_selected() {
         var path = model[idx]
-        id_picture.source = ""
+        deleting = true
         if (!data_settings.remove_screenshot_file(path))
             error_text = qsTr("The screenshot could not be deleted.")
         else
@@ -37,6 +39,7 @@ Item {
         var kept = idx
         reload()
         idx = Math.min(kept, model.length - 1)
+        deleting = false
     }
 
     Component.onCompleted: {
@@ -74,7 +77,7 @@ Item {
         asynchronous: true
         cache: false
         visible: id_screenshots.selected
-        source: id_screenshots.selected ? data_settings.get_screenshot_url(id_screenshots.model[id_screenshots.idx]) : ""
+        source: id_screenshots.selected && !id_screenshots.deleting ? data_settings.get_screenshot_url(id_screenshots.model[id_screenshots.idx]) : ""
     }
 
     PageText {

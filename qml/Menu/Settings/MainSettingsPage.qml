@@ -14,11 +14,18 @@ Item {
     readonly property bool demo_available: typeof demo_model !== "undefined" && demo_model !== null
     // Ends the program after a factory reset; replaceable for tests.
     property var quit_application: function() { Qt.quit() }
+    property string error_text: ""
 
     function factory_reset() {
         // Nothing of this page may be written back once the defaults are in the file.
         ready = false
-        data_settings.factory_reset_and_save()
+        var saved = data_settings.factory_reset_and_save()
+        id_dialog_reset.close()
+        if (!saved) {
+            // The defaults stay in memory and are written again when the program ends.
+            error_text = qsTr("The settings could not be saved.")
+            return
+        }
         quit_application()
     }
 
@@ -100,6 +107,15 @@ Item {
 
                 Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
 
+                PageText {
+                    objectName: "main_error"
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    visible: id_page.error_text !== ""
+                    text: id_page.error_text
+                    color: Theme.colors.alarm
+                    wrapMode: Text.WordWrap
+                }
                 SimpleToolButton {
                     objectName: "factory_reset_button"
                     Layout.columnSpan: 2

@@ -234,4 +234,30 @@ PagesTestCase {
         close_menu(holder)
         data_settings.change_language("English")
     }
+
+    function test_factory_reset_saves_defaults_at_once_keeps_the_window_and_quits() {
+        settings.width = 1111
+        settings.x = 37
+        settings.theme = 2
+        settings.kf_tension_l = 1.25
+        settings.max_tension_alarm = true
+        verify(data_settings.save_settings())
+        var holder = open_menu()
+        var page = select_tab(holder, 0)
+        var quits = 0
+        page.quit_application = function() { ++quits }
+        mouseClick(child(page, "factory_reset_button"))
+        var question = child(page, "dialog_reset")
+        tryCompare(question, "opened", true)
+        mouseClick(child(question.contentItem, "reset_confirm"))
+        compare(quits, 1)
+        var saved = JSON.parse(pages_test.settings_file())
+        compare(saved.width, 1111)
+        compare(saved.x, 37)
+        compare(saved.theme, 0)
+        compare(saved.kf_tension_l, 1)
+        compare(saved.max_tension_alarm, false)
+        tryCompare(question, "visible", false)
+        close_menu(holder)
+    }
 }
