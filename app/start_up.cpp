@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "data/ko_data_source.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
 #include "qml/quick_ui_setup.h"
@@ -38,6 +39,8 @@ StartUp::StartUp(const QStringList& arguments)
     // The store first: the serial model reads its port sets and filters while it is built.
     m_settings = std::make_unique<KoSettings>();
     m_serial_model = std::make_unique<SerialModel>();
+    m_data_source = std::make_unique<KoDataSource>();
+    connect_live_source();
     m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmMonitor::KindCount);
     m_alarm_monitor = std::make_unique<AlarmMonitor>(m_alarm_sound.get(), alarm_folder_url());
     // After a length reset the warps are on the drums: no length alarm until paid out again.
@@ -52,6 +55,7 @@ StartUp::~StartUp()
     m_window_placement.reset();
     m_alarm_monitor.reset();
     m_alarm_sound.reset();
+    m_data_source.reset();
     m_serial_model.reset();
     m_settings.reset();
 }
@@ -84,6 +88,22 @@ void StartUp::write_banner()
     }
 }
 
+void StartUp::connect_live_source()
+{
+    const SerialModel* model = m_serial_model.get();
+    KoDataSource* hub = m_data_source.get();
+    QObject::connect(model, &SerialModel::sg_tensor_packet, hub, &KoDataSource::sl_tensor_packet);
+    QObject::connect(model, &SerialModel::sg_position_packet, hub, &KoDataSource::sl_position_packet);
+    QObject::connect(model, &SerialModel::sg_speed_packet, hub, &KoDataSource::sl_speed_packet);
+    QObject::connect(model, &SerialModel::sg_course_packet, hub, &KoDataSource::sl_course_packet);
+    QObject::connect(model, &SerialModel::sg_depth_packet, hub, &KoDataSource::sl_sounder_depth_packet);
+    QObject::connect(model, &SerialModel::sg_tw_up_packet, hub, &KoDataSource::sl_tw_up_packet);
+    QObject::connect(model, &SerialModel::sg_tw_depth_packet, hub, &KoDataSource::sl_tw_depth_packet);
+    QObject::connect(model, &SerialModel::sg_tw_reveal_packet, hub, &KoDataSource::sl_tw_reveal_packet);
+    QObject::connect(model, &SerialModel::sg_tw_hor_reveal_packet, hub, &KoDataSource::sl_tw_hor_reveal_packet);
+    QObject::connect(model, &SerialModel::sg_tw_sensor_depth_packet, hub, &KoDataSource::sl_tw_sensor_depth_packet);
+}
+
 bool StartUp::load_ui(const QUrl& main_qml)
 {
     setup_quick_ui();
@@ -102,6 +122,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("korv_log"), cAppLog::instance());
     context->setContextProperty(QStringLiteral("data_settings"), m_settings.get());
     context->setContextProperty(QStringLiteral("settings"), m_settings->map());
+    context->setContextProperty(QStringLiteral("data_source"), m_data_source.get());
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
     context->setContextProperty(QStringLiteral("alarm_monitor"), m_alarm_monitor.get());

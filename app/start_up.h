@@ -8,6 +8,7 @@
 #include <memory>
 
 class AlarmMonitor;
+class KoDataSource;
 class KoSettings;
 class SoundEffectAlarmSound;
 class WindowPlacement;
@@ -22,8 +23,8 @@ public:
     // Starts the log, applies the words "panel" and "dev", writes the banner and creates
     // the long-lived objects.
     explicit StartUp(const QStringList& arguments);
-    // Shutdown: QML scene first, then the serial model, settings store (which saves
-    // settings.json) last.
+    // Shutdown: QML scene first, then the data hub, the serial model, settings store
+    // (which saves settings.json) last.
     ~StartUp();
 
     // Creates the engine, publishes the objects and loads the main file; false when it
@@ -33,15 +34,18 @@ public:
     KoSettings* settings() const { return m_settings.get(); }
     AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
+    KoDataSource* data_source() const { return m_data_source.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:
     void start_log(const QStringList& arguments);
     void write_banner();
     void publish_context_properties();
+    void connect_live_source();
 
     std::unique_ptr<KoSettings> m_settings;
     std::unique_ptr<SerialModel> m_serial_model;
+    std::unique_ptr<KoDataSource> m_data_source;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;
     std::unique_ptr<WindowPlacement> m_window_placement;

@@ -234,6 +234,13 @@
     </message>
 </context>
 <context>
+    <name>KoDataSource</name>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Korvel KORV ver.: </source>

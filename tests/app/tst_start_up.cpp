@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "data/ko_data_source.h"
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 
@@ -89,6 +90,21 @@ private slots:
             QCOMPARE(context->contextProperty(QStringLiteral("data_settings")).value<QObject*>(),
                      static_cast<QObject*>(start_up.settings()));
             QVERIFY(start_up.serial_model() != nullptr);
+            QVERIFY(start_up.data_source() != nullptr);
+            QCOMPARE(context->contextProperty(QStringLiteral("data_source")).value<QObject*>(),
+                     static_cast<QObject*>(start_up.data_source()));
+            // The serial model's packets reach the hub.
+            KoDataTensionStruct reading;
+            reading.l_length = 321;
+            emit start_up.serial_model()->sg_tensor_packet(reading);
+            KoDepthDataNmeaStruct sounding;
+            emit start_up.serial_model()->sg_depth_packet(sounding);
+            KoTWSensorDepthDataNmeaStruct door;
+            door.side = 1;
+            emit start_up.serial_model()->sg_tw_sensor_depth_packet(door);
+            QCOMPARE(start_up.data_source()->get_live_l_length(), 321.0f);
+            QCOMPARE(start_up.data_source()->sounder_history_size(), 1);
+            QVERIFY(start_up.data_source()->is_show_starboard_sensor_depth());
             QCOMPARE(context->contextProperty(QStringLiteral("serial_model")).value<QObject*>(),
                      static_cast<QObject*>(start_up.serial_model()));
             QCOMPARE(context->contextProperty(QStringLiteral("build_version")).toString(), QStringLiteral("1.0.2.34"));

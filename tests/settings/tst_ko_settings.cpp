@@ -1,4 +1,5 @@
 #include "settings/ko_settings.h"
+#include "tests/support/full_filesystem.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -229,6 +230,49 @@ private slots:
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^KoSettings.save_settings"));
         }
         QVERIFY(QFileInfo(user_file()).isDir());
+    }
+
+    void full_disk_keeps_the_old_file_data()
+    {
+        QTest::addColumn<qint64>("free_bytes");
+        QTest::addColumn<int>("note_size");
+        // A file as small as the usual one passes through the write buffer whole.
+        QTest::newRow("no byte free, usual size") << qint64(0) << 0;
+        QTest::newRow("no byte free, large") << qint64(0) << 64 * 1024;
+        QTest::newRow("a few pages free, large") << qint64(16 * 1024) << 64 * 1024;
+    }
+
+    void full_disk_keeps_the_old_file()
+    {
+        QFETCH(qint64, free_bytes);
+        QFETCH(int, note_size);
+        ko_test::FullFilesystem disk(256 * 1024);
+        if (!disk.is_ready())
+            QSKIP(qPrintable(disk.skip_reason()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+        const QByteArray old_file = R"({"theme": 2, "tara_l": 412, "kf_tension_l": 1.25})";
+        write_file(user_file(), old_file);
+        QVERIFY(disk.fill(free_bytes));
+        {
+            KoSettings store;
+            QCOMPARE(settings_value("tara_l").toInt(), 412);
+            settings_set_value("note", QString(note_size, QLatin1Char('n')));
+            const QRegularExpression logged("^KoSettings.save_settings невозможно сохранить настройки в файл:  \".*settings.json\"$");
+            QTest::ignoreMessage(QtCriticalMsg, logged);
+            QVERIFY(!store.save_settings());
+            QCOMPARE(read_file(user_file()), old_file);
+            QTest::ignoreMessage(QtCriticalMsg, logged);  // the save at destruction
+        }
+        QCOMPARE(read_file(user_file()), old_file);
+        QCOMPARE(QDir(QFileInfo(user_file()).path()).entryList(QDir::Files), QStringList{"settings.json"});
+
+        disk.drain();
+        {
+            KoSettings store;
+            settings_set_value("theme", 3);
+            QVERIFY(store.save_settings());
+        }
+        QCOMPARE(QJsonDocument::fromJson(read_file(user_file())).object().value("theme").toInt(), 3);
     }
 
     void accessors_without_a_store()
