@@ -60,7 +60,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 14
+            minimumPixelSize: 17
         }
         SimpleToolButton {
             objectName: id_row.row.key + "_button"
@@ -79,14 +79,15 @@ Item {
             }
         }
         KoSpinnerLabel {
-            objectName: id_row.row.key + "_val_spin"
+                        Layout.maximumHeight: 50
+objectName: id_row.row.key + "_val_spin"
             enabled: id_row.on
             min: id_row.row.min
             max: id_row.row.max
             kf_step: id_row.row.step
             interval_change: 2000
             value: Number(settings[id_row.row.key + "_val"])
-            Layout.preferredWidth: 220
+            Layout.preferredWidth: 200
             Layout.fillHeight: true
             onValueChanged: {
                 var rounded = Math.round(value * 10) / 10
@@ -99,14 +100,16 @@ Item {
         PageText {
             text: id_page.unit_text(id_row.row.unit)
             opacity: id_row.on ? 1 : 0.5
-            Layout.preferredWidth: 70
+            Layout.preferredWidth: 60
         }
         KoComboBox {
             objectName: id_row.row.key + "_snd_combo"
             enabled: id_row.on
             model: id_page.sounds
-            font.pixelSize: 20
-            Layout.preferredWidth: 170
+            // Small enough that the name stays clear of the arrow on an 800 pixel screen.
+            font.pixelSize: 17
+            hor_align: Text.AlignLeft
+            Layout.preferredWidth: 150
             Layout.fillHeight: true
             Component.onCompleted: currentIndex = Math.max(0, id_page.sounds.indexOf(settings[id_row.row.key + "_snd"]))
             onActivated: {

@@ -142,7 +142,8 @@ Item {
 
             PageText { text: qsTr("Scale:"); font.pixelSize: 22; Layout.columnSpan: 2 }
             KoSpinnerLabel {
-                id: id_tension_spin
+                                Layout.maximumHeight: 50
+id: id_tension_spin
                 objectName: id_side.side + "_tension_scale_spin"
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
@@ -168,7 +169,8 @@ Item {
 
             PageText { text: qsTr("Length:"); font.pixelSize: 22; Layout.columnSpan: 2 }
             KoSpinnerLabel {
-                id: id_length_spin
+                                Layout.maximumHeight: 50
+id: id_length_spin
                 objectName: id_side.side + "_length_scale_spin"
                 Layout.columnSpan: 2
                 Layout.fillWidth: true

@@ -125,9 +125,11 @@ Item {
                 objectName: id_list_box.manager.objectName + "_add"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
-                fontPixelSize: 25
+                fontPixelSize: 22
                 radius_btn: 5
                 width_border: 1
+                // Keeps the caption clear of the arrow.
+                rightPadding: 36
                 txt: qsTr("Add port")
                 model: id_list_box.manager.get_names_available_ports()
                 onClicked: function(_btn) {
@@ -146,6 +148,16 @@ Item {
 
         KoGroupBox {
             title: qsTr("Controller data")
+            // Long Russian titles shrink instead of being cut off.
+            label: PageText {
+                x: parent.leftPadding
+                width: parent.availableWidth
+                height: parent.height_title
+                text: parent.title
+                font.bold: true
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
@@ -168,7 +180,8 @@ Item {
                 }
                 PageText { text: qsTr("Request msec:") }
                 KoSpinnerLabel {
-                    objectName: "tension_interval_spin"
+                                        Layout.maximumHeight: 50
+objectName: "tension_interval_spin"
                     min: 250
                     max: 1000
                     kf_step: 250
@@ -186,7 +199,8 @@ Item {
                 }
                 PageText { text: qsTr("Filter pings:") }
                 KoSpinnerLabel {
-                    objectName: "tension_filter_spin"
+                                        Layout.maximumHeight: 50
+objectName: "tension_filter_spin"
                     min: 1
                     max: 15
                     kf_step: 1

@@ -89,7 +89,8 @@ Item {
 
                 PageText { text: qsTr("LOG days:"); font.pixelSize: 25 }
                 KoSpinnerLabel {
-                    objectName: "log_days_spin"
+                                        Layout.maximumHeight: 50
+objectName: "log_days_spin"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 45
                     min: 1

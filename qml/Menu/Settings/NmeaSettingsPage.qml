@@ -116,6 +116,16 @@ Item {
                     readonly property var group: modelData
                     readonly property bool automatic: settings[group.auto] === true
                     title: id_page.group_title(group.name)
+                    // Long Russian titles shrink instead of being cut off.
+                    label: PageText {
+                        x: parent.leftPadding
+                        width: parent.availableWidth
+                        height: parent.height_title
+                        text: parent.title
+                        font.bold: true
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 12
+                    }
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredWidth: 1

@@ -152,11 +152,11 @@ KoDialogWindow {
                 columns: 2
                 rowSpacing: 8
                 columnSpacing: 8
-                Layout.preferredWidth: 1
+                Layout.preferredWidth: id_dialog.availableWidth * 0.6
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
 
-                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Name:"); font.pixelSize: 20 }
+                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Name:"); Layout.maximumWidth: 200 }
                 RowLayout {
                     visible: id_dialog.port_type === "SerialPort"
                     Layout.fillWidth: true
@@ -178,7 +178,7 @@ KoDialogWindow {
                         onClicked: id_dialog.read_serial_names()
                     }
                 }
-                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Speed:"); font.pixelSize: 20 }
+                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Speed:"); Layout.maximumWidth: 200 }
                 KoComboBox {
                     id: id_serial_speed
                     objectName: "serial_speed_combo"
@@ -193,18 +193,24 @@ KoDialogWindow {
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
                     text: id_dialog.tr("Remote Host:")
                     font.pixelSize: 20
+                    wrapMode: Text.WordWrap
+                    Layout.maximumWidth: 200
                 }
                 KoIPAddr {
                     id: id_host
                     objectName: "host_field"
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 40
+                    Layout.maximumHeight: 40
                     edit_digit_cb: id_dialog.open_keypad_for
                 }
                 PageText {
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
                     text: id_dialog.tr("Remote Port:")
                     font.pixelSize: 20
+                    wrapMode: Text.WordWrap
+                    Layout.maximumWidth: 200
                 }
                 PortField {
                     id: id_remote_port
@@ -216,6 +222,8 @@ KoDialogWindow {
                     visible: id_dialog.port_type === "UdpPort"
                     text: id_dialog.tr("Listen local port:")
                     font.pixelSize: 20
+                    wrapMode: Text.WordWrap
+                    Layout.maximumWidth: 200
                 }
                 PortField {
                     id: id_local_port
@@ -227,6 +235,8 @@ KoDialogWindow {
                     visible: id_dialog.port_type === "TcpServerPort"
                     text: id_dialog.tr("Listen Port:")
                     font.pixelSize: 20
+                    wrapMode: Text.WordWrap
+                    Layout.maximumWidth: 200
                 }
                 PortField {
                     id: id_listen_port
@@ -246,22 +256,28 @@ KoDialogWindow {
                 }
             }
 
-            ListView {
-                id: id_monitor
-                objectName: "port_monitor"
-                Layout.preferredWidth: 1
+            Rectangle {
+                Layout.preferredWidth: id_dialog.availableWidth * 0.4
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                clip: true
-                model: id_dialog.monitor
-                onModelChanged: Qt.callLater(positionViewAtEnd)
-                ScrollBar.vertical: ScrollBar {}
-                delegate: PageText {
-                    width: id_monitor.width
-                    text: modelData
-                    font.pixelSize: 15
-                    font.family: "DejaVu Sans Mono"
-                    elide: Text.ElideRight
+                color: Qt.darker(Theme.colors.bg, 1.5)
+                border.color: Theme.colors.focus
+                ListView {
+                    id: id_monitor
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    objectName: "port_monitor"
+                    clip: true
+                    model: id_dialog.monitor
+                    onModelChanged: Qt.callLater(positionViewAtEnd)
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: PageText {
+                        width: id_monitor.width
+                        text: modelData
+                        font.pixelSize: 15
+                        font.family: "DejaVu Sans Mono"
+                        elide: Text.ElideRight
+                    }
                 }
             }
         }

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTcpServer>
@@ -80,4 +81,34 @@ bool SettingsPagesSupport::write_png(const QString& path, const QString& color, 
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
         && file.setFileTime(QDateTime::currentDateTime().addSecs(-age_seconds), QFileDevice::FileModificationTime);
+}
+
+QString SettingsPagesSupport::pictures_folder() const
+{
+    return QString::fromLocal8Bit(qgetenv("KO_SCREEN_PICTURES"));
+}
+
+bool SettingsPagesSupport::save_picture(const QVariant& image, int width, int height, const QString& path) const
+{
+    const QImage grabbed = image.value<QImage>();
+    return !grabbed.isNull() && grabbed.copy(0, 0, width, height).save(path, "PNG");
+}
+
+bool SettingsPagesSupport::make_sheet(const QStringList& paths, int columns, const QString& path) const
+{
+    QList<QImage> images;
+    for (const QString& picture : paths)
+        images << QImage(picture);
+    if (images.isEmpty() || images.first().isNull() || columns < 1)
+        return false;
+    const QSize cell = images.first().size();
+    const int rows = (images.size() + columns - 1) / columns;
+    QImage sheet(cell.width() * columns + 4 * (columns - 1), cell.height() * rows + 4 * (rows - 1),
+                 QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int i = 0; i < images.size(); ++i)
+        painter.drawImage((i % columns) * (cell.width() + 4), (i / columns) * (cell.height() + 4), images[i]);
+    painter.end();
+    return sheet.save(path, "PNG");
 }

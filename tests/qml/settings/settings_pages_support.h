@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,12 @@ public:
     Q_INVOKABLE bool connect_and_send(int port, const QString& text);
     // A small PNG of one colour; its modification time is the given seconds ago.
     Q_INVOKABLE bool write_png(const QString& path, const QString& color, int age_seconds) const;
+    // The folder named by KO_SCREEN_PICTURES, where screen pictures go; empty for none.
+    Q_INVOKABLE QString pictures_folder() const;
+    // Saves the top left width x height of a grabbed image as a PNG.
+    Q_INVOKABLE bool save_picture(const QVariant& image, int width, int height, const QString& path) const;
+    // Puts pictures side by side, `columns` to a row, into one sheet for looking at.
+    Q_INVOKABLE bool make_sheet(const QStringList& paths, int columns, const QString& path) const;
 
 private:
     std::vector<std::unique_ptr<QTcpSocket>> m_clients;
