@@ -1,7 +1,9 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "app/source_switch.h"
 #include "data/ko_data_source.h"
+#include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
 #include "qml/quick_ui_setup.h"
@@ -39,8 +41,10 @@ StartUp::StartUp(const QStringList& arguments)
     // The store first: the serial model reads its port sets and filters while it is built.
     m_settings = std::make_unique<KoSettings>();
     m_serial_model = std::make_unique<SerialModel>();
+    m_demo_model = std::make_unique<DemoModel>();
     m_data_source = std::make_unique<KoDataSource>();
-    connect_live_source();
+    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
+    connect_chosen_source();
     m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmMonitor::KindCount);
     m_alarm_monitor = std::make_unique<AlarmMonitor>(m_alarm_sound.get(), alarm_folder_url());
     // After a length reset the warps are on the drums: no length alarm until paid out again.
@@ -55,7 +59,9 @@ StartUp::~StartUp()
     m_window_placement.reset();
     m_alarm_monitor.reset();
     m_alarm_sound.reset();
+    m_source_switch.reset();
     m_data_source.reset();
+    m_demo_model.reset();
     m_serial_model.reset();
     m_settings.reset();
 }
@@ -88,20 +94,14 @@ void StartUp::write_banner()
     }
 }
 
-void StartUp::connect_live_source()
+void StartUp::connect_chosen_source()
 {
-    const SerialModel* model = m_serial_model.get();
-    KoDataSource* hub = m_data_source.get();
-    QObject::connect(model, &SerialModel::sg_tensor_packet, hub, &KoDataSource::sl_tensor_packet);
-    QObject::connect(model, &SerialModel::sg_position_packet, hub, &KoDataSource::sl_position_packet);
-    QObject::connect(model, &SerialModel::sg_speed_packet, hub, &KoDataSource::sl_speed_packet);
-    QObject::connect(model, &SerialModel::sg_course_packet, hub, &KoDataSource::sl_course_packet);
-    QObject::connect(model, &SerialModel::sg_depth_packet, hub, &KoDataSource::sl_sounder_depth_packet);
-    QObject::connect(model, &SerialModel::sg_tw_up_packet, hub, &KoDataSource::sl_tw_up_packet);
-    QObject::connect(model, &SerialModel::sg_tw_depth_packet, hub, &KoDataSource::sl_tw_depth_packet);
-    QObject::connect(model, &SerialModel::sg_tw_reveal_packet, hub, &KoDataSource::sl_tw_reveal_packet);
-    QObject::connect(model, &SerialModel::sg_tw_hor_reveal_packet, hub, &KoDataSource::sl_tw_hor_reveal_packet);
-    QObject::connect(model, &SerialModel::sg_tw_sensor_depth_packet, hub, &KoDataSource::sl_tw_sensor_depth_packet);
+    if (settings_value(QStringLiteral("demo_mode")).toBool()) {
+        m_source_switch->sl_enable_demo();
+        return;
+    }
+    m_source_switch->sl_enable_real();
+    m_data_source->sl_switch_demo_mode();
 }
 
 bool StartUp::load_ui(const QUrl& main_qml)
@@ -124,6 +124,8 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("settings"), m_settings->map());
     context->setContextProperty(QStringLiteral("data_source"), m_data_source.get());
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
+    context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
+    context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
     context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
     context->setContextProperty(QStringLiteral("alarm_monitor"), m_alarm_monitor.get());
     context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());

@@ -8,11 +8,13 @@
 #include <memory>
 
 class AlarmMonitor;
+class DemoModel;
 class KoDataSource;
 class KoSettings;
 class SoundEffectAlarmSound;
 class WindowPlacement;
 class SerialModel;
+class SourceSwitch;
 class QQmlApplicationEngine;
 
 extern const char* const KO_BUILD_VERSION;
@@ -23,8 +25,8 @@ public:
     // Starts the log, applies the words "panel" and "dev", writes the banner and creates
     // the long-lived objects.
     explicit StartUp(const QStringList& arguments);
-    // Shutdown: QML scene first, then the data hub, the serial model, settings store
-    // (which saves settings.json) last.
+    // Shutdown: QML scene first, then the source switch, the data hub, the demonstration
+    // model, the serial model, settings store (which saves settings.json) last.
     ~StartUp();
 
     // Creates the engine, publishes the objects and loads the main file; false when it
@@ -34,18 +36,23 @@ public:
     KoSettings* settings() const { return m_settings.get(); }
     AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
+    DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
+    SourceSwitch* source_switch() const { return m_source_switch.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:
     void start_log(const QStringList& arguments);
     void write_banner();
     void publish_context_properties();
-    void connect_live_source();
+    // The live instruments or the demonstration, by the setting demo_mode.
+    void connect_chosen_source();
 
     std::unique_ptr<KoSettings> m_settings;
     std::unique_ptr<SerialModel> m_serial_model;
+    std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
+    std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;
     std::unique_ptr<WindowPlacement> m_window_placement;

@@ -93,7 +93,7 @@ ApplicationWindow {
         }
         if (is_settings)
             id_stack_view.pop()
-        else if (!id_stack_view.push(settings_page))
+        else if (!_push(settings_page))
             return
         is_settings = !is_settings
     }
@@ -101,8 +101,18 @@ ApplicationWindow {
     function show_screenshots() {
         if (is_screenshot || is_settings)
             return
-        if (id_stack_view.push(screenshot_page))
+        if (_push(screenshot_page))
             is_screenshot = true
+    }
+
+    // A page that cannot be made is logged and nothing changes.
+    function _push(url) {
+        var page = Qt.createComponent(url)
+        if (page.status !== Component.Ready) {
+            console.warn("main.push: страница не создана: " + page.errorString())
+            return false
+        }
+        return id_stack_view.push(page) !== null
     }
 
     // Tension meter errors; demonstration data are not the meter's, so they stay quiet.

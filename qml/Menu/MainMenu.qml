@@ -121,6 +121,7 @@ Item {
     }
 
     Component.onCompleted: {
+        data_source.set_connect_marker_pos(id_chart_cursor)
         _show_tension()
         _show_trawl()
         id_port_tension_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_tens_disactive)
@@ -638,6 +639,20 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: settings.graph_main ? id_main_menu.height * 0.38 : 0
                 visible: settings.graph_main
+
+                // Until the charts can move it, the cursor stands on the newest second,
+                // so the hub shows the present.
+                QtObject {
+                    id: id_chart_cursor
+                    signal sg_marker_time_changed(int _pos_marker)
+                }
+                Connections {
+                    target: data_source
+                    function onGraphUpdate() {
+                        if (!data_source.play_mode)
+                            id_chart_cursor.sg_marker_time_changed(data_source.currentSecondShow)
+                    }
+                }
             }
         }
 

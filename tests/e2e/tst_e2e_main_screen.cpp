@@ -51,8 +51,8 @@ QVector<TraceSecond> read_trace(const QString& path)
             const QString key = match.captured(1);
             const QString value = match.captured(2);
             if (key == "t") second.second = value.toInt();
-            else if (key == "pwrL") second.port_kg = value.toDouble();
-            else if (key == "pwrR") second.starboard_kg = value.toDouble();
+            else if (key == "kgL") second.port_kg = value.toDouble();
+            else if (key == "kgR") second.starboard_kg = value.toDouble();
             else if (key == "LenL") second.port_m = value.toDouble();
             else if (key == "LenR") second.starboard_m = value.toDouble();
             else if (key == "lat") second.latitude = value;
@@ -63,21 +63,29 @@ QVector<TraceSecond> read_trace(const QString& path)
     return trace;
 }
 
-// The filtered value the meter's driver makes of the readings up to `end`.
+// The value the meter's driver makes of the readings up to `end`: tensions are averaged
+// over its filter, lengths taken as they come.
 double filtered(const QVector<TraceSecond>& trace, int end, double TraceSecond::*field)
 {
-    const int begin = std::max(0, end - filter_size + 1);
+    const bool averaged = field == &TraceSecond::port_kg || field == &TraceSecond::starboard_kg;
+    const int begin = averaged ? std::max(0, end - filter_size + 1) : end;
     double sum = 0;
     for (int i = begin; i <= end; ++i)
         sum += trace[i].*field;
     return sum / (end - begin + 1);
 }
 
-// Whether `shown` is what one of the last seconds of the trace gives, within `rounding`.
-bool matches_recent(const QVector<TraceSecond>& trace, double TraceSecond::*field, double scale, double shown,
-                    double rounding)
+// The seconds around the moment the screen was read: its last reading may be up to a
+// second newer than the trace was then, or a few seconds older.
+constexpr int seconds_before = 4;
+constexpr int seconds_after = 2;
+
+// Whether `shown` is what one of the seconds around `read_at` gives, within `rounding`.
+bool matches_recent(const QVector<TraceSecond>& trace, int read_at, double TraceSecond::*field, double scale,
+                    double shown, double rounding)
 {
-    for (int end = std::max(0, int(trace.size()) - 5); end < trace.size(); ++end) {
+    for (int end = std::max(0, read_at - seconds_before); end < std::min(int(trace.size()), read_at + seconds_after);
+         ++end) {
         if (std::fabs(filtered(trace, end, field) / scale - shown) <= rounding)
             return true;
     }
@@ -98,6 +106,16 @@ QString screen_latitude(const QString& trace_latitude)
         .arg(trace_latitude.right(1));
 }
 
+// The values the last seconds of the trace give, for a failure message.
+QString recent(const QVector<TraceSecond>& trace, int read_at, double TraceSecond::*field, double scale)
+{
+    QStringList values;
+    for (int end = std::max(0, read_at - seconds_before); end < std::min(int(trace.size()), read_at + seconds_after);
+         ++end)
+        values << QString::number(filtered(trace, end, field) / scale);
+    return values.join(' ');
+}
+
 double number_in(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
@@ -113,12 +131,17 @@ class TestE2eMainScreen : public QObject {
     std::unique_ptr<StartUp> m_start_up;
     QQuickWindow* m_window = nullptr;
 
+    // Pages and dialogs hang in the item tree, not always in the object tree.
     QQuickItem* item(const char* name) const
     {
-        auto* found = m_window->contentItem()->findChild<QQuickItem*>(QLatin1String(name));
-        if (!found)
-            qWarning() << "no item" << name;
-        return found;
+        QList<QQuickItem*> items{m_window->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* candidate = items.takeFirst();
+            if (candidate->objectName() == QLatin1String(name))
+                return candidate;
+            items += candidate->childItems();
+        }
+        qFatal("no item %s on the main screen", name);
     }
     QString text_of(const char* name) const { return item(name)->property("text").toString(); }
 
@@ -156,6 +179,8 @@ private slots:
     void initTestCase()
     {
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        // The program's own folder name under the data folder.
+        QCoreApplication::setApplicationName(QStringLiteral("warp-monitor"));
         // The monitor's NMEA input port, where the simulator sends.
         const quint16 nmea_in = E2eRig::free_udp_port();
         QString error = m_rig.start_simulator(
@@ -180,26 +205,31 @@ private slots:
     void readouts_follow_the_simulated_tow()
     {
         QTRY_VERIFY_WITH_TIMEOUT(read_trace(m_rig.trace_path()).size() >= 30, 45000);
+        const int read_at = int(read_trace(m_rig.trace_path()).size());
         const QString port_tension = text_of("port_tension_label");
         const QString starboard_tension = text_of("starboard_tension_label");
         const QString port_length = text_of("port_length_label");
         const QString starboard_length = text_of("starboard_length_label");
         const QString latitude = item("position_label")->property("latitude").toString();
+        QTRY_VERIFY_WITH_TIMEOUT(read_trace(m_rig.trace_path()).size() >= read_at + seconds_after, 5000);
         const QVector<TraceSecond> trace = read_trace(m_rig.trace_path());
 
         QVERIFY2(port_tension.endsWith(" t"), qPrintable(port_tension));
-        QVERIFY2(matches_recent(trace, &TraceSecond::port_kg, 1000, number_in(port_tension), 0.051),
-                 qPrintable(port_tension));
-        QVERIFY2(matches_recent(trace, &TraceSecond::starboard_kg, 1000, number_in(starboard_tension), 0.051),
-                 qPrintable(starboard_tension));
-        QVERIFY2(matches_recent(trace, &TraceSecond::port_m, 1, number_in(port_length), 1), qPrintable(port_length));
-        QVERIFY2(matches_recent(trace, &TraceSecond::starboard_m, 1, number_in(starboard_length), 1),
-                 qPrintable(starboard_length));
+        const auto check = [&trace, read_at](double TraceSecond::*field, double scale, const QString& shown,
+                                             double rounding) {
+            return matches_recent(trace, read_at, field, scale, number_in(shown), rounding)
+                ? QString()
+                : shown + QStringLiteral(" is none of ") + recent(trace, read_at, field, scale);
+        };
+        QCOMPARE(check(&TraceSecond::port_kg, 1000, port_tension, 0.051), QString());
+        QCOMPARE(check(&TraceSecond::starboard_kg, 1000, starboard_tension, 0.051), QString());
+        QCOMPARE(check(&TraceSecond::port_m, 1, port_length, 1), QString());
+        QCOMPARE(check(&TraceSecond::starboard_m, 1, starboard_length, 1), QString());
         QVERIFY2(trace.last().port_m > 0, "the warps were not paid out");
-        QStringList recent;
-        for (int i = std::max(0, int(trace.size()) - 4); i < trace.size(); ++i)
-            recent << screen_latitude(trace[i].latitude);
-        QVERIFY2(recent.contains(latitude), qPrintable(latitude + " not in " + recent.join(' ')));
+        QStringList latitudes;
+        for (int i = std::max(0, read_at - seconds_before); i < std::min(int(trace.size()), read_at + seconds_after); ++i)
+            latitudes << screen_latitude(trace[i].latitude);
+        QVERIFY2(latitudes.contains(latitude), qPrintable(latitude + " not in " + latitudes.join(' ')));
     }
 
     void tension_over_its_limit_flashes_its_label()

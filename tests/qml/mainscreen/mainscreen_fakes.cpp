@@ -30,7 +30,7 @@ AlarmMonitor* monitor()
     Fakes& all = fakes();
     if (!all.monitor) {
         all.monitor = std::make_unique<AlarmMonitor>(&all.sounds.sound, all.sounds.folder_url());
-        QObject::connect(&all.serial_model.device, &FakeTensionDevice::sg_clear_min_len_alarm, all.monitor.get(),
+        QObject::connect(all.serial_model.device, &FakeTensionDevice::sg_clear_min_len_alarm, all.monitor.get(),
                          &AlarmMonitor::set_alarm_len_disactive);
     }
     return all.monitor.get();

@@ -12,7 +12,9 @@
 
 class FakeTensionDevice : public QObject {
     Q_OBJECT
+    using QObject::QObject;
     Q_PROPERTY(bool connected MEMBER connected NOTIFY connectedChanged)
+    Q_PROPERTY(int zero_length_requests MEMBER zero_length_requests)
 public:
     bool connected = true;
     int zero_length_requests = 0;
@@ -33,9 +35,10 @@ public slots:
 class FakeSerialModel : public QObject {
     Q_OBJECT
 public:
-    FakeTensionDevice device;
+    // A child, as in the program, so that QML never takes it over.
+    FakeTensionDevice* device = new FakeTensionDevice(this);
 public slots:
-    QObject* get_tension_device() { return &device; }
+    QObject* get_tension_device() { return device; }
 };
 
 class FakeDemoModel : public QObject {
@@ -98,6 +101,7 @@ public:
     bool near_bottom = false;
     int pause_count = 0;
     QVariantList saves;
+    QObject* marker_cursor = nullptr;
 
 signals:
     void graphUpdate();
@@ -123,6 +127,7 @@ public slots:
     float get_live_r_length() const { return live.value("r_length").toFloat(); }
     bool is_warning_trawl_depth() const { return near_bottom; }
     void pause_update() { ++pause_count; }
+    void set_connect_marker_pos(QObject* cursor) { marker_cursor = cursor; }
     void enable_save(bool on) { saves.append(on); }
 
     void set_mode(bool playing, bool shows_live)

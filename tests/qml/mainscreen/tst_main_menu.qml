@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 
 TestCase {
@@ -31,6 +32,24 @@ TestCase {
         alarm_sounds.reset()
     }
 
+    // One page for all the tests, as the program keeps one main screen for its whole run.
+    function initTestCase() {
+        var component = Qt.createComponent("qrc:/imports/Menu/MainMenu.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        // The test case itself is not shown: the page goes into the test window.
+        var window = test_case.Window.window
+        window.width = 1280
+        window.height = 1024
+        page = component.createObject(window.contentItem, { width: 1280, height: 1024 })
+        verify(page !== null)
+        waitForRendering(page)
+    }
+
+    function cleanupTestCase() {
+        page.destroy()
+        wait(0)
+    }
+
     function init() {
         quiet_alarms()
         settings.sound_alarm = true
@@ -41,17 +60,13 @@ TestCase {
         data_source.set_validity(true, true)
         serial_model.get_tension_device().set_connected(true)
         demo_model.set_started(false)
-        var component = Qt.createComponent("qrc:/imports/Menu/MainMenu.qml")
-        verify(component.status === Component.Ready, component.errorString())
-        page = component.createObject(test_case, { width: 1280, height: 1024 })
-        verify(page !== null)
-        waitForRendering(page)
+        data_source.new_tension()
     }
 
     function cleanup() {
-        page.destroy()
-        wait(0)
-        page = null
+        // A dialog still fading out when its page goes leaks inside the toolkit.
+        tryCompare(page.dialog_zero_length, "visible", false)
+        tryCompare(page.dialog_saving, "visible", false)
         quiet_alarms()
         settings.sound_alarm = false
     }
@@ -60,7 +75,7 @@ TestCase {
         return !Qt.colorEqual(label.color, label.bkg_color)
     }
 
-    function alarms_data() {
+    function test_alarms_data() {
         var kinds = [
             { name: "port tension", key: "max_tension_alarm", limit_key: "max_tension_alarm_val", limit: 5,
               over: { l_tension: 6 }, label: "port_tension_label", sound: 0 },

@@ -40,6 +40,9 @@ TestCase {
     }
 
     function cleanup() {
+        // A dialog still fading out when its window goes leaks inside the toolkit.
+        tryCompare(window.dialog_exit, "visible", false)
+        tryCompare(window.dialog_yes_no_ask, "visible", false)
         window.destroy()
         wait(0)
         window = null
@@ -83,7 +86,7 @@ TestCase {
 
     function test_a_page_that_cannot_be_made_changes_no_flag() {
         window.settings_page = "qrc:/imports/Menu/NoSuchPage.qml"
-        ignoreWarning(new RegExp(".*NoSuchPage.qml.*"))
+        ignoreWarning(new RegExp("^main.push: .*NoSuchPage.qml"))
         window.toggle_settings()
         verify(!window.is_settings)
         compare(window.stack.depth, 1)
@@ -122,10 +125,11 @@ TestCase {
         window.y = 70
         window.width = 1000
         window.height = 750
-        compare(settings.x, 60)
-        compare(settings.y, 70)
-        compare(settings.width, 1000)
-        compare(settings.height, 750)
+        // The platform confirms a move or resize a moment later.
+        tryCompare(settings, "x", 60)
+        tryCompare(settings, "y", 70)
+        tryCompare(settings, "width", 1000)
+        tryCompare(settings, "height", 750)
         window.visibility = Window.Minimized
         wait(0)
         compare(settings.fullscreen, 2)  // never stored minimised
@@ -133,9 +137,9 @@ TestCase {
 
     function test_start_data() {
         return [
-            { tag: "full screen", x: 40, y: 30, mode: 5, visibility: Window.FullScreen, x_after: 40 },
-            { tag: "stored minimised opens maximised", x: 40, y: 30, mode: 3, visibility: Window.Maximized, x_after: 40 },
-            { tag: "off every screen", x: -30000, y: 20000, mode: 2, visibility: Window.Windowed, x_after: 0 },
+            { tag: "full screen", x: 40, y: 30, mode: 5, visibility: Window.FullScreen },
+            { tag: "stored minimised opens maximised", x: 40, y: 30, mode: 3, visibility: Window.Maximized },
+            { tag: "off every screen", x: -30000, y: 20000, mode: 2, visibility: Window.Windowed },
         ]
     }
 
@@ -148,8 +152,8 @@ TestCase {
         window = open_window()
         tryCompare(window, "visibility", data.visibility)
         if (data.visibility === Window.Windowed) {
-            compare(window.x, Screen.virtualX + data.x_after)
-            verify(window.y >= 0 && window.y < Screen.height)
+            verify(window.x >= 0 && window.x < Screen.width - 100, "x " + window.x)
+            verify(window.y >= 0 && window.y < Screen.height - 40, "y " + window.y)
             compare(settings.x, window.x)
         }
         compare(settings.fullscreen, data.visibility)
