@@ -14,6 +14,9 @@ ComboBox {
     }
 
     editable: false
+    // Room for the arrow at the right, so that a long text never runs under it.
+    leftPadding: 5
+    rightPadding: indicator.visible ? 37 : 5
 
     indicator: KoComboArrow {
         id: arrow
@@ -25,8 +28,6 @@ ComboBox {
     }
 
     contentItem: Text {
-        leftPadding: 5
-        rightPadding: 5
         text: control.displayText + control.text_si
         font: control.font
         color: Theme.colors.main

@@ -21,6 +21,9 @@ ComboBox {
     }
 
     editable: false
+    // Room for the arrow at the right, so that a long text never runs under it.
+    leftPadding: 5
+    rightPadding: indicator.visible ? 37 : 5
     currentIndex: -1
     implicitHeight: fontPixelSize
     hoverEnabled: true

@@ -10,6 +10,8 @@ GridLayout {
     property var edit_digit_cb: undefined
 
     columns: 4
+    // A layout inside a layout would fill the height by default: keep the row's own.
+    Layout.fillHeight: false
 
     function set_ip(ip) {
         const parts = String(ip).split(".")

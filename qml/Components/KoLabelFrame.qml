@@ -14,6 +14,8 @@ Rectangle {
 
     Text {
         anchors.fill: parent
+        // Off the border, so that a fitted text never touches it.
+        anchors.margins: 3
         text: frame.txt
         color: frame.text_color
         font.family: Theme.defaultFont

@@ -20,6 +20,8 @@ RowLayout {
     property real current_step: kf_step
 
     opacity: enabled ? 1 : 0.5
+    // A layout inside a layout would fill the height by default: keep the row's own.
+    Layout.fillHeight: false
 
     function start(step_direction) {
         repeat.interval = interval_change

@@ -39,11 +39,12 @@ ToolButton {
             opacity: control.enabled ? 1 : 0.5
         }
         Text {
-            anchors.fill: parent
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
-            anchors.topMargin: 2
-            anchors.bottomMargin: 2
+            // Margins of 10 along the text and 2 across it; a text turned upright gets
+            // the button's long side to fit into.
+            readonly property bool upright: Math.abs(control.rot_text % 180) === 90
+            anchors.centerIn: parent
+            width: Math.max(0, (upright ? parent.height : parent.width) - 20)
+            height: Math.max(0, (upright ? parent.width : parent.height) - 4)
             visible: control.txt !== ""
             text: control.txt
             color: Theme.colors.main

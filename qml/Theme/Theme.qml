@@ -62,12 +62,15 @@ Item {
 
     signal changed()
 
+    // Every change of the theme, also a direct one, tells the canvases to repaint.
+    onThemeChoosedChanged: changed()
+
     function nextTheme() {
         // Any value beyond the four themes shows the inverted night, so the day is the
-        // one after it, as after 3.
-        themeChoosed = (themeChoosed >= 0 && themeChoosed < 3) ? themeChoosed + 1 : 0
-        settings.theme = themeChoosed
-        changed()
+        // one after it, as after 3. Stored first, so that listeners read the new value.
+        const next = (themeChoosed >= 0 && themeChoosed < 3) ? themeChoosed + 1 : 0
+        settings.theme = next
+        themeChoosed = next
     }
 
     // A hand-edited file may hold a text, a fraction or nothing usable; any number
@@ -85,7 +88,10 @@ Item {
     }
 
     Component.onCompleted: {
-        themeChoosed = storedTheme()
-        changed()
+        const stored = storedTheme()
+        if (stored === themeChoosed)
+            changed()
+        else
+            themeChoosed = stored
     }
 }

@@ -44,16 +44,17 @@ void chart_axes(QPainter& p)
 
 void corners(QPainter& p, bool outward)
 {
-    // Four corner brackets pointing away from (full screen) or towards (window) the middle.
-    const qreal a = outward ? 12 : 38;
-    const qreal b = outward ? 38 : 12;
+    // Four corner brackets: at the frame's corners for full screen, turned round near
+    // the middle for the window.
     for (int sx : {-1, 1}) {
         for (int sy : {-1, 1}) {
-            const QPointF corner(50 + sx * (50 - a), 50 + sy * (50 - a));
+            const qreal corner = outward ? 38 : 12;
+            const qreal arm = outward ? 26 : -26;
+            const QPointF c(50 + sx * corner, 50 + sy * corner);
             QPainterPath path;
-            path.moveTo(corner.x(), corner.y() - sy * (b - a) * (outward ? 1 : -1));
-            path.lineTo(corner);
-            path.lineTo(corner.x() - sx * (b - a) * (outward ? 1 : -1), corner.y());
+            path.moveTo(c.x(), c.y() - sy * arm);
+            path.lineTo(c);
+            path.lineTo(c.x() - sx * arm, c.y());
             p.drawPath(path);
         }
     }

@@ -21,7 +21,7 @@ std::vector<KoQmlHarness::ContextSetup>& context_setups()
 
 } // namespace
 
-KoQmlHarness::KoQmlHarness()
+KoQmlHarness::KoQmlHarness(const QString& test_folder) : m_test_folder(test_folder)
 {
     // The store reads and writes settings.json under the data folder: keep it out of
     // the user's home and start every run from the defaults.
@@ -45,7 +45,7 @@ void KoQmlHarness::prepare_engine(QQmlEngine* engine)
 {
     if (!m_settings) {
         m_settings = std::make_unique<KoSettings>();
-        m_support = std::make_unique<KoQmlTestSupport>(this, m_home.path());
+        m_support = std::make_unique<KoQmlTestSupport>(this, m_home.path(), m_test_folder);
     }
     engine->addImportPath(QStringLiteral(":/imports"));
     QQmlContext* context = engine->rootContext();

@@ -5,6 +5,7 @@
 // GUI thread only.
 
 #include <QObject>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -20,7 +21,8 @@ class KoQmlHarness : public QObject {
 public:
     using ContextSetup = std::function<void(QQmlEngine*)>;
 
-    KoQmlHarness();
+    // `test_folder`: where the program's tst_*.qml files and their data live.
+    explicit KoQmlHarness(const QString& test_folder);
     ~KoQmlHarness() override;
 
     // A test folder's own context properties (fakes of models and the like), applied to
@@ -36,6 +38,7 @@ public slots:
     void cleanupTestCase();
 
 private:
+    QString m_test_folder;
     QTemporaryDir m_home;
     std::unique_ptr<KoSettings> m_settings;
     std::unique_ptr<KoQmlTestSupport> m_support;

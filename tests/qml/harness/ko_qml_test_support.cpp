@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,8 +13,9 @@
 #include <cstdlib>
 #include <memory>
 
-KoQmlTestSupport::KoQmlTestSupport(KoQmlHarness* harness, const QString& temp_folder)
-    : m_harness(harness), m_temp_folder(temp_folder)
+KoQmlTestSupport::KoQmlTestSupport(KoQmlHarness* harness, const QString& temp_folder,
+                                   const QString& test_folder)
+    : m_harness(harness), m_temp_folder(temp_folder), m_test_folder(test_folder)
 {
 }
 
@@ -82,4 +84,15 @@ double KoQmlTestSupport::share_differing(const QVariant& image, const QString& r
         }
     }
     return double(differing) / (qint64(picture.width()) * picture.height());
+}
+
+QString KoQmlTestSupport::environment(const QString& name) const
+{
+    return qEnvironmentVariable(name.toUtf8().constData());
+}
+
+bool KoQmlTestSupport::save_image(const QVariant& image, const QString& path) const
+{
+    QDir().mkpath(QFileInfo(path).path());
+    return image.value<QImage>().save(path);
 }

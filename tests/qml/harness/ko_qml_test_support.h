@@ -13,7 +13,7 @@ class KoQmlHarness;
 class KoQmlTestSupport : public QObject {
     Q_OBJECT
 public:
-    explicit KoQmlTestSupport(KoQmlHarness* harness, const QString& temp_folder);
+    KoQmlTestSupport(KoQmlHarness* harness, const QString& temp_folder, const QString& test_folder);
 
     // Creates `qml` (a component's source text) in a new engine set up like the test's
     // and returns its property `name`, or undefined when the component fails.
@@ -26,6 +26,11 @@ public:
     // The file URL of a local path, built the way the program builds them.
     Q_INVOKABLE QString file_url(const QString& path) const;
     Q_INVOKABLE bool file_exists(const QString& path) const;
+    // The folder of the test program's tst_*.qml files, for data kept beside them.
+    Q_INVOKABLE QString test_folder() const { return m_test_folder; }
+    // An environment variable's value, empty when unset.
+    Q_INVOKABLE QString environment(const QString& name) const;
+    Q_INVOKABLE bool save_image(const QVariant& image, const QString& path) const;
 
     // Pictures from Item.grabToImage (result.image), which works on every platform
     // plugin, unlike a window grab on the offscreen one.
@@ -38,4 +43,5 @@ public:
 private:
     KoQmlHarness* m_harness;
     QString m_temp_folder;
+    QString m_test_folder;
 };

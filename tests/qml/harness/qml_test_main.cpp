@@ -8,6 +8,6 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    KoQmlHarness harness;
+    KoQmlHarness harness(QStringLiteral(KO_QML_TEST_DIR));
     return quick_test_main_with_setup(argc, argv, KO_QML_TEST_NAME, KO_QML_TEST_DIR, &harness);
 }

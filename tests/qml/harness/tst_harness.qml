@@ -26,10 +26,20 @@ TestCase {
         compare(ko_test.value_in_fresh_engine("import QtQuick 2.15; Nonsense {}", "v"), undefined)
     }
 
-    function test_file_url_keeps_special_characters_in_the_path() {
-        const folder = ko_test.make_folder("a#b c")
-        const url = ko_test.file_url(folder + "/x.png")
-        verify(url.indexOf("%23") > 0, url)
-        verify(url.indexOf("#") < 0, url)
+    Component {
+        id: imageComponent
+        Image { asynchronous: false }
+    }
+
+    // A "#" or a space in a folder name: only a URL built from the local path finds
+    // the file; text glued to "file://" cuts the path at the "#".
+    function test_local_file_url_with_special_characters() {
+        const folder = ko_test.make_folder("logs #2 copy")
+        verify(ko_test.copy_file(":/imports/DayTheme/img/logo.png", folder + "/logo.png"))
+        const proper = createTemporaryObject(imageComponent, null, { source: ko_test.file_url(folder + "/logo.png") })
+        compare(proper.status, Image.Ready)
+        ignoreWarning(/.*Cannot open.*/)
+        const glued = createTemporaryObject(imageComponent, null, { source: "file://" + folder + "/logo.png" })
+        compare(glued.status, Image.Error)
     }
 }

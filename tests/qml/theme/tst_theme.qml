@@ -64,9 +64,23 @@ TestCase {
         Theme.themeChoosed = data.from
         settings.theme = data.from
         changedSpy.clear()
+        let storedWhenSignalled
+        const listener = function() { storedWhenSignalled = settings.theme }
+        Theme.changed.connect(listener)
         Theme.nextTheme()
+        Theme.changed.disconnect(listener)
         compare(Theme.themeChoosed, data.next)
         compare(settings.theme, data.next)
+        compare(changedSpy.count, 1)
+        compare(storedWhenSignalled, data.next)
+    }
+
+    function test_a_direct_change_also_signals() {
+        Theme.themeChoosed = 1
+        changedSpy.clear()
+        Theme.themeChoosed = 2
+        compare(changedSpy.count, 1)
+        Theme.themeChoosed = 2
         compare(changedSpy.count, 1)
     }
 
