@@ -96,6 +96,12 @@ Item {
             function onSg_tensor_packet() { id_side.refresh() }
             function onConnectedChanged() { id_side.refresh() }
         }
+        // Refreshed with each reading the hub takes in, like the main screen.
+        Connections {
+            target: typeof data_source !== "undefined" ? data_source : null
+            ignoreUnknownSignals: true
+            function onSg_new_tension_data() { id_side.refresh() }
+        }
 
         GridLayout {
             anchors.fill: parent

@@ -10,7 +10,8 @@
 
 class TestMainWindowExit : public QObject {
     Q_OBJECT
-    KoQmlHarness m_harness;
+    // This test reads no files of its own folder.
+    KoQmlHarness m_harness{QString()};
 
     // The dialog's buttons are items in its content item's tree.
     static QObject* button(QObject* dialog, const char* name)
