@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,26 @@ QMutex& log_mutex()
     static QMutex mutex;
     return mutex;
 }
+
+// Set while this thread holds the log's mutex. Whatever runs under it may itself emit a
+// Qt message; the handler must then not wait for the mutex this thread already holds.
+thread_local bool t_holds_log_lock = false;
+
+// The log's mutex, marked as held by this thread for as long as it is.
+class LogLock {
+public:
+    LogLock()
+        : m_lock(&log_mutex())
+    {
+        t_holds_log_lock = true;
+    }
+    ~LogLock() { t_holds_log_lock = false; }
+    LogLock(const LogLock&) = delete;
+    LogLock& operator=(const LogLock&) = delete;
+
+private:
+    QMutexLocker m_lock;
+};
 
 QString with_source(const char* format, const QMessageLogContext& context, const QString& message)
 {
@@ -42,9 +63,12 @@ cAppLog* cAppLog::instance()
 
 void cAppLog::init(const QString& folder, const QString& file_name, bool memory_report)
 {
-    QMutexLocker lock(&log_mutex());
-    m_enabled = true;
-    m_file_path = folder + file_name;
+    {
+        const LogLock lock;
+        m_enabled = true;
+        m_file_path = folder + file_name;
+    }
+    // Outside the lock: mkpath warns about an empty name, and that warning is logged.
     QDir().mkpath(folder);
     if (memory_report) {
         m_memory_timer.setInterval(30000);
@@ -54,7 +78,7 @@ void cAppLog::init(const QString& folder, const QString& file_name, bool memory_
 
 void cAppLog::set_dev_mode(bool on)
 {
-    QMutexLocker lock(&log_mutex());
+    const LogLock lock;
     m_dev_mode = on;
 }
 
@@ -82,8 +106,13 @@ QString cAppLog::format_text(QtMsgType type, const QMessageLogContext& context,
 void cAppLog::handle_message(QtMsgType type, const QMessageLogContext& context,
                              const QString& message)
 {
+    if (t_holds_log_lock) {
+        // Raised by the log's own work: to the console, never into a second lock.
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        return;
+    }
     cAppLog* log = instance();
-    QMutexLocker lock(&log_mutex());
+    const LogLock lock;
     if (!log->m_enabled)
         return;
     const QString text = format_text(type, context, message, log->m_dev_mode);

@@ -59,13 +59,11 @@ protected:
     // Set by the speed decoder, which takes its formatters from every talker.
     void set_any_talker(bool any_talker) { m_any_talker = any_talker; }
 
-    // Field n, or field 0 when the sentence has fewer fields. Inline: the decoders read
-    // several fields of every sentence they accept.
+    // Field n; an empty field when a line cut short has fewer fields. Inline: the
+    // decoders read several fields of every sentence they accept.
     static const std::string& field(const Sentence& ns, std::size_t n)
     {
-        if (n < ns.fields.size())
-            return ns.fields[n];
-        return ns.fields.empty() ? no_field() : ns.fields.front();
+        return n < ns.fields.size() ? ns.fields[n] : no_field();
     }
     // Numbers as the C library's strtof/strtod/strtol read them in the C locale: leading
     // blanks skipped, the longest numeric prefix taken. False for an empty field, no

@@ -12,6 +12,15 @@ namespace {
 // RtlGetVersion is not subject to the manifest-based version lie of GetVersionEx.
 using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
 
+// GetProcAddress gives every export the one type FARPROC; the caller names the export's
+// real signature. The way through Qt's generic QFunctionPointer, void (*)(), is the
+// conversion compilers accept between unrelated function types without a complaint.
+template <typename Function>
+Function exported_function(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<QFunctionPointer>(GetProcAddress(module, name)));
+}
+
 BOOL WINAPI on_console_event(DWORD event)
 {
     switch (event) {
@@ -46,9 +55,7 @@ OsVersion os_version()
     OsVersion version;
     version.system_name = QStringLiteral("Windows");
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    auto rtl_get_version = ntdll
-        ? reinterpret_cast<RtlGetVersionFunction>(GetProcAddress(ntdll, "RtlGetVersion"))
-        : nullptr;
+    auto rtl_get_version = ntdll ? exported_function<RtlGetVersionFunction>(ntdll, "RtlGetVersion") : nullptr;
     if (!rtl_get_version) {
         version.error_code = GetLastError();
         return version;

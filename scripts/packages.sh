@@ -13,10 +13,12 @@ KO_RUN_PACKAGES=(
 )
 
 # What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,
-# Google Benchmark, the locales for the comma-decimal tests and the X server that the
-# screen pictures are rendered on.
+# Google Benchmark, the locales for the comma-decimal tests, the X server that the
+# screen pictures are rendered on and the MinGW-w64 cross compiler that checks the
+# Windows side of the platform layer.
 KO_TEST_PACKAGES=(
     clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales xvfb xauth
+    g++-mingw-w64-x86-64-posix
 )
 
 ko_install_packages() {

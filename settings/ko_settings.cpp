@@ -15,8 +15,11 @@
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
 #include <QQuickWindow>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -136,6 +139,20 @@ const QList<Default>& other_defaults()
     return defaults;
 }
 
+// The keys QML binds to: those of the tables above.
+const QSet<QString>& table_keys()
+{
+    static const QSet<QString> keys = [] {
+        QSet<QString> all;
+        for (const QList<Default>* defaults : {&window_defaults(), &other_defaults()}) {
+            for (const Default& entry : *defaults)
+                all.insert(QString::fromLatin1(entry.key));
+        }
+        return all;
+    }();
+    return keys;
+}
+
 QJsonValue to_json(QVariant value)
 {
     if (value.userType() == qMetaTypeId<QJSValue>())
@@ -186,6 +203,24 @@ void KoSettings::set_engine(QQmlEngine* engine)
     m_engine = engine;
 }
 
+QVariant KoSettings::value(const QString& key) const
+{
+    return table_keys().contains(key) ? m_map->value(key) : m_other_values.value(key);
+}
+
+void KoSettings::set_value(const QString& key, const QVariant& value)
+{
+    if (table_keys().contains(key))
+        m_map->insert(key, value);
+    else
+        m_other_values.insert(key, value);
+}
+
+bool KoSettings::contains(const QString& key) const
+{
+    return table_keys().contains(key) ? m_map->contains(key) : m_other_values.contains(key);
+}
+
 void KoSettings::inititialize(bool _b_factory_reset)
 {
     if (!_b_factory_reset) {
@@ -194,16 +229,24 @@ void KoSettings::inititialize(bool _b_factory_reset)
     }
     for (const Default& entry : other_defaults())
         m_map->insert(QString::fromLatin1(entry.key), entry.value);
+    // The installation's values (meter check values, demonstration mode) outlast a reset.
+    if (_b_factory_reset)
+        load_static_settings();
 }
 
 bool KoSettings::save_settings()
 {
+    QStringList keys = m_map->keys() + m_other_values.keys();
+    // In ascending order each key lands at the end of the object: no shifting of the rest.
+    std::sort(keys.begin(), keys.end());
     QJsonObject object;
-    for (const QString& key : m_map->keys())
-        object.insert(key, to_json(m_map->value(key)));
+    for (const QString& key : qAsConst(keys))
+        object.insert(key, to_json(value(key)));
 
     const QString path = user_file_path();
     QDir().mkpath(QFileInfo(path).path());
+    if (m_user_file_unreadable && !keep_unreadable_user_file(path))
+        return false;
     const QString error = write_file_atomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!error.isEmpty()) {
         qCritical() << "KoSettings.save_settings невозможно сохранить настройки в файл: " << path;
@@ -212,10 +255,27 @@ bool KoSettings::save_settings()
     return true;
 }
 
+// The hand edit with one typo still holds every port and calibration: it moves aside,
+// replacing an older copy, instead of being overwritten by the defaults.
+bool KoSettings::keep_unreadable_user_file(const QString& path)
+{
+    const QString kept = path + QStringLiteral(".unreadable");
+    QFile::remove(kept);
+    if (!QFile::rename(path, kept)) {
+        qCritical() << "KoSettings.save_settings невозможно сохранить нечитаемый файл настроек как: " << kept;
+        return false;
+    }
+    m_user_file_unreadable = false;
+    qWarning() << "KoSettings.save_settings нечитаемый файл настроек сохранён как: " << kept;
+    return true;
+}
+
 void KoSettings::load_settings()
 {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/"));
-    overlay_file(user_file_path());
+    const FileRead read = overlay_file(user_file_path());
+    if (read != FileRead::missing)
+        m_user_file_unreadable = read == FileRead::unreadable;
 }
 
 void KoSettings::load_static_settings()
@@ -223,15 +283,21 @@ void KoSettings::load_static_settings()
     overlay_file(static_file_path());
 }
 
-void KoSettings::overlay_file(const QString& path)
+KoSettings::FileRead KoSettings::overlay_file(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    // A document that fails to parse or is not an object gives an empty map: ignored whole.
-    const QVariantMap members = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
-    for (auto it = members.cbegin(); it != members.cend(); ++it)
-        m_map->insert(it.key(), it.value());
+        return QFileInfo(path).isFile() ? FileRead::unreadable : FileRead::missing;
+    const QByteArray bytes = file.readAll();
+    // A document that fails to parse or is not an object is ignored whole. An empty file
+    // holds nothing worth keeping.
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        return bytes.trimmed().isEmpty() ? FileRead::missing : FileRead::unreadable;
+    const QJsonObject members = document.object();
+    for (auto it = members.constBegin(); it != members.constEnd(); ++it)
+        set_value(it.key(), it.value().toVariant());
+    return FileRead::read;
 }
 
 void KoSettings::change_language(QString _lang)
@@ -308,19 +374,19 @@ QStringList KoSettings::get_nmea_devices()
 QVariant settings_value(const QString& key)
 {
     KoSettings* store = KoSettings::instance();
-    return store ? store->map()->value(key) : QVariant();
+    return store ? store->value(key) : QVariant();
 }
 
 void settings_set_value(const QString& key, const QVariant& value)
 {
     if (KoSettings* store = KoSettings::instance())
-        store->map()->insert(key, value);
+        store->set_value(key, value);
 }
 
 bool settings_contains(const QString& key)
 {
     KoSettings* store = KoSettings::instance();
-    return store && store->map()->contains(key);
+    return store && store->contains(key);
 }
 
 QByteArray settings_bytes_value(const QString& key)

@@ -3,6 +3,7 @@
 // from defaults, settings.json and ssettings.json, saved back to settings.json.
 // GUI thread only, like the free accessors below.
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTranslator>
@@ -19,7 +20,13 @@ public:
     ~KoSettings() override;
 
     void set_engine(QQmlEngine* engine);
+    // The keys of the settings tables, as QML properties.
     QQmlPropertyMap* map() const { return m_map; }
+
+    // Every key, those QML binds to and the others (port sets, keys of other versions).
+    QVariant value(const QString& key) const;
+    void set_value(const QString& key, const QVariant& value);
+    bool contains(const QString& key) const;
 
     static KoSettings* instance();
     static QString user_file_path();
@@ -53,13 +60,20 @@ public slots:
     QStringList get_nmea_devices();
 
 private:
-    void overlay_file(const QString& path);
+    enum class FileRead { missing, unreadable, read };
+    FileRead overlay_file(const QString& path);
+    bool keep_unreadable_user_file(const QString& path);
 
     QTranslator m_translator;
     QQmlEngine* m_engine = nullptr;
     QQmlPropertyMap* m_map = nullptr;
     Screenshots* m_screenshots = nullptr;
     bool m_file_final = false;
+    // Keys outside the settings tables. A property map rebuilds its meta-object for
+    // every new key, so thousands of them would make each start quadratically slower.
+    QHash<QString, QVariant> m_other_values;
+    // settings.json held something that did not parse: kept aside before the first save.
+    bool m_user_file_unreadable = false;
 };
 
 // Access to the one store by key; harmless when no store exists.

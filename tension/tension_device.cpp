@@ -6,10 +6,12 @@
 #include "tension/tension_json_decoder.h"
 #include "tension/tension_line_decoder.h"
 
-#include <QDateTime>
+#include <QDebug>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace {
 
@@ -17,6 +19,17 @@ const QString manager_name = QStringLiteral("tension_device_mgr_port");
 const QString default_serial_speed = QStringLiteral("9600");
 // The interval command is sent again once this much poll time has passed since the last.
 constexpr int resend_command_after_ms = 7000;
+// A poll period shorter than this, 0 above all, would keep the GUI thread busy polling.
+constexpr int shortest_poll_interval_ms = 100;
+constexpr int default_poll_interval_ms = 1000;
+
+// Elapsed times between readings: a step of the wall clock (GPS, NTP) must not show up
+// as a warp standing still or racing.
+qint64 monotonic_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 struct TickThresholds {
     int clear_rx;
@@ -40,13 +53,13 @@ TickThresholds thresholds_for(int poll_interval_ms)
 TensionDevice::TensionDevice(QObject* parent)
     : QObject(parent)
     , m_port_manager(new PortManager(this))
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_clock(&monotonic_ms)
 {
     m_poll_timer.setObjectName(QStringLiteral("tension_poll_timer"));
     m_poll_timer.setParent(this);
     m_calibration.load_settings();
     m_swap_sides = settings_value(QStringLiteral("wire_vice_versa")).toBool();
-    m_poll_timer.setInterval(settings_value(QStringLiteral("tension_interval")).toInt());
+    m_poll_timer.setInterval(checked_interval(settings_value(QStringLiteral("tension_interval"))));
 
     m_port_manager->setObjectName(manager_name);
     m_port_manager->restore_ports();
@@ -197,7 +210,7 @@ PortManager* TensionDevice::get_port_mgr()
 void TensionDevice::set_interval(int _mssec)
 {
     m_missed_ticks = 0;
-    m_poll_timer.setInterval(_mssec);
+    m_poll_timer.setInterval(checked_interval(_mssec));
     if (m_connected && !use_line_protocol())
         send_interval_command();
 }
@@ -330,6 +343,23 @@ bool TensionDevice::use_line_protocol() const
 int TensionDevice::poll_interval() const
 {
     return m_poll_timer.interval();
+}
+
+int TensionDevice::checked_interval(const QVariant& interval_ms)
+{
+    bool ok = false;
+    const double ms = interval_ms.toDouble(&ok);
+    if (ok && ms >= shortest_poll_interval_ms && ms <= std::numeric_limits<int>::max()) {
+        m_rejected_interval.clear();
+        return int(ms);
+    }
+    const QString text = interval_ms.toString();
+    if (text != m_rejected_interval) {
+        m_rejected_interval = text;
+        qWarning() << "TensionDevice.set_interval недопустимый интервал опроса, используется"
+                   << default_poll_interval_ms << "мс:" << text;
+    }
+    return default_poll_interval_ms;
 }
 
 void TensionDevice::send_interval_command()

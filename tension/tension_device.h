@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
 
@@ -52,7 +53,8 @@ public:
     void set_scale_length_left(float value);
     void set_scale_length_right(float value);
 
-    // The time of a reading in milliseconds since the epoch; the wall clock by default.
+    // The time of a reading in milliseconds on a clock that never steps back or jumps;
+    // the system's monotonic clock by default.
     void set_clock(Clock clock);
     // The port in use; null after the settings page deleted it and added none.
     Port* port() const;
@@ -104,6 +106,9 @@ private:
     void follow_port_set();
     bool use_line_protocol() const;
     int poll_interval() const;
+    // The poll period to use for a set one: the default for one too short or not a
+    // number, logged once while the same value keeps coming.
+    int checked_interval(const QVariant& interval_ms);
     void send_interval_command();
     void process_reading();
     void finish_reading(Announcements& announce);
@@ -127,5 +132,6 @@ private:
     bool m_connected = false;
     bool m_length_reset_requested = false;
     bool m_swap_sides = false;
+    QString m_rejected_interval;
     Clock m_clock;
 };

@@ -180,6 +180,38 @@ private slots:
             QVERIFY2(whole.match(line).hasMatch(), qPrintable(line));
     }
 
+    void warning_call_site_carries_file_and_line()
+    {
+        // Built in the debug and in the release configuration: both keep the context.
+        cAppLog::instance()->set_dev_mode(true);
+        const int line = __LINE__ + 1;
+        qWarning("from a call site");
+        QCOMPARE(bodies(m_path), QStringLiteral("W: 'from a call site' \n\t\t\tfile : '%1'' line: '%2'\n")
+                                     .arg(QString::fromUtf8(__FILE__))
+                                     .arg(line));
+    }
+
+    void init_never_waits_for_itself()
+    {
+        // An empty folder name makes mkpath warn while the log starts; the warning is
+        // logged like any other.
+        QTemporaryDir cwd;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KO_LOG_INIT_CHILD"), QStringLiteral("log.txt"));
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(cwd.path());
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        const bool finished = child.waitForFinished(30000);
+        if (!finished)
+            child.kill();
+        QVERIFY2(finished, "the log waited for its own lock");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString(read_all(cwd.filePath(QStringLiteral("log.txt")))).remove(k_header),
+                 QStringLiteral("W: 'QDir::mkpath: Empty or null file name'\nW: 'after init'\n"));
+    }
+
     void fatal_is_written_before_the_process_ends()
     {
         QProcess child;
@@ -202,6 +234,12 @@ int main(int argc, char* argv[])
         QCoreApplication app(argc, argv);
         cAppLog::instance()->init(QString::fromLocal8Bit(fatal_folder), QStringLiteral("/fatal.txt"), false);
         qFatal("the end");
+    }
+    if (qEnvironmentVariableIsSet("KO_LOG_INIT_CHILD")) {
+        QCoreApplication app(argc, argv);
+        cAppLog::instance()->init(QString(), qEnvironmentVariable("KO_LOG_INIT_CHILD"), false);
+        qWarning("after init");
+        return 0;
     }
     QCoreApplication app(argc, argv);
     TestAppLog test;

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <locale.h>
 
 ExpectedOutput::ExpectedOutput(const QVector<MeterSample>& readings, int filter_size)
 {
@@ -22,9 +25,17 @@ ExpectedOutput::ExpectedOutput(const QVector<MeterSample>& readings, int filter_
 
 QByteArray ExpectedOutput::sentences(int r_length, int l_length, int r_kg, int l_kg)
 {
-    return QString::asprintf("@TAWWL,%d,M,%d,M,,M\r\n@TAWWT,%.1f,T,%.1f,T\r\n", r_length, l_length, r_kg / 1000.0,
-                             l_kg / 1000.0)
-        .toLatin1();
+    // The C library's printf, as the monitor writes tonnes: an exact tie such as 1.25
+    // rounds to even (1.2), where Qt's own formatting rounds it away from zero. The C
+    // locale for this thread only, whatever locale the test process runs under.
+    const locale_t c_numeric = ::newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    const locale_t previous = ::uselocale(c_numeric);
+    char text[96];
+    const int size = std::snprintf(text, sizeof text, "@TAWWL,%d,M,%d,M,,M\r\n@TAWWT,%.1f,T,%.1f,T\r\n", r_length,
+                                   l_length, r_kg / 1000.0, l_kg / 1000.0);
+    ::uselocale(previous);
+    ::freelocale(c_numeric);
+    return QByteArray(text, std::clamp(size, 0, int(sizeof text) - 1));
 }
 
 QString ExpectedOutput::match(const QVector<WarpOutput>& outputs, QVector<int>* reading_of_output) const

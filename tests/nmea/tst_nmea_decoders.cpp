@@ -200,8 +200,7 @@ private slots:
         rule("HDT", "course", "$HEHDT,93.6,T", 93.6);
         rule("HDG", "course", "$HEHDG,101.5,,,2.0,E", 101.5);
         rule("HDM", "course", "$HEHDM,88.0,M", 88.0);
-        // A missing field reads as field 0: the status of a one-field RMC is its time.
-        no_record("one-field RMC", "course", "$GPRMC,123519");
+        rule("HDT without its unit", "course", "$HEHDT,93.6", 93.6);
 
         rule("DBT metres", "sounder", "$SDDBT,7.7,f,2.3,M,1.3,F", 2.3);
         rule("DBT feet fallback", "sounder", "$SDDBT,40.0,f,,M,,F", 40.0f * 0.3048f);
@@ -227,6 +226,20 @@ private slots:
         rule("MSD starboard door depth", "door depth", "$MPMSD,1,SD,1,DPT,2,86.5,M", 86.5, 0, 1);
         no_record("MSD other place", "door depth", "$MPMSD,1,HR,1,DPT,2,85.5,M");
         no_record("MSD door depth empty place", "door depth", "$MPMSD,1,,1,DPT,2,85.5,M");
+
+        // Lines cut short: a field that is not there is an empty field.
+        no_record("truncated GGA", "position", "$GPGGA,123519");
+        no_record("truncated RMC position", "position", "$GPRMC,123519,A");
+        no_record("truncated GLL", "position", "$GPGLL,12.5,N");
+        no_record("one-field RMC course", "course", "$GPRMC,123519");
+        no_record("truncated VHW", "speed", "$IIVHW,45.0");
+        no_record("truncated VTG", "speed", "$GPVTG,054.7,T,034.4");
+        rule("truncated DBT feet only", "sounder", "$SDDBT,40.0", 40.0f * 0.3048f);
+        rule("truncated DBT to metres", "sounder", "$SDDBT,7.7,f,2.3", 2.3);
+        no_record("truncated TPT", "trawl up", "$IITPT,1500");
+        no_record("truncated HFB to bottom", "trawl depth", "$IIHFB,25.5");
+        no_record("truncated MSD opening", "reveal", "$MPMSD,1,HR,1,OPN");
+        no_record("truncated MSD door depth", "door depth", "$MPMSD,1,PD,1,DPT");
     }
 
     void decoding_rules()

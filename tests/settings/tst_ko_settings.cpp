@@ -95,6 +95,9 @@ private slots:
             QCOMPARE(settings_value("theme").toInt(), 2);
             QCOMPARE(settings_value("width").toInt(), 800);
             QCOMPARE(settings_value("demo_mode").toBool(), false);
+            QCOMPARE(settings_value("own_key").toString(), QStringLiteral("kept"));
+            QVERIFY(settings_contains("own_key"));
+            QVERIFY(!settings_contains("other_key"));
         }
         write_file(KoSettings::static_file_path(), R"({"demo_mode": true, "installed": 1})");
         {
@@ -111,20 +114,56 @@ private slots:
     void unusable_files_are_ignored_whole_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("truncated") << QByteArray(R"({"theme": 3, "width": 12)");
-        QTest::newRow("array") << QByteArray(R"([{"theme": 3}])");
-        QTest::newRow("string") << QByteArray(R"("theme")");
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\"theme\":3}", 14);
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("blanks") << QByteArray(" \n\n") << false;
+        QTest::newRow("truncated") << QByteArray(R"({"theme": 3, "width": 12)") << true;
+        QTest::newRow("one typo") << QByteArray(R"({"theme": 3, "tara_l": 41,2})") << true;
+        QTest::newRow("array") << QByteArray(R"([{"theme": 3}])") << true;
+        QTest::newRow("string") << QByteArray(R"("theme")") << true;
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\"theme\":3}", 14) << true;
+        QTest::newRow("nested too deep")
+            << QByteArray(R"({"theme": 3, "deep": )") + QByteArray(5000, '[') + QByteArray(5000, ']') + '}' << true;
     }
 
     void unusable_files_are_ignored_whole()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, kept);
         write_file(user_file(), content);
-        KoSettings store;
-        QCOMPARE(settings_value("theme").toInt(), 0);
-        QCOMPARE(settings_value("width").toInt(), 800);
+        const QString kept_file = user_file() + QStringLiteral(".unreadable");
+        {
+            KoSettings store;
+            QCOMPARE(settings_value("theme").toInt(), 0);
+            QCOMPARE(settings_value("width").toInt(), 800);
+            settings_set_value("theme", 1);
+            if (kept) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+                    "^KoSettings.save_settings нечитаемый файл настроек сохранён как:  \".*settings.json.unreadable\"$"));
+            }
+            QVERIFY(store.save_settings());
+            QCOMPARE(read_file(kept_file), kept ? content : QByteArray());
+            QCOMPARE(QFile::exists(kept_file), kept);
+            settings_set_value("theme", 2);
+        }  // the second save writes over the store's own file only
+        QCOMPARE(read_file(kept_file), kept ? content : QByteArray());
+        QCOMPARE(QJsonDocument::fromJson(read_file(user_file())).object().value("theme").toInt(), 2);
+    }
+
+    void only_the_newest_unreadable_file_is_kept()
+    {
+        const QString kept_file = user_file() + QStringLiteral(".unreadable");
+        const QByteArray typos[] = {R"({"tara_l": 41,2})", R"({"tara_l": 41;})"};
+        for (const QByteArray& typo : typos) {
+            write_file(user_file(), typo);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("нечитаемый файл настроек"));
+            KoSettings store;
+        }
+        QCOMPARE(read_file(kept_file), typos[1]);
+        {
+            KoSettings store;  // reads the file of the last run: nothing more to keep
+        }
+        QCOMPARE(read_file(kept_file), typos[1]);
     }
 
     void values_of_the_wrong_type_are_tolerated()
@@ -139,8 +178,10 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(read_file(user_file())).isObject());
     }
 
-    void factory_reset_keeps_the_window_keys()
+    void factory_reset_keeps_the_window_keys_and_the_installation_values()
     {
+        write_file(KoSettings::static_file_path(),
+                   R"({"tension_check_250": "0123456789ABCDEF0123", "demo_mode": true, "installed": 1})");
         KoSettings store;
         const QVariantMap moved = {{"x", 120}, {"y", 40}, {"width", 1280}, {"height", 1024},
                                    {"frameless", true}, {"fullscreen", 5}};
@@ -148,11 +189,17 @@ private slots:
             settings_set_value(it.key(), it.value());
         settings_set_value("theme", 3);
         settings_set_value("tara_l", 77);
+        settings_set_value("tension_check_250", QStringLiteral("FFFFFFFFFFFFFFFFFFFF"));
+        settings_set_value("demo_mode", false);
         store.set_factory_defaults();
         for (auto it = moved.cbegin(); it != moved.cend(); ++it)
             QCOMPARE(settings_value(it.key()), it.value());
         QCOMPARE(settings_value("theme").toInt(), 0);
         QCOMPARE(settings_value("tara_l").toInt(), 0);
+        QCOMPARE(settings_value("tension_check_250").toString(), QStringLiteral("0123456789ABCDEF0123"));
+        QCOMPARE(settings_value("tension_check_500").toString(), QStringLiteral("00000000000000000000"));
+        QCOMPARE(settings_value("demo_mode").toBool(), true);
+        QCOMPARE(settings_value("installed").toInt(), 1);
     }
 
     void nmea_devices_append_the_added_ids()

@@ -41,6 +41,31 @@ QByteArray meter_line(int r_tension, int l_tension, int r_length, int l_length)
         .toLatin1();
 }
 
+// Records the warnings sent while it exists, instead of printing them.
+class WarningRecorder {
+public:
+    WarningRecorder()
+    {
+        s_texts.clear();
+        m_previous = qInstallMessageHandler(&WarningRecorder::record);
+    }
+    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
+    WarningRecorder(const WarningRecorder&) = delete;
+    WarningRecorder& operator=(const WarningRecorder&) = delete;
+
+    QStringList texts() const { return s_texts; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_texts << message;
+    }
+
+    static inline QStringList s_texts;
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TestTensionDevice : public QObject {
@@ -105,6 +130,59 @@ private slots:
         QVERIFY(!poll_timer_active());
         QCOMPARE(device.findChild<QTimer*>(QStringLiteral("tension_poll_timer"))->interval(), 500);
         QVERIFY(!device.is_connected());
+    }
+
+    void poll_interval_from_the_settings_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("250") << QVariant(250) << 250 << false;
+        QTest::newRow("shortest") << QVariant(100) << 100 << false;
+        QTest::newRow("from the file") << QVariant(750.0) << 750 << false;
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("500")) << 500 << false;
+        QTest::newRow("zero") << QVariant(0) << 1000 << true;
+        QTest::newRow("negative") << QVariant(-5) << 1000 << true;
+        QTest::newRow("too short") << QVariant(99) << 1000 << true;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("fast")) << 1000 << true;
+        QTest::newRow("a list") << QVariant(QStringList{"500"}) << 1000 << true;
+        QTest::newRow("beyond a timer") << QVariant(1e12) << 1000 << true;
+    }
+
+    void poll_interval_from_the_settings()
+    {
+        QFETCH(QVariant, setting);
+        QFETCH(int, interval);
+        QFETCH(bool, logged);
+        settings_set_value(QStringLiteral("tension_interval"), setting);
+        const WarningRecorder warnings;
+        TensionDevice& device = make_device();
+        QCOMPARE(device.findChild<QTimer*>(QStringLiteral("tension_poll_timer"))->interval(), interval);
+        QVERIFY(poll_timer_active());
+        QCOMPARE(warnings.texts().size(), logged ? 1 : 0);
+        if (logged)
+            QVERIFY2(warnings.texts().first().startsWith(
+                         "TensionDevice.set_interval недопустимый интервал опроса, используется 1000 мс:"),
+                     qPrintable(warnings.texts().first()));
+    }
+
+    void unusable_interval_from_the_page_is_logged_once()
+    {
+        TensionDevice& device = make_device();
+        QTimer* timer = device.findChild<QTimer*>(QStringLiteral("tension_poll_timer"));
+        const WarningRecorder warnings;
+        for (int i = 0; i < 3; ++i) {
+            device.set_interval(0);
+            QCOMPARE(timer->interval(), 1000);
+        }
+        device.set_interval(500);
+        QCOMPARE(timer->interval(), 500);
+        device.set_interval(-20);
+        QCOMPARE(timer->interval(), 1000);
+        QVERIFY(timer->isActive());
+        QCOMPARE(warnings.texts().size(), 2);
+        QVERIFY(warnings.texts().at(0).endsWith(": \"0\""));
+        QVERIFY(warnings.texts().at(1).endsWith(": \"-20\""));
     }
 
     void json_reading_is_calibrated_and_announced()
