@@ -8,21 +8,29 @@
 namespace data_file_codec {
 namespace {
 
-// Appends little-endian numbers to a byte array sized for the whole file up front.
+// Writes little-endian numbers into a byte array sized for the whole file up front.
 class Writer {
 public:
-    explicit Writer(int capacity) { m_bytes.reserve(capacity); }
+    explicit Writer(int capacity)
+        : m_bytes(capacity, Qt::Uninitialized)
+        , m_at(m_bytes.data())
+    {
+    }
     template <typename T> void put(T value)
     {
-        char raw[sizeof(T)];
-        qToLittleEndian(value, raw);
-        m_bytes.append(raw, sizeof(T));
+        qToLittleEndian(value, m_at);
+        m_at += sizeof(T);
     }
-    void put_flag(bool flag) { m_bytes.append(flag ? char(1) : char(0)); }
-    QByteArray take() { return std::move(m_bytes); }
+    void put_flag(bool flag) { *m_at++ = flag ? char(1) : char(0); }
+    QByteArray take()
+    {
+        m_bytes.truncate(int(m_at - m_bytes.constData()));
+        return std::move(m_bytes);
+    }
 
 private:
     QByteArray m_bytes;
+    char* m_at;
 };
 
 // Reads little-endian numbers from a bounded buffer; every read says whether it fit.
@@ -96,10 +104,10 @@ ReadStatus decode_with(const QByteArray& bytes, QVector<Sample>* samples, uint32
         uint32_t read_marker = 0;
         if (!reader.get(read_marker) || read_marker != marker)
             break;
-        Sample next = working;
-        if (!reader.get(next.time) || !get_sample(reader, next))
+        // A sample cut short ends the reading, so the working sample may be left half
+        // filled: it is not used again.
+        if (!reader.get(working.time) || !get_sample(reader, working))
             break;
-        working = next;
         samples->append(working);
     }
     return ReadStatus::ok;

@@ -1,6 +1,8 @@
 #include "data/ko_chunk_base.h"
 
 #include "data/data_file_codec.h"
+#include "data/ko_file_writer.h"
+#include "data/ko_loader_pool.h"
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
@@ -88,12 +90,14 @@ void KoChunkBase::load()
     const quint64 generation = ++m_generation;
     const QString path = current_file_path();
     m_cancel.store(false);
-    m_worker = std::thread([this, generation, path] {
+    m_loader_ticket = KoLoaderPool::instance().start([this, generation, path] {
         bool foreign = true;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qCritical().noquote() << QStringLiteral("%1::load_data: Не удалось открыть файл для чтения.")
                                          .arg(QLatin1String(m_family.class_name));
+            // Removed meanwhile (the cleaner): nothing there to protect.
+            foreign = QFileInfo::exists(path);
         } else if (file.size() <= data_file_codec::k_max_file_bytes) {
             foreign = !read_on_loader(file.read(data_file_codec::k_max_file_bytes + 1));
         }
@@ -110,8 +114,9 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
 {
     if (generation != m_generation || m_retired)
         return;
-    if (m_worker.joinable())
-        m_worker.join();
+    // The read posted this as its last step: waiting here is at most a moment.
+    KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
+    m_loader_ticket = 0;
     m_protected = foreign;
     adopt_loaded();
     m_loaded.store(true, std::memory_order_release);
@@ -120,22 +125,48 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
 
 bool KoChunkBase::save_data()
 {
+    // Whatever is still queued for this file goes first, so the newest write wins.
+    if (m_writer)
+        m_writer->flush();
     if (!m_unsaved)
         return true;
     if (m_protected)
         return false;
-    const QString error = write_file_atomically(current_file_path(), encode());
+    const quint64 ticket = ++m_save_ticket;
+    save_finished(ticket, m_changes, write_file_atomically(current_file_path(), encode()));
+    return !m_unsaved;
+}
+
+void KoChunkBase::save_soon()
+{
+    if (!m_writer) {
+        save_data();
+        return;
+    }
+    if (!m_unsaved || m_protected)
+        return;
+    const quint64 ticket = ++m_save_ticket;
+    const quint64 changes = m_changes;
+    m_writer->write(current_file_path(), encode(), this,
+                    [this, ticket, changes](const QString& error) { save_finished(ticket, changes, error); });
+}
+
+void KoChunkBase::save_finished(quint64 ticket, quint64 changes, const QString& error)
+{
+    if (ticket <= m_save_ticket_done)
+        return;
+    m_save_ticket_done = ticket;
     if (!error.isEmpty()) {
         if (!m_save_failure_logged) {
             qCritical().noquote() << QStringLiteral("%1::save_data: Не удалось открыть файл для записи.")
                                          .arg(QLatin1String(m_family.class_name));
             m_save_failure_logged = true;
         }
-        return false;
+        return;
     }
     m_save_failure_logged = false;
-    m_unsaved = false;
-    return true;
+    if (changes == m_changes)
+        m_unsaved = false;
 }
 
 void KoChunkBase::mark_kept()
@@ -143,12 +174,14 @@ void KoChunkBase::mark_kept()
     if (!is_loaded() || m_kept || m_protected)
         return;
     m_kept = true;
+    // A save still on its way writes the automatic name: it no longer counts.
+    ++m_changes;
     if (m_unsaved || sample_count() == 0)
         return;
     // Only a rename that succeeds keeps the file on disk; otherwise the kept file is
     // written from memory at the next save.
     if (!QFile::rename(file_path(false), file_path(true)))
-        m_unsaved = true;
+        mark_unsaved();
 }
 
 bool KoChunkBase::overlaps(qint64 from, qint64 to) const
@@ -161,6 +194,9 @@ void KoChunkBase::retire(bool save)
     if (m_retired)
         return;
     stop_loader();
+    // Nothing queued may reach the disk after the chunk is gone (or its files removed).
+    if (m_writer)
+        m_writer->flush();
     if (save && is_loaded())
         save_data();
     m_retired = true;
@@ -177,10 +213,11 @@ int KoChunkBase::live_series_count() const
 
 void KoChunkBase::stop_loader()
 {
-    if (!m_worker.joinable())
+    if (!m_loader_ticket)
         return;
     m_cancel.store(true);
-    m_worker.join();
+    KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
+    m_loader_ticket = 0;
     ++m_generation;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the three chunk families share: identity, file names, the loaded/kept/unsaved
-// state, the one loader thread, atomic saving and the chart series it created.
-// GUI thread only, except the loader thread, which runs read_on_loader() alone.
+// state, its one file read in the loader pool, atomic saving and the chart series it
+// created. GUI thread only, except read_on_loader(), which runs in the loader pool.
 
 #include <QAbstractSeries>
 #include <QObject>
@@ -10,12 +10,13 @@
 #include <QVector>
 
 #include <atomic>
-#include <thread>
 
 QT_CHARTS_BEGIN_NAMESPACE
 class QAbstractAxis;
 class QXYSeries;
 QT_CHARTS_END_NAMESPACE
+
+class KoFileWriter;
 
 // The names that tell one family of files from another.
 struct KoChunkFamily {
@@ -39,7 +40,7 @@ public:
 
     // Whether the file has been read (or found absent); acquire semantics.
     bool is_loaded() const { return m_loaded.load(std::memory_order_acquire); }
-    bool is_loading() const { return m_worker.joinable(); }
+    bool is_loading() const { return m_loader_ticket != 0; }
     bool is_kept() const { return m_kept; }
     bool has_unsaved() const { return m_unsaved; }
     // The file read held another version, was over the size limit or could not be read:
@@ -52,12 +53,17 @@ public:
 
     // Series: created through the chart's invokable createSeries; the chart keeps them.
     void initialize(QObject* chart, QtCharts::QAbstractAxis* x_axis, QtCharts::QAbstractAxis* y_axis);
-    // Starts reading the file on the loader thread, or marks the chunk loaded at once
+    // Starts reading the file in the loader pool, or marks the chunk loaded at once
     // (sg_loaded emitted before returning) when neither file exists.
     void load();
-    // Writes every sample atomically to the file of the current extension. True when the
-    // chunk now has nothing unsaved. A failure is logged once until a write succeeds.
+    // Writes every sample atomically to the file of the current extension, now. True when
+    // the chunk now has nothing unsaved. A failure is logged once until a write succeeds.
     bool save_data();
+    // The same through the controller's file writer, without waiting for the disk; the
+    // chunk counts as saved when the write has succeeded and nothing was added since.
+    void save_soon();
+    // The writer for save_soon (none: save_soon saves at once). Set before the first save.
+    void set_writer(KoFileWriter* writer) { m_writer = writer; }
     // Switches to the kept extension; renames the automatic file when that keeps every
     // sample, otherwise leaves the chunk unsaved so the kept file is written from memory.
     void mark_kept();
@@ -80,7 +86,7 @@ protected:
     virtual void create_series() = 0;
     // Replaces every series' points from the samples.
     virtual void build_series() = 0;
-    // On the loader thread: decode the bytes into the family's pending sample list and
+    // In the loader pool: decode the bytes into the family's pending sample list and
     // prepare the points. False when the bytes name another version.
     virtual bool read_on_loader(const QByteArray& bytes) = 0;
     // On the GUI thread once the loader finished: take the pending samples and points.
@@ -90,7 +96,11 @@ protected:
     // Creates one series through the chart; logs the message and returns null on failure.
     QtCharts::QAbstractSeries* make_series(SeriesType type, const QString& base_name, const char* failure_text);
     bool has_chart() const { return !m_chart.isNull(); }
-    void mark_unsaved() { m_unsaved = true; }
+    void mark_unsaved()
+    {
+        m_unsaved = true;
+        ++m_changes;
+    }
     // Logs text once per chunk: messages about a missing series would otherwise repeat
     // with every sample.
     void log_series_problem_once(const char* text);
@@ -98,6 +108,7 @@ protected:
 
 private:
     void finish_load(quint64 generation, bool foreign);
+    void save_finished(quint64 ticket, quint64 changes, const QString& error);
     void stop_loader();
     void release_series();
 
@@ -113,7 +124,14 @@ private:
     bool m_save_failure_logged = false;
     bool m_series_problem_logged = false;
     quint64 m_generation = 0;
-    std::thread m_worker;
+    // Changes since construction, and the saves handed out and last answered: an answer
+    // older than the last one is stale.
+    quint64 m_changes = 0;
+    quint64 m_save_ticket = 0;
+    quint64 m_save_ticket_done = 0;
+    KoFileWriter* m_writer = nullptr;
+    // The queued or running read of the file in the loader pool; 0 when none.
+    quint64 m_loader_ticket = 0;
     QPointer<QObject> m_chart;
     QPointer<QtCharts::QAbstractAxis> m_x_axis;
     QPointer<QtCharts::QAbstractAxis> m_y_axis;

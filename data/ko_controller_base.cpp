@@ -2,8 +2,10 @@
 
 #include "settings/ko_settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
@@ -62,6 +64,20 @@ void KoControllerBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstra
         m_current = create_chunk(now());
 }
 
+void KoControllerBase::wait_for_saves()
+{
+    m_writer.flush();
+    // Delivering the answers may run other queued calls of the chunks, which may move
+    // the window: walk a copy.
+    std::vector<QPointer<KoChunkBase>> waiting;
+    for (auto& entry : m_chunks)
+        waiting.emplace_back(entry.second);
+    for (const QPointer<KoChunkBase>& chunk : waiting) {
+        if (chunk)
+            QCoreApplication::sendPostedEvents(chunk, QEvent::MetaCall);
+    }
+}
+
 KoChunkBase* KoControllerBase::chunk(int dt) const
 {
     const auto found = m_chunks.find(dt);
@@ -75,6 +91,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
         return nullptr;
     KoChunkBase* created = make_chunk(int(dt));
     m_chunks.emplace(int(dt), created);
+    created->set_writer(&m_writer);
     connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
@@ -97,8 +114,11 @@ qint64 KoControllerBase::gap_seconds() const
     bool ok = false;
     const int period_ms = settings_value(QStringLiteral("period_update_log_msec")).toInt(&ok);
     const qint64 period = ok && period_ms > 100 ? period_ms : 3000;
-    // Two update periods without a sample is a pause; a long period alone is not.
-    return std::max<qint64>(k_least_gap_seconds, (2 * period + 999) / 1000);
+    // Up to 5 s between samples is one run; an update period longer than that would make
+    // every sample a chunk of its own, so there two periods without a sample make a gap.
+    if (period <= k_least_gap_seconds * 1000)
+        return k_least_gap_seconds;
+    return (2 * period + 999) / 1000;
 }
 
 KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
@@ -106,7 +126,7 @@ KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
     if (m_current && m_current->sample_count() > 0) {
         const qint64 last = m_current->last_time();
         if (m_current->sample_count() >= KoChunkBase::k_max_samples || t - last > gap_seconds() || t < last) {
-            m_current->save_data();
+            m_current->save_soon();
             m_current = nullptr;
         }
     } else if (m_current && t < m_current->start_time()) {
@@ -127,7 +147,7 @@ void KoControllerBase::after_sample()
         return;
     const qint64 clock = now();
     if (clock - m_last_save_time >= k_periodic_save_seconds || clock < m_last_save_time) {
-        m_current->save_data();
+        m_current->save_soon();
         m_last_save_time = clock;
     }
 }
@@ -138,8 +158,12 @@ std::vector<int> KoControllerBase::wanted_times(qint64 from, qint64 to) const
     const auto first = std::lower_bound(m_available.begin(), m_available.end(), from - k_load_margin_before);
     // A chunk can span more than the margin: the one that starts before it may still
     // cover the start of the window.
-    if (first != m_available.begin())
-        wanted.push_back(*(first - 1));
+    if (first != m_available.begin()) {
+        const int before = *(first - 1);
+        const auto known = m_known_ends.find(before);
+        if (known == m_known_ends.end() || known->second >= from - k_load_margin_before)
+            wanted.push_back(before);
+    }
     for (auto at = first; at != m_available.end() && *at < to + k_load_margin_after; ++at)
         wanted.push_back(*at);
     return wanted;
@@ -168,6 +192,8 @@ void KoControllerBase::set_current_show_range(int from, int to)
 
 void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)
 {
+    if (dropped->is_loaded())
+        m_known_ends[dropped->start_time()] = dropped->last_time();
     m_chunks.erase(dropped->start_time());
     if (dropped == m_current)
         m_current = nullptr;
@@ -191,12 +217,15 @@ void KoControllerBase::enable_save(bool save)
 void KoControllerBase::rescan_available_files()
 {
     const int extension_length = m_family.automatic_extension.size();
-    const QStringList names = QDir(m_folder).entryList(
-        {QLatin1Char('*') + m_family.kept_extension, QLatin1Char('*') + m_family.automatic_extension},
-        QDir::Files | QDir::Readable, QDir::NoSort);
     std::vector<int> times;
-    times.reserve(names.size() + m_chunks.size());
-    for (const QString& name : names) {
+    // The type comes with the directory entry: no file is opened or stat'ed here, so
+    // thousands of kept files list quickly. An unreadable file shows as an empty chunk.
+    QDirIterator entries(m_folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (!name.endsWith(m_family.kept_extension) && !name.endsWith(m_family.automatic_extension))
+            continue;
         const int dt = start_time_of(name, extension_length);
         if (dt >= 0)
             times.push_back(dt);
@@ -236,6 +265,7 @@ void KoControllerBase::remove_file_data(int dt)
         return;
     if (KoChunkBase* removed = chunk(dt))
         drop_chunk(removed, false);
+    m_known_ends.erase(dt);
     const QString base = m_folder + QString::number(dt);
     const bool automatic_gone = remove_file(base + m_family.automatic_extension);
     const bool kept_gone = remove_file(base + m_family.kept_extension);
@@ -259,14 +289,17 @@ void KoControllerBase::start_new_chunk()
 {
     if (!m_current || m_current->sample_count() == 0)
         return;
-    m_current->save_data();
+    m_current->save_soon();
     m_current = nullptr;
 }
 
 void KoControllerBase::sl_chunk_loaded(int _i_dt)
 {
     // A chunk that was still loading when saving was switched on is kept now.
-    if (KoChunkBase* loaded = chunk(_i_dt); loaded && m_saving)
+    KoChunkBase* loaded = chunk(_i_dt);
+    if (loaded && m_saving)
         loaded->mark_kept();
+    if (loaded)
+        m_known_ends[_i_dt] = loaded->last_time();
     emit sg_update_chart();
 }

@@ -4,6 +4,7 @@
 // GUI thread only.
 
 #include "data/ko_chunk_base.h"
+#include "data/ko_file_writer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,8 @@ public:
     static constexpr qint64 k_load_margin_after = 200;
     // The current chunk is written at least this often while it records (seconds).
     static constexpr qint64 k_periodic_save_seconds = 60;
-    // A pause longer than this (or twice the update period, if longer) starts a new chunk.
+    // A pause longer than this starts a new chunk (with an update period above it: a
+    // pause of more than two periods).
     static constexpr qint64 k_least_gap_seconds = 5;
 
     using Clock = std::function<qint64()>;
@@ -51,9 +53,12 @@ public:
     void remove_file_data(int dt);
     // remove_file_data of every listed start time in [from, to].
     void remove_files_in_span(qint64 from, qint64 to);
-    // The next sample starts a chunk of its own; the current one is written now. Samples
+    // The next sample starts a chunk of its own; the current one is written soon. Samples
     // of another data source never share a chunk with the ones before.
     void start_new_chunk();
+
+    // Blocks until every save handed to the file writer has finished and its chunk knows.
+    void wait_for_saves();
 
     // Start times with a file or a chunk, ascending.
     const std::vector<int>& available_times() const { return m_available; }
@@ -72,9 +77,9 @@ protected:
     virtual KoChunkBase* make_chunk(int dt) = 0;
     // The chunk that takes a sample of time t, a new one after a gap, a full chunk or a
     // step back in time; null when none can (a chunk of that start time exists already).
-    // A chunk that stops being current is saved at once.
+    // A chunk that stops being current is handed to the writer at once.
     KoChunkBase* chunk_for_sample(qint64 t);
-    // After a sample went into the current chunk: the periodic save.
+    // After a sample went into the current chunk: the periodic save (through the writer).
     void after_sample();
 
 private:
@@ -87,6 +92,7 @@ private:
 
     const QString m_folder;
     const KoChunkFamily m_family;
+    KoFileWriter m_writer;
     Clock m_clock;
     QPointer<QObject> m_chart;
     QPointer<QtCharts::QAbstractAxis> m_x_axis;
@@ -94,6 +100,9 @@ private:
     std::map<int, KoChunkBase*> m_chunks;
     KoChunkBase* m_current = nullptr;
     std::vector<int> m_available;
+    // Last sample times of chunks seen loaded: the chunk before the load margin is
+    // loaded again only while it may still reach into the window.
+    std::map<int, qint64> m_known_ends;
     int m_show_from = 0;
     int m_show_to = 0;
     bool m_saving = false;

@@ -806,7 +806,6 @@ void KoDataSource::snapshot_from_recording(qint32 time)
     trawl.time = time;
     if (m_trawl_controller->value_at(trawl)) {
         m_snapshot.trawl_valid = trawl.valid;
-        m_snapshot.trawl_time = trawl.receive_time;
         m_snapshot.up_rope = trawl.headrope_depth;
         m_snapshot.reveal = trawl.opening;
         m_snapshot.hor_reveal = trawl.hor_opening;
@@ -843,7 +842,6 @@ void KoDataSource::snapshot_from_live()
     m_snapshot.speed = m_speed;
     m_snapshot.course = m_course;
     m_snapshot.trawl_valid = m_up_rope.valid;
-    m_snapshot.trawl_time = m_up_rope.time;
     m_snapshot.up_rope = m_up_rope.value;
     m_snapshot.reveal = m_reveal.value;
     m_snapshot.hor_reveal = m_hor_reveal.value;

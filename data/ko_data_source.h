@@ -206,7 +206,6 @@ private:
         KoSpeedDataNmeaStruct speed;
         KoCourseDataNmeaStruct course;
         bool trawl_valid = false;
-        qint64 trawl_time = 0;
         float up_rope = 0;
         float reveal = 0;
         float hor_reveal = 0;

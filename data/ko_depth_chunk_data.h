@@ -1,7 +1,7 @@
 #pragma once
 // One chunk of the bottom under the trawl: up to 3600 depth samples without a gap, their
-// file (".ndpt"/".ldpt") and the bottom area. GUI thread only (the file is read on the
-// chunk's loader thread).
+// file (".ndpt"/".ldpt") and the bottom area. GUI thread only (the file is read in the
+// loader pool).
 
 #include "data/ko_chunk_base.h"
 #include "data/ko_samples.h"

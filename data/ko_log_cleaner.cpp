@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QtDebug>
 
-#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -66,8 +65,9 @@ void KoLogCleaner::clean_folder(const QString& folder, const QString& extension,
 
 void KoLogCleaner::run()
 {
-    if (!platform::lower_current_thread_to_idle())
-        qCritical().noquote() << QStringLiteral("KoLogCleaner: Не удалось установить приоритет потока:  %1").arg(errno);
+    uint32_t error_code = 0;
+    if (!platform::lower_current_thread_to_idle(&error_code))
+        qCritical().noquote() << QStringLiteral("KoLogCleaner: Не удалось установить приоритет потока:  %1").arg(error_code);
     clean_folder(m_tension_folder, QStringLiteral("ndat"), m_cutoff, m_stop);
     if (!m_stop.load())
         clean_folder(m_trawl_folder, QStringLiteral("ntwr"), m_cutoff, m_stop);

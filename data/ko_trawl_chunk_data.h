@@ -1,7 +1,7 @@
 #pragma once
 // One chunk of the trawl chart: up to 3600 trawl samples without a gap, their file
 // (".ntwr"/".ltwr") and the trawl area between headrope and footrope. GUI thread only
-// (the file is read on the chunk's loader thread).
+// (the file is read in the loader pool).
 
 #include "data/ko_chunk_base.h"
 #include "data/ko_samples.h"

@@ -250,6 +250,161 @@
         <source>, build date: </source>
         <translation>, дата сборки: </translation>
     </message>
+    <message>
+        <source>Tension Device &gt; </source>
+        <translation>Устройство контроля &gt; </translation>
+    </message>
+    <message>
+        <source>DEMONSTRATION</source>
+        <translation>ДЕМОНСТРАЦИЯ</translation>
+    </message>
+    <message>
+        <source>Exit from application</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Do you want to
+exit from applications?</source>
+        <translation>Хотите выйти 
+из приложения?</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Остаться</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>Korvel KO-RV</source>
+        <translation>Корвел KO-RV</translation>
+    </message>
+    <message>
+        <source>Tow clock</source>
+        <translation>Таймер</translation>
+    </message>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+    <message>
+        <source>Vessel speed:</source>
+        <translation>Скорость судна:</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>т</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>TRAWL NEAR THE BOTTOM</source>
+        <translation>ОПАСНАЯ ГЛУБИНА ПОД ТРАЛОМ</translation>
+    </message>
+    <message>
+        <source>Set length to zero</source>
+        <translation>Сброс длины ваееров</translation>
+    </message>
+    <message>
+        <source>Reset rope
+length counter?</source>
+        <translation>Обнулить счётчик
+длины ваера?</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Saving Data</source>
+        <translation>Сохранять данные</translation>
+    </message>
+    <message>
+        <source>Start saving
+trawl data?</source>
+        <translation>Начать запись
+данных траления?</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>No data from the tension meter</source>
+        <translation>Нет данных от устройства контроля</translation>
+    </message>
+    <message>
+        <source>PLAYBACK: the screen shows a recording, not now</source>
+        <translation>ВОСПРОИЗВЕДЕНИЕ: на экране запись, а не текущие данные</translation>
+    </message>
+    <message>
+        <source>HISTORY: the screen shows the cursor's time, not now</source>
+        <translation>ИСТОРИЯ: на экране время курсора, а не текущие данные</translation>
+    </message>
+</context>
+<context>
+    <name>KoGaugeStyleSpeed</name>
+    <message>
+        <source>Trawl Speed</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+</context>
+<context>
+    <name>KoGaugeStyleTension</name>
+    <message>
+        <source>t</source>
+        <translation>т</translation>
+    </message>
+    <message>
+        <source>Tension
+Difference</source>
+        <translation>Разность
+Натяжения</translation>
+    </message>
+    <message>
+        <source>tonn</source>
+        <translation>тонн</translation>
+    </message>
+</context>
+<context>
+    <name>KoHorDifferenceBar</name>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>Length Difference</source>
+        <translation>Разность Длины</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>метры</translation>
+    </message>
+</context>
+<context>
+    <name>KoPositionsLabel</name>
+    <message>
+        <source>LAT</source>
+        <translation>ШРТ</translation>
+    </message>
+    <message>
+        <source>LON</source>
+        <translation>ДГТ</translation>
+    </message>
 </context>
 <context>
     <name>MainSettingsPage</name>
@@ -559,6 +714,13 @@ delete screenshot?</source>
     <message>
         <source>UDP Port</source>
         <translation>UDP порт</translation>
+    </message>
+</context>
+<context>
+    <name>TankBar</name>
+    <message>
+        <source> t</source>
+        <translation> т</translation>
     </message>
 </context>
 <context>

@@ -35,8 +35,9 @@ OsVersion os_version();
 ProcessMemory process_memory();
 SystemMemoryLoad system_memory_load();
 
-// Lowers the calling thread to the idle scheduling class; false when the system refused.
-bool lower_current_thread_to_idle();
+// Lowers the calling thread to the idle scheduling class; false when the system refused,
+// with the system's error code in *error_code when given.
+bool lower_current_thread_to_idle(uint32_t* error_code = nullptr);
 
 // Makes a termination request from the system (SIGINT/SIGTERM, a console close or
 // log-off) end the Qt event loop as QCoreApplication::quit() does, so the regular

@@ -27,7 +27,7 @@ CircularGaugeStyle {
     maximumValueAngle: 130
     tickmarkInset: outerRadius * 0.04
     minorTickmarkInset: outerRadius * 0.04
-    labelInset: outerRadius * 0.3
+    labelInset: outerRadius * 0.4
 
     // Canvas degrees, clockwise from the positive x axis.
     function value_to_deg(v) {
@@ -80,16 +80,22 @@ CircularGaugeStyle {
             function onChanged() { background.requestPaint() }
         }
 
+        // Between the numbers of both ends of the scale, shrunk on a small gauge.
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height * 0.62
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: outerRadius * 0.6
+                height: Math.max(9, outerRadius * 0.11) * 1.2
+                horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Trawl Speed")
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
-                font.pixelSize: Math.max(1, outerRadius * 0.11)
+                font.pixelSize: Math.max(9, outerRadius * 0.11)
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 6
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -97,7 +103,7 @@ CircularGaugeStyle {
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
-                font.pixelSize: Math.max(1, outerRadius * 0.09)
+                font.pixelSize: Math.max(8, outerRadius * 0.09)
             }
         }
     }

@@ -67,10 +67,6 @@ CircularGaugeStyle {
                 ctx.arc(cx, cy, r - 1, 0, 2 * Math.PI)
                 ctx.stroke()
             }
-            Connections {
-                target: style
-                function on_EffectsChanged() { static_layer.requestPaint() }
-            }
         }
 
         // The sector from zero to the value: repainted with every value.
@@ -110,6 +106,10 @@ CircularGaugeStyle {
 
         Connections {
             target: style
+            function on_EffectsChanged() {
+                static_layer.requestPaint()
+                value_layer.requestPaint()
+            }
             function onRefresh() { value_layer.requestPaint() }
             function on_Positive_colorChanged() { value_layer.requestPaint() }
             function on_Negative_colorChanged() { value_layer.requestPaint() }

@@ -138,34 +138,32 @@ Item {
         }
     }
 
-    Text {
-        id: title
+    Row {
+        id: titles
         x: 10
         y: 4
-        width: root.width - max_button.width - 25
-        height: Math.max(1, root._scale_y - root._tick_len * 1.6 - 6)
-        text: qsTr("Length Difference")
-        color: Theme.colors.main
-        font.family: Theme.defaultFont
-        font.bold: true
-        font.pixelSize: root.font_pixel_size
-        fontSizeMode: Text.Fit
-        minimumPixelSize: 8
-        verticalAlignment: Text.AlignTop
-    }
-
-    Text {
-        x: 10
-        y: root._scale_y + 4
-        width: root.width / 2 - 20
-        height: Math.max(1, root.height - y - 4)
-        text: qsTr("metres")
-        color: Theme.colors.main
-        font.family: Theme.defaultFont
-        font.pixelSize: root.font_pixel_size * 0.8
-        fontSizeMode: Text.Fit
-        minimumPixelSize: 8
-        verticalAlignment: Text.AlignBottom
+        spacing: 8
+        readonly property real room: Math.max(1, root.width - max_button.width - 30)
+        // Both texts shrink together when the bar is narrow.
+        readonly property real fit: Math.min(1, room / Math.max(1, title_metrics.width + unit_metrics.width + spacing))
+        TextMetrics { id: title_metrics; text: title.text; font.family: Theme.defaultFont; font.bold: true; font.pixelSize: root.font_pixel_size }
+        TextMetrics { id: unit_metrics; text: unit.text; font.family: Theme.defaultFont; font.pixelSize: root.font_pixel_size * 0.7 }
+        Text {
+            id: title
+            text: qsTr("Length Difference")
+            color: Theme.colors.main
+            font.family: Theme.defaultFont
+            font.bold: true
+            font.pixelSize: Math.max(6, root.font_pixel_size * titles.fit)
+        }
+        Text {
+            id: unit
+            anchors.baseline: title.baseline
+            text: qsTr("metres")
+            color: Theme.colors.main
+            font.family: Theme.defaultFont
+            font.pixelSize: Math.max(6, root.font_pixel_size * 0.7 * titles.fit)
+        }
     }
 
     Canvas {

@@ -43,8 +43,12 @@ Rectangle {
     function update_time() {
         if (!_running)
             return
-        var elapsed = Math.max(0, Math.floor((clock.monotonic_ms() - _start_ms) / 1000))
+        var elapsed_ms = Math.max(0, clock.monotonic_ms() - _start_ms)
+        var elapsed = Math.floor(elapsed_ms / 1000)
         end_time = start_time + elapsed
+        // The next tick just after the next whole second, so that a late tick never
+        // makes the display skip one.
+        tick.interval = 1000 - elapsed_ms % 1000 + 10
         var hours = Math.floor(elapsed / 3600)
         var minutes = Math.floor(elapsed / 60) % 60
         var seconds = elapsed % 60
@@ -53,6 +57,7 @@ Rectangle {
 
     // Ticks only while shown; the count itself never depends on the ticks.
     Timer {
+        id: tick
         interval: 1000
         repeat: true
         triggeredOnStart: true

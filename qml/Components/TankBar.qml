@@ -29,7 +29,7 @@ Item {
     readonly property real spacing: 2
 
     // The tube takes the left part, the scale the rest.
-    readonly property real _tube_width: Math.round(width * 0.55)
+    readonly property real _tube_width: Math.round(width * 0.5)
     readonly property var _full_scales: ["2.5", "5", "10", "15", "25"]
 
     implicitWidth: 140
@@ -44,6 +44,10 @@ Item {
         if (diff <= 0)
             return height
         return height_unused + (max - value) / diff * (height - height_unused)
+    }
+
+    function _label_text(v) {
+        return String(Math.round(v * 10) / 10)
     }
 
     function _select_full_scale() {
@@ -178,19 +182,36 @@ Item {
             }
 
             var label_step = root.max / 5 >= 1 ? root.max / 5 : division
+            var labels = []
+            for (var lv = root.max; lv >= root.min - 1e-9 && labels.length <= 10; lv -= label_step)
+                labels.push(lv)
+            // Twice the scale font, smaller where the widest number would not fit beside
+            // the ticks.
+            var room = width - (line_x + tick_len + root.spacing) - 1
             var size = Math.max(1, Math.round(root.font_pixel_size * 2))
-            ctx.fillStyle = root.color_font
-            ctx.font = "bold " + size + "px \"" + Theme.defaultFont + "\""
+            var font_of = function (px) { return "bold " + px + "px \"" + Theme.defaultFont + "\"" }
+            var widest = 0
+            ctx.font = font_of(size)
+            for (var w = 0; w < labels.length; ++w)
+                widest = Math.max(widest, ctx.measureText(_label_text(labels[w])).width)
+            if (widest > room && widest > 0)
+                size = Math.max(6, Math.floor(size * room / widest))
+            ctx.font = font_of(size)
             ctx.textBaseline = "middle"
-            var n = 0
-            for (var lv = root.max; lv >= root.min - 1e-9; lv -= label_step, ++n) {
-                var text = String(Math.round(lv * 10) / 10)
-                var ly = Math.min(Math.max(ypos(lv), size / 2), height - size / 2)
+            // The numbers over the tube get a dark rim so that they read on any fill.
+            ctx.lineWidth = 3
+            ctx.lineJoin = "round"
+            ctx.strokeStyle = Qt.darker(root.color_tank_dark_empty, 2)
+            ctx.fillStyle = root.color_font
+            for (var n = 0; n < labels.length; ++n) {
+                var text = _label_text(labels[n])
+                var ly = Math.min(Math.max(ypos(labels[n]), size / 2), height - size / 2)
                 if (n % 2 === 0) {
                     ctx.textAlign = "left"
                     ctx.fillText(text, line_x + tick_len + root.spacing, ly)
                 } else {
                     ctx.textAlign = "right"
+                    ctx.strokeText(text, line_x - root.spacing - 1, ly)
                     ctx.fillText(text, line_x - root.spacing - 1, ly)
                 }
             }

@@ -158,28 +158,34 @@ Item {
                     Layout.margins: 5
                     spacing: 5
 
+                    // The logo and the name, centred together; the name shrinks in a narrow column.
                     Item {
+                        id: id_logo_line
                         Layout.fillWidth: true
                         Layout.preferredHeight: 32
-                        Row {
-                            anchors.centerIn: parent
+                        Image {
+                            id: id_logo
+                            x: (id_logo_line.width - width - 6 - id_logo_text.contentWidth) / 2
                             height: parent.height
-                            spacing: 6
-                            Image {
-                                height: parent.height
-                                width: height
-                                source: Theme.logoImg
-                                fillMode: Image.PreserveAspectFit
-                            }
-                            Text {
-                                height: parent.height
-                                text: qsTr("Korvel KO-RV")
-                                color: Theme.colors.main
-                                font.family: Theme.defaultFont
-                                font.bold: true
-                                font.pixelSize: 26
-                                verticalAlignment: Text.AlignVCenter
-                            }
+                            width: height
+                            source: Theme.logoImg
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        Text {
+                            id: id_logo_text
+                            objectName: "logo_text"
+                            anchors.left: id_logo.right
+                            anchors.leftMargin: 6
+                            width: id_logo_line.width - id_logo.width - 6
+                            height: parent.height
+                            text: qsTr("Korvel KO-RV")
+                            color: Theme.colors.main
+                            font.family: Theme.defaultFont
+                            font.bold: true
+                            font.pixelSize: 26
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
+                            verticalAlignment: Text.AlignVCenter
                         }
                     }
 
@@ -322,7 +328,7 @@ Item {
                         CircularGauge {
                             id: id_speed_gauge
                             anchors.horizontalCenter: parent.horizontalCenter
-                            width: Math.min(parent.width, parent.height - id_speed_area.label_height)
+                            width: Math.min(parent.width, parent.height - id_speed_labels.height)
                             height: width
                             minimumValue: 0
                             maximumValue: 10
@@ -369,27 +375,34 @@ Item {
                                 border.color: Theme.colors.light_needle
                             }
                         }
+                        // Port block speed, trawl speed, starboard block speed under the gauge.
                         Row {
+                            id: id_speed_labels
                             anchors.top: id_speed_gauge.bottom
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: id_speed_gauge.width
-                            height: id_speed_area.label_height
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            height: Math.max(14, id_speed_area.label_height)
+                            spacing: 4
                             Repeater {
                                 model: [
-                                    { text: id_main_menu._block_speed(id_speed_area.speed_l), color: id_main_menu._port_color },
-                                    { text: id_speed_area.trawl_speed.toFixed(1) + " " + qsTr("kn"), color: id_main_menu._trawl_color },
-                                    { text: id_main_menu._block_speed(id_speed_area.speed_r), color: id_main_menu._starboard_color }
+                                    { name: "port_block_speed", text: id_main_menu._block_speed(id_speed_area.speed_l),
+                                      color: id_main_menu._port_color },
+                                    { name: "trawl_speed", text: id_speed_area.trawl_speed.toFixed(1) + " " + qsTr("kn"),
+                                      color: id_main_menu._trawl_color },
+                                    { name: "starboard_block_speed", text: id_main_menu._block_speed(id_speed_area.speed_r),
+                                      color: id_main_menu._starboard_color }
                                 ]
                                 Text {
-                                    width: parent.width / 3
-                                    height: parent.height
+                                    objectName: modelData.name
+                                    width: (id_speed_labels.width - 2 * id_speed_labels.spacing) / 3
+                                    height: id_speed_labels.height
                                     text: modelData.text
                                     color: modelData.color
                                     font.family: Theme.defaultFont
                                     font.bold: true
                                     font.pixelSize: height
                                     fontSizeMode: Text.Fit
-                                    minimumPixelSize: 8
+                                    minimumPixelSize: 9
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                 }

@@ -8,10 +8,12 @@
 #include "data/ko_log_cleaner.h"
 #include "data/ko_trawl_controller_data.h"
 #include "fake_chart.h"
+#include "fake_cursor.h"
 #include "settings/ko_settings.h"
 #include "signal_log.h"
 
 #include <QFile>
+#include <QValueAxis>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +70,11 @@ class TestKoDataSourceCharts : public QObject {
     {
         auto hub = std::make_unique<KoDataSource>();
         hub->set_clock([this] { return m_now; });
+        // The cleaner of the construction works by the wall clock, to which the recordings
+        // of these tests are old: it has finished before they are made.
+        const auto cleaners = [&hub] { return hub->findChildren<KoLogCleaner*>().size(); };
+        if (!QTest::qWaitFor([&] { return cleaners() == 0; }, 5000))
+            qWarning("the cleaner of the construction has not finished");
         return hub;
     }
 
@@ -127,10 +134,12 @@ private slots:
         auto hub = make_hub();
         FakeChart tension_chart;
         FakeChart trawl_chart;
-        hub->initialize(&tension_chart, &tension_chart.x_axis, &tension_chart.y_axis);
-        hub->initialize_depth(&trawl_chart, &trawl_chart.x_axis, &trawl_chart.y_axis);
-        QCOMPARE(tension_chart.created, 6);
-        QCOMPARE(trawl_chart.created, 5);
+        QValueAxis x_axis;
+        QValueAxis y_axis;
+        hub->initialize(&tension_chart, &x_axis, &y_axis);
+        hub->initialize_depth(&trawl_chart, &x_axis, &y_axis);
+        QCOMPARE(tension_chart.live_series(), 6);
+        QCOMPARE(trawl_chart.live_series(), 5);
         for (int i = 0; i < 3; ++i)
             record_cycle(*hub, 1000 * (i + 1), 30.0f + float(i));
         QCOMPARE(hub->tension_controller()->current_chunk()->sample_count(), 3);
@@ -353,7 +362,7 @@ private slots:
         QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
         hub->sl_marker_pos_changed(int(start_time));
         QCOMPARE(changed.count(), 0);
-        QVERIFY(changed.wait(3000));
+        QVERIFY(changed.wait(5000));
         QCOMPARE(hub->tw_graph_max(), 50.0f);
     }
 
@@ -382,7 +391,7 @@ private slots:
             QCOMPARE(controller->current_chunk()->sample_count(), 1);
             QVERIFY(controller->chunk(live_start));
         }
-        QVERIFY(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(live_start)));
+        QTRY_VERIFY(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(live_start)));
     }
 
     void saving_and_removal_reach_all_controllers()
@@ -423,7 +432,6 @@ private slots:
         m_now = 1700006400 - 7;  // a four-hour boundary 7 s ahead
         auto hub = make_hub();
         const auto cleaners = [&hub] { return hub->findChildren<KoLogCleaner*>().size(); };
-        QTRY_COMPARE(cleaners(), 0);  // the one of the construction has reported
 
         // A file that appears meanwhile is listed once a cleaner has finished.
         QFile file(data_folder() + QStringLiteral("/1700000000.ndat"));

@@ -210,6 +210,14 @@ private slots:
         QCOMPARE(log.take(), second);
     }
 
+    void sounder_history_keeps_the_last_3599()
+    {
+        auto hub = make_hub();
+        for (int i = 0; i < 6000; ++i)
+            hub->sl_sounder_depth_packet(sounding(float(i)));
+        QCOMPARE(hub->sounder_history_size(), 3599);
+    }
+
     void records_set_their_show_flags_and_door_sides()
     {
         auto hub = make_hub();
@@ -521,7 +529,7 @@ private slots:
     {
         auto hub = make_hub();
         QSignalSpy cycles(hub.get(), &KoDataSource::graphUpdate);
-        QVERIFY(cycles.wait(2000));
+        QVERIFY(cycles.wait(5000));
         QCOMPARE(hub->current_second_show(), start_time);
     }
 

@@ -66,11 +66,10 @@ QProcessEnvironment E2eRig::child_environment() const
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    // The leak checker of the sanitizer build knows the platform plugin's one-time allocations
-    // and Qt Quick's image cache; the latter is recognised only on full stacks.
-    env.insert(QStringLiteral("LSAN_OPTIONS"),
-               QStringLiteral("suppressions=%1:print_suppressions=0:fast_unwind_on_malloc=0")
-                   .arg(QStringLiteral(KO_LSAN_SUPPRESSIONS)));
+    // The leak checker of the sanitizer build knows the platform plugin's one-time allocations;
+    // those of Qt Quick's image cache it finds only by their full stacks.
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0:fast_unwind_on_malloc=0")
+                                                   .arg(QStringLiteral(KO_LSAN_SUPPRESSIONS)));
     return env;
 }
 

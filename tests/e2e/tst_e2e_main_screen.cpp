@@ -246,6 +246,8 @@ private slots:
         if (folder.isEmpty())
             QSKIP("KO_SCREEN_PICTURES names no folder for the pictures");
         QDir().mkpath(folder);
+        // Calm pictures, then one of the flashing port tension at the end.
+        settings_set_value(QStringLiteral("max_tension_alarm"), false);
         const QList<QSize> sizes{{1280, 1024}, {800, 600}};
         for (const QString& language : {QStringLiteral("English"), QStringLiteral("Русский")}) {
             m_start_up->settings()->change_language(language);
@@ -264,6 +266,12 @@ private slots:
                 evaluate(QStringLiteral("Theme.nextTheme()"));
             }
         }
+        settings_set_value(QStringLiteral("max_tension_alarm"), true);
+        QQuickItem* label = item("port_tension_label");
+        const QColor calm = label->property("bkg_color").value<QColor>();
+        QTRY_VERIFY_WITH_TIMEOUT(label->property("color").value<QColor>() != calm, 5000);
+        QTest::qWait(250);  // near the height of the pulse
+        QVERIFY(m_window->grabWindow().save(folder + QStringLiteral("/main_alarm.png")));
     }
 };
 

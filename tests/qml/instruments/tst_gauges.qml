@@ -167,6 +167,19 @@ TestCase {
         compare(Theme.themeChoosed, 0)
     }
 
+    function test_effects_switch_repaints_the_tension_background() {
+        var tension = createTemporaryObject(tension_gauge_component, test, { value: 6 })
+        var canvases = canvases_in(tension)
+        settle(canvases)
+        var spies = paint_spies(canvases)
+        settings.enabled_visual_effects = false
+        // Glow and rim, and the value sector, not the needle.
+        tryVerify(function () { return painted(spies) === 2 })
+        spies = paint_spies(canvases)
+        settings.enabled_visual_effects = true
+        tryVerify(function () { return painted(spies) === 2 })
+    }
+
     function test_tension_labels_in_tonnes() {
         var gauge = createTemporaryObject(tension_gauge_component, test)
         var labels = []

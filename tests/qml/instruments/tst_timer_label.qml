@@ -120,6 +120,24 @@ TestCase {
         tryCompare(label, "end_time", 1700000009, 200)
     }
 
+    // Each tick is timed for just after the next whole second of the count.
+    function test_next_tick_follows_the_elapsed_second_data() {
+        return [
+            { tag: "on the second", ms: 3000, interval: 1010 },
+            { tag: "just after", ms: 3004, interval: 1006 },
+            { tag: "late in the second", ms: 3990, interval: 20 },
+        ]
+    }
+
+    function test_next_tick_follows_the_elapsed_second(data) {
+        var label = createTemporaryObject(timer_component, test)
+        fake_clock.mono = 0
+        label.start_timer()
+        fake_clock.mono = data.ms
+        label.update_time()
+        compare(tick_timer(label).interval, data.interval)
+    }
+
     function test_running_and_stopped_colours() {
         var label = createTemporaryObject(timer_component, test)
         var stopped_border = String(label.border.color)

@@ -10,8 +10,7 @@
 
 class TestMainWindowExit : public QObject {
     Q_OBJECT
-    // This test reads no files of its own folder.
-    KoQmlHarness m_harness{QString()};
+    KoQmlHarness m_harness{QStringLiteral(KO_QML_TEST_DIR)};
 
     // The dialog's buttons are items in its content item's tree.
     static QObject* button(QObject* dialog, const char* name)
