@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -48,6 +49,17 @@ QString SettingsPagesSupport::settings_file() const
 bool SettingsPagesSupport::remove_settings_file() const
 {
     return QFile::remove(KoSettings::user_file_path());
+}
+
+bool SettingsPagesSupport::block_settings_file() const
+{
+    QFile::remove(KoSettings::user_file_path());
+    return QDir().mkpath(KoSettings::user_file_path());
+}
+
+bool SettingsPagesSupport::unblock_settings_file() const
+{
+    return QDir().rmdir(KoSettings::user_file_path());
 }
 
 int SettingsPagesSupport::free_tcp_port() const

@@ -20,6 +20,9 @@ public:
     // settings.json as it is on disk now; empty when there is none.
     Q_INVOKABLE QString settings_file() const;
     Q_INVOKABLE bool remove_settings_file() const;
+    // Puts a folder where settings.json belongs, so that saving fails, and takes it away.
+    Q_INVOKABLE bool block_settings_file() const;
+    Q_INVOKABLE bool unblock_settings_file() const;
     // A TCP port on 127.0.0.1 that was free a moment ago.
     Q_INVOKABLE int free_tcp_port() const;
     // Connects a client to 127.0.0.1:port, sends the text and keeps the connection open.

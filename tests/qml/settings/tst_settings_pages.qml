@@ -260,4 +260,20 @@ PagesTestCase {
         tryCompare(question, "visible", false)
         close_menu(holder)
     }
+
+    function test_failed_save_is_shown_and_keeps_the_changes_marked() {
+        var holder = open_menu()
+        var page = select_tab(holder, 4)
+        mouseClick(child(page, "depth_trawl_auto"))
+        verify(pages_test.block_settings_file())
+        mouseClick(child(page, "nmea_save"))
+        verify(child(page, "nmea_error").visible)
+        verify(child(page, "nmea_save").enabled)
+        verify(pages_test.unblock_settings_file())
+        mouseClick(child(page, "nmea_save"))
+        verify(!child(page, "nmea_error").visible)
+        verify(!child(page, "nmea_save").enabled)
+        compare(saved_value("trawl_depth_nmea_auto"), false)
+        close_menu(holder)
+    }
 }
