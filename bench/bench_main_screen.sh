@@ -68,7 +68,8 @@ render_figures() {  # the render times of frame lines $1+1 .. $2
     grep 'Frame rendered' "$work/monitor.out" | sed -n "$(( $1 + 1 )),$2p" \
         | sed -n 's/.* in \([0-9.]*\)ms.*/\1/p' | sort -n \
         | awk '{ v[NR] = $1 } END { if (NR == 0) { print "no frames"; exit }
-                 printf "%d frames, median %.2f ms, p95 %.2f ms, max %.2f ms", NR, v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.5) > 0 ? int(NR * 0.95 + 0.5) : 1], v[NR] }'
+                 p = int(NR * 0.95 + 0.5); if (p < 1) p = 1
+                 printf "%d frames, median %.2f ms, p95 %.2f ms, max %.2f ms", NR, v[int((NR + 1) / 2)], v[p], v[NR] }'
 }
 
 sleep 15  # start-up, the first readings, the warps paying out

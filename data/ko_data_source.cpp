@@ -28,7 +28,7 @@ constexpr qint64 clean_period_seconds = 14400;  // every four hours
 constexpr qint64 auto_range_span_seconds = 120;
 constexpr float knots_to_metres_per_second = 0.514f;
 constexpr float smallest_magnitude = 1.1920929e-7f;  // 2^-23
-constexpr int shortest_warp_for_lag = 9;         // metres; at or below it the warps hang straight
+constexpr int shortest_warp_for_lag = 9;  // metres; with a warp this short the trawl is under the vessel
 
 // A number setting as float. A key no store holds reads 0, as every reader does; a value
 // that is there but is no finite number (text, null, NaN from a hand-edited file) gives
@@ -40,7 +40,7 @@ float number_setting(const char* key, float fallback)
         return 0;
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok || value.isNull() || !std::isfinite(number))
+    if (!ok || value.isNull() || !std::isfinite(float(number)))
         return fallback;
     return float(number);
 }

@@ -19,7 +19,8 @@ public:
     void set_muted(bool muted) override;
 
 private:
-    QSoundEffect* effect(int kind) const;
+    QSoundEffect* effect(int kind);
 
-    std::vector<QSoundEffect*> m_effects;
+    std::vector<QSoundEffect*> m_effects;  // one per kind, made at its first play
+    bool m_muted = false;
 };

@@ -4,6 +4,7 @@ import QtQuick.Layouts 1.15
 import QtQuick.Extras 1.4
 import Theme 1.0
 import "qrc:/imports/Components"
+import "qrc:/imports/Components/setting_limits.js" as Limits
 
 // The main screen: instruments of both warps, vessel and trawl on top, the chart area
 // below, the toolbar on the right. What the alarms do is decided by `alarm_monitor`;
@@ -12,7 +13,7 @@ Item {
     id: id_main_menu
     objectName: "main_menu"
 
-    readonly property real _animation: Math.max(0, Math.min(Number(settings.duration_animation_msec), 10000)) || 0
+    readonly property int _animation: Limits.animation_msec(settings.duration_animation_msec)
     readonly property bool _mirrored: settings.change_board === true
     readonly property color _port_color: Qt.lighter(Theme.colors.l_tension, 1.3)
     readonly property color _starboard_color: Qt.lighter(Theme.colors.r_tension, 1.3)
@@ -317,11 +318,14 @@ Item {
                         Layout.preferredHeight: id_left_column.width
                         // Vessel speed: the measured one, or the one entered by hand.
                         readonly property real ship_speed: data_source.valid_speed ? data_source.ship_speed
-                                                                                   : Number(settings.manual_speed) || 0
+                                                                                   : Limits.as_number(settings.manual_speed, 5)
+                        // The block speeds as received, and as the trawl needle moves to them.
                         property real speed_l: 0
                         property real speed_r: 0
-                        Behavior on speed_l { NumberAnimation { duration: id_main_menu._animation } }
-                        Behavior on speed_r { NumberAnimation { duration: id_main_menu._animation } }
+                        property real _moving_l: speed_l
+                        property real _moving_r: speed_r
+                        Behavior on _moving_l { NumberAnimation { duration: id_main_menu._animation } }
+                        Behavior on _moving_r { NumberAnimation { duration: id_main_menu._animation } }
                         readonly property real trawl_speed: ship_speed - (speed_l + speed_r) / 2
                         readonly property real label_height: Math.min(30, height / 5)
 
@@ -337,6 +341,8 @@ Item {
                                 labelStepSize: 1
                                 tickmarkStepSize: 1
                                 minorTickmarkCount: 5
+                                // The arcs are drawn on a canvas: they follow the readings, not
+                                // every frame of the needles' animation.
                                 valueFrom: id_speed_area.ship_speed
                                 leftValueAdd: -id_speed_area.speed_l
                                 rightValueAdd: -id_speed_area.speed_r
@@ -364,7 +370,7 @@ Item {
                                 y: id_speed_gauge.height / 2 - height
                                 max_val: id_speed_gauge.maximumValue
                                 col: Theme.colors.trawl_graph
-                                value: id_ship_needle.value - (id_speed_area.speed_l + id_speed_area.speed_r) / 2
+                                value: id_ship_needle.value - (id_speed_area._moving_l + id_speed_area._moving_r) / 2
                             }
                             Rectangle {
                                 width: 30
@@ -429,7 +435,7 @@ Item {
                             max: 100
                             kf_step: 0.5
                             is_use_timer: false
-                            Component.onCompleted: value = Number(settings.manual_speed)
+                            Component.onCompleted: value = Limits.as_number(settings.manual_speed, 5)
                             onValueChanged: settings.manual_speed = value
                         }
                     }
@@ -486,7 +492,7 @@ Item {
                             color_tank_light_empty: Theme.colors.tank_light_empty
                             color_border_top_alarm: Theme.colors.tank_top_alarm
                             color_border_bottom_alarm: Theme.colors.tank_top_alarm
-                            Component.onCompleted: max = Number(settings.bar_max_range) || 5
+                            Component.onCompleted: max = Limits.tank_full_scale(settings.bar_max_range)
                             Component.onDestruction: settings.bar_max_range = max
                         }
 

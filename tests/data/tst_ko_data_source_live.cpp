@@ -452,6 +452,8 @@ private slots:
                                                         << true << true;
         QTest::newRow("limit NaN is 5 m") << true << QVariant(std::numeric_limits<double>::quiet_NaN()) << 15.0f
                                           << QVariant(10) << true << true << true;
+        QTest::newRow("limit beyond single precision is 5 m") << true << QVariant(1e300) << 14.0f << QVariant(10)
+                                                             << true << true << false;
         QTest::newRow("limit null is 5 m") << true << QVariant::fromValue(nullptr) << 15.0f << QVariant(10) << true
                                            << true << true;
         QTest::newRow("no bottom point") << true << QVariant(5) << 19.0f << QVariant(10) << false << true << false;
