@@ -207,6 +207,11 @@ ApplicationWindow {
         target: alarm_monitor
         function onSg_error(text) { root.show_error(text) }
     }
+    // A screenshot that could not be taken or written is never reported as taken.
+    Connections {
+        target: data_settings
+        function onSg_screenshot_failed(_str_reason) { root.show_error(_str_reason) }
+    }
 
     Rectangle {
         id: id_error
