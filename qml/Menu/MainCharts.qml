@@ -177,11 +177,12 @@ Item {
         id: id_tension_chart
         objectName: "tension_chart"
         visible: id_charts.tension_shown
+        // Within the area: its plot starts at the top, so nothing above is covered.
         x: 0
-        y: -10
+        y: 0
         width: id_charts.width - id_charts._nav_width
         height: id_charts.trawl_shown ? id_charts.height / 2 + 29
-                                      : id_charts.height - id_charts._time_line_height + 11
+                                      : id_charts.height - id_charts._time_line_height + 1
         backgroundColor: "transparent"
         plotAreaColor: Qt.darker(Theme.colors.bg, 2)
         legend.visible: false
@@ -294,9 +295,9 @@ Item {
         objectName: "trawl_chart"
         visible: id_charts.trawl_shown
         x: 0
-        y: id_charts.tension_shown ? id_charts.height / 2 - 20 : -10
+        y: id_charts.tension_shown ? id_charts.height / 2 - 10 : 0
         width: id_charts.width - id_charts._nav_width
-        height: (id_charts.tension_shown ? id_charts.height / 2 + 16 : id_charts.height) + 11
+        height: (id_charts.tension_shown ? id_charts.height / 2 + 16 : id_charts.height) + 1
                 - id_charts._time_line_height
         backgroundColor: "transparent"
         plotAreaColor: Qt.darker(Theme.colors.bg, 2)

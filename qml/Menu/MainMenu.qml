@@ -657,8 +657,12 @@ Item {
                 objectName: "chart_area"
                 readonly property bool _both: settings.tension_graph === true && settings.trawl_graph === true
                 Layout.fillWidth: true
+                // The instruments above need the rest of a small window: the charts take
+                // their minimum there and a share of a larger one.
                 Layout.minimumHeight: visible ? (_both ? 270 : 120) : 0
-                Layout.preferredHeight: visible ? Math.max(_both ? 300 : 200, id_main_menu.height * 0.38) : 0
+                Layout.preferredHeight: visible ? Math.max(_both ? 270 : 120, id_main_menu.height * 0.38) : 0
+                // Room below for the time labels, which the charts draw under their plots.
+                Layout.bottomMargin: 12
                 visible: settings.tension_graph === true || settings.trawl_graph === true
                 MainCharts {
                     id: id_charts
