@@ -30,7 +30,6 @@ public:
     void deinit_port() override;
     void flush_port() override;
     bool can_write() override;
-    bool monitor_rx() override;
 
     QString name() const;
     QString baude() const;
@@ -54,8 +53,6 @@ public:
 
 private:
     void sl_error(QSerialPort::SerialPortError error);
-    void set_field(QString& field, const QString& value);
-    QString field(const QString& field) const;
 
     QSerialPort* m_device = nullptr;
     QString m_name = QStringLiteral("-");

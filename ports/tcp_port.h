@@ -27,8 +27,6 @@ public:
     bool init_port() override;
     void deinit_port() override;
     void flush_port() override;
-    bool can_write() override;
-    bool monitor_rx() override;
 
     QString host_name() const;
     quint16 port_number() const;

@@ -27,7 +27,7 @@ public:
     bool set_property(const QStringList& prop) override { return prop.value(0) == QLatin1String("Gated"); }
     void close_port() override
     {
-        while (hold_close.load() && !QThread::currentThread()->isInterruptionRequested())
+        while (hold_close.load() && !end_requested())
             QThread::msleep(5);
     }
     QString open_port() override
@@ -49,16 +49,13 @@ public:
         // does not end this wait, unlike the real transports' waits.
         const auto* port = qobject_cast<const Port*>(parent());
         while (!read_gate.tryAcquire(1, 20)) {
-            if (QThread::currentThread()->isInterruptionRequested() || port->state() == Port::CloseRequested)
+            if (end_requested() || port->state() == Port::CloseRequested)
                 break;
         }
         return QString();
     }
     bool init_port() override { return !fail_init.load(); }
     void deinit_port() override {}
-    void flush_port() override {}
-    bool can_write() override { return true; }
-    bool monitor_rx() override { return true; }
 
     QList<QByteArray> written()
     {
