@@ -9,7 +9,7 @@
 // count_nmea_instructions.sh instead.
 
 #include "nmea/serial_model.h"
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
 

@@ -2,7 +2,7 @@
 // Course decoder: course over ground of RMC first, then the headings.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class CourseDataHelper : public NmeaDataHelper {

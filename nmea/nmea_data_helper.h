@@ -4,7 +4,7 @@
 // 5 s without a decoded sentence the next formatter of the list becomes acceptable.
 // GUI thread only.
 
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

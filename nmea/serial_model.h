@@ -4,8 +4,8 @@
 // once per second writes the warp lengths and tensions to the output ports while the
 // meter is connected. GUI thread only.
 
-#include "nmea/measurement_records.h"
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/measurement_records.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <QByteArray>
 #include <QObject>

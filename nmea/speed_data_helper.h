@@ -2,7 +2,7 @@
 // Vessel speed decoder: water speed first, then ground speed, from any talker.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class SpeedDataHelper : public NmeaDataHelper {

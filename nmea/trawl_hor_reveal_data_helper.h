@@ -2,7 +2,7 @@
 // Horizontal opening (door spread) from the trawl sensor system's MSD sentence.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class TrawlHorRevealDataHelper : public NmeaDataHelper {

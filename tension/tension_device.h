@@ -4,7 +4,7 @@
 // finished readings with the block speeds. GUI thread only: the port's signals reach
 // it queued, and every slot and property is meant for the GUI thread and QML.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "tension/block_speed_tracker.h"
 #include "tension/tension_calibration.h"
 #include "tension/tension_command_frames.h"
