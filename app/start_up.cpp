@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -68,7 +69,7 @@ bool StartUp::load_ui(const QUrl& main_qml)
     m_engine->addImportPath(QStringLiteral(":/imports"));
     m_settings->set_engine(m_engine.get());
     publish_context_properties();
-    m_settings->change_language(settings_value(QStringLiteral("language")).toString());
+    m_settings->change_language(settings_value(settings_key::language).toString());
     m_engine->load(main_qml);
     return !m_engine->rootObjects().isEmpty();
 }

@@ -12,6 +12,7 @@
 #include "nmea/warp_output_sentences.h"
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 #include "tension/tension_device.h"
 
 #include <QSerialPortInfo>
@@ -30,9 +31,9 @@ void register_meta_types_once()
 // The settings keys of one decoder's source filter.
 struct FilterKeys {
     NmeaDataHelper* decoder;
-    const char* auto_key;
-    const char* talker_key;
-    const char* formatter_key;
+    QLatin1String auto_key;
+    QLatin1String talker_key;
+    QLatin1String formatter_key;
 };
 
 } // namespace
@@ -119,22 +120,22 @@ PortManager* SerialModel::get_nmea_mgr_out()
 void SerialModel::apply_nmea_filter()
 {
     const FilterKeys filters[] = {
-        {m_gps, "position_nmea_auto", "id_dev_position", "tok_position"},
-        {m_speed, "speed_nmea_auto", "id_dev_speed", "tok_speed"},
-        {m_course, "course_nmea_auto", "id_dev_course", "tok_course"},
-        {m_sounder, "depth_nmea_auto", "id_dev_depth", "tok_depth"},
-        {m_trawl_up, "trawl_up_nmea_auto", "id_dev_up_trawl", "tok_up_trawl"},
-        {m_trawl_depth, "trawl_depth_nmea_auto", "id_dev_depth_trawl", "tok_depth_trawl"},
-        {m_trawl_reveal, "trawl_opening_nmea_auto", "id_dev_opening_trawl", "tok_opening_trawl"},
-        {m_trawl_hor_reveal, "hor_reveal_trawl_nmea_auto", "id_dev_hor_reveal_trawl", "tok_hor_reveal_trawl"},
-        {m_trawl_sensor_depth, "sensor_depth_trawl_nmea_auto", "id_dev_sensor_depth_trawl", "tok_sensor_depth_trawl"},
+        {m_gps, settings_key::position_nmea_auto, settings_key::id_dev_position, settings_key::tok_position},
+        {m_speed, settings_key::speed_nmea_auto, settings_key::id_dev_speed, settings_key::tok_speed},
+        {m_course, settings_key::course_nmea_auto, settings_key::id_dev_course, settings_key::tok_course},
+        {m_sounder, settings_key::depth_nmea_auto, settings_key::id_dev_depth, settings_key::tok_depth},
+        {m_trawl_up, settings_key::trawl_up_nmea_auto, settings_key::id_dev_up_trawl, settings_key::tok_up_trawl},
+        {m_trawl_depth, settings_key::trawl_depth_nmea_auto, settings_key::id_dev_depth_trawl, settings_key::tok_depth_trawl},
+        {m_trawl_reveal, settings_key::trawl_opening_nmea_auto, settings_key::id_dev_opening_trawl, settings_key::tok_opening_trawl},
+        {m_trawl_hor_reveal, settings_key::hor_reveal_trawl_nmea_auto, settings_key::id_dev_hor_reveal_trawl, settings_key::tok_hor_reveal_trawl},
+        {m_trawl_sensor_depth, settings_key::sensor_depth_trawl_nmea_auto, settings_key::id_dev_sensor_depth_trawl, settings_key::tok_sensor_depth_trawl},
     };
     for (const FilterKeys& keys : filters) {
-        if (settings_value(QLatin1String(keys.auto_key)).toBool()) {
+        if (settings_value(keys.auto_key).toBool()) {
             keys.decoder->apply_auto_filter();
         } else {
-            keys.decoder->set_filter({settings_value(QLatin1String(keys.talker_key)).toString()},
-                                     {settings_value(QLatin1String(keys.formatter_key)).toString()});
+            keys.decoder->set_filter({settings_value(keys.talker_key).toString()},
+                                     {settings_value(keys.formatter_key).toString()});
         }
     }
 }
