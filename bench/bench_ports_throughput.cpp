@@ -12,6 +12,8 @@
 #include "ports/tcp_port.h"
 #include "ports/tcp_server_port.h"
 #include "ports/udp_port.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/pty_pair.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -26,6 +28,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -157,8 +161,8 @@ void udp_run(int rate, int seconds)
 {
     measure("UDP", rate, seconds,
         [](std::promise<quint16>& endpoint, std::shared_future<quint16>&) {
-            const quint16 local = bench::free_udp_port();
-            auto port = start(new UdpPort, {"UdpPort", "127.0.0.1", QString::number(bench::free_udp_port()), QString::number(local)});
+            const quint16 local = ko_test::free_udp_port();
+            auto port = start(new UdpPort, {"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()), QString::number(local)});
             bench::run_until([&] { return port->is_connected(); }, 5000);
             endpoint.set_value(local);
             return port;
@@ -213,7 +217,7 @@ static void tcp_server_measure(int rate, int seconds, int clients)
 {
     const int count = rate * seconds;
     Receiver receiver(count);
-    const quint16 port_number = bench::free_tcp_port();
+    const quint16 port_number = ko_test::free_tcp_port();
     auto port = start(new TcpServerPort, {"TcpServerPort", QString::number(port_number)});
     QObject::connect(port.get(), &Port::sg_readed_line, &receiver, [&receiver](QByteArray line) { receiver.take(line); });
     bench::run_until([&] { return port->is_connected(); }, 5000);
@@ -251,8 +255,8 @@ static void serial_measure(int rate, int seconds)
 {
     const int count = rate * seconds;
     Receiver receiver(count);
-    bench::PtyPair pty;
-    auto port = start(new SerialPort, {"SerialPort", pty.slave_path, "115200"});
+    ko_test::PtyPair pty;
+    auto port = start(new SerialPort, {"SerialPort", pty.slave_path(), "115200"});
     QObject::connect(port.get(), &Port::sg_readed_line, &receiver, [&receiver](QByteArray line) { receiver.take(line); });
     bench::run_until([&] { return port->is_connected(); }, 5000);
     std::atomic<bool> sender_done{false};
@@ -262,7 +266,7 @@ static void serial_measure(int rate, int seconds)
         paced_send(rate, count, [&](const QByteArray& line) {
             qint64 done = 0;
             while (done < line.size()) {
-                const ssize_t n = ::write(pty.master, line.constData() + done, static_cast<size_t>(line.size() - done));
+                const ssize_t n = ::write(pty.master_fd(), line.constData() + done, static_cast<size_t>(line.size() - done));
                 if (n > 0)
                     done += n;
                 else

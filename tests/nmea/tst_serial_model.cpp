@@ -4,11 +4,12 @@
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
+#include "tests/support/app_data_folder.h"
+#include "tests/support/free_ports.h"
 
 #include "comma_decimal_locale.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -17,13 +18,6 @@
 namespace {
 
 const QByteArray gp_rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
-
-quint16 free_udp_port()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
 
 KoDataTensionStruct tension(int r_length, int l_length, int r_kg, int l_kg)
 {
@@ -52,8 +46,7 @@ struct PacketSpies {
 
 class TestSerialModel : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_app_data;
 
     void feed(SerialModel& model, const QByteArray& line) { emit model.get_nmea_mgr_in()->sg_readed(line); }
 
@@ -78,17 +71,14 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
+        m_app_data = std::make_unique<ko_test::AppDataFolder>();
         // No poll tick may count the test's meter as silent while a test runs.
         settings_set_value("tension_interval", 600000);
     }
 
     void cleanup()
     {
-        m_settings.reset();
-        m_home.reset();
+        m_app_data.reset();
     }
 
     void owned_objects_and_their_types()
@@ -191,9 +181,9 @@ private slots:
 
     void input_port_lines_reach_the_decoders()
     {
-        const quint16 local = free_udp_port();
+        const quint16 local = ko_test::free_udp_port();
         settings_set_value("nmea_mgr_in", QStringList{"nmea_mgr_in_1"});
-        settings_set_value("nmea_mgr_in_1", QStringList{"UdpPort", "127.0.0.1", QString::number(free_udp_port()),
+        settings_set_value("nmea_mgr_in_1", QStringList{"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()),
                                                         QString::number(local)});
         SerialModel model;
         PacketSpies spies(&model);
@@ -217,12 +207,12 @@ private slots:
     // sent is the last tension record, starboard first.
     void output_sentences_while_the_meter_is_connected()
     {
-        const quint16 receiver_port = free_udp_port();
+        const quint16 receiver_port = ko_test::free_udp_port();
         QUdpSocket receiver;
         QVERIFY(receiver.bind(QHostAddress::LocalHost, receiver_port));
         settings_set_value("nmea_mgr_out", QStringList{"nmea_mgr_out_1"});
         settings_set_value("nmea_mgr_out_1", QStringList{"UdpPort", "127.0.0.1", QString::number(receiver_port),
-                                                         QString::number(free_udp_port())});
+                                                         QString::number(ko_test::free_udp_port())});
         SerialModel model;
         QTRY_VERIFY(model.get_nmea_mgr_out()->is_connected("nmea_mgr_out_1"));
 
@@ -244,12 +234,12 @@ private slots:
         CommaDecimalLocale locale;
         if (!locale.active())
             QSKIP("no comma-decimal locale on this machine (test.sh generates ru_RU.UTF-8)");
-        const quint16 receiver_port = free_udp_port();
+        const quint16 receiver_port = ko_test::free_udp_port();
         QUdpSocket receiver;
         QVERIFY(receiver.bind(QHostAddress::LocalHost, receiver_port));
         settings_set_value("nmea_mgr_out", QStringList{"nmea_mgr_out_1"});
         settings_set_value("nmea_mgr_out_1", QStringList{"UdpPort", "127.0.0.1", QString::number(receiver_port),
-                                                         QString::number(free_udp_port())});
+                                                         QString::number(ko_test::free_udp_port())});
         SerialModel model;
         QSignalSpy depth(&model, &SerialModel::sg_depth_packet);
         feed(model, "$SDDBT,,f,12.5,M,,F");

@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace port_test;
+using namespace ko_test;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <atomic>
 
 using namespace port_test;
+using namespace ko_test;
 
 namespace {
 

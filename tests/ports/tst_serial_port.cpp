@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace port_test;
+using namespace ko_test;
 
 namespace {
 
@@ -104,7 +105,7 @@ private slots:
 
     void pseudo_terminal_carries_lines_both_ways()
     {
-        Pty pty;
+        PtyPair pty;
         QVERIFY(pty.ok());
         QVERIFY(SerialPort::is_present_and_free(pty.slave_path()));
         Port port(new SerialPort);
@@ -126,7 +127,7 @@ private slots:
         // A stable name for the device, as /dev/serial/by-id gives one to a USB adapter.
         QTemporaryDir dir;
         const QString link = dir.filePath(QStringLiteral("by-id-adapter"));
-        auto pty = std::make_unique<Pty>();
+        auto pty = std::make_unique<PtyPair>();
         QVERIFY(pty->ok());
         QVERIFY(QFile::link(pty->slave_path(), link));
 
@@ -152,7 +153,7 @@ private slots:
         QTRY_VERIFY(port.get_monitor().count(not_found) >= 2);
         QCOMPARE(events.errors.size(), 1);
 
-        auto back = std::make_unique<Pty>();
+        auto back = std::make_unique<PtyPair>();
         QVERIFY(back->ok());
         QVERIFY(QFile::link(back->slave_path(), link));
         QTRY_COMPARE(events.ready, 2);
@@ -164,7 +165,7 @@ private slots:
 
     void device_vanishing_during_a_blocked_write_is_reported_at_once()
     {
-        auto pty = std::make_unique<Pty>();
+        auto pty = std::make_unique<PtyPair>();
         QVERIFY(pty->ok());
         Port port(new SerialPort);
         port.set_reopen_interval(60000);
@@ -184,7 +185,7 @@ private slots:
 
     void destruction_ends_a_worker_blocked_in_write()
     {
-        Pty pty;
+        PtyPair pty;
         QVERIFY(pty.ok());
         auto port = std::make_unique<Port>(new SerialPort);
         PortEvents events(port.get());
