@@ -9,6 +9,7 @@
 
 #include "comma_decimal_locale.h"
 
+#include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
@@ -90,9 +91,11 @@ private slots:
         QCOMPARE(model.get_tension_device()->parent(), &model);
         QVERIFY(QMetaType::type("TensionDevice*") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("PortManager*") != QMetaType::UnknownType);
-        const QStringList serial_ports = model.get_serials_ports();
-        QVERIFY(!serial_ports.isEmpty());
-        QCOMPARE(serial_ports.first(), QString("-"));
+        // "-" (no line chosen) first, then every serial port the system lists.
+        QStringList expected_ports{"-"};
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            expected_ports << info.portName();
+        QCOMPARE(model.get_serials_ports(), expected_ports);
     }
 
     // With the defaults speed comes from VHW first; once the speed decoder has fallen
