@@ -241,6 +241,8 @@ private slots:
         QCOMPARE(sorted_lines, expected);
         QVERIFY(port->get_monitor().contains(a.origin() + QStringLiteral("< $A,19")));
         QVERIFY(port->get_monitor().contains(b.origin() + QStringLiteral("< $B,19")));
+        // Each line is in the monitor once, by its client; the server does not add its own.
+        QCOMPARE(count_starting_with(port->get_monitor(), QStringLiteral("<")), 0);
     }
 
     void server_fans_out_writes_and_forgets_removed_clients()

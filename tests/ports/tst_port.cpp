@@ -76,6 +76,54 @@ private:
     QList<QByteArray> m_written;
 };
 
+// A transport that hands the chunks the test feeds to the worker, one a read, and counts
+// the reads begun and the flushes.
+class ScriptedTransport : public PortObject {
+public:
+    QStringList get_property() override { return {QStringLiteral("Scripted")}; }
+    bool set_property(const QStringList& prop) override { return prop.value(0) == QLatin1String("Scripted"); }
+    void close_port() override {}
+    QString open_port() override { return QString(); }
+    QString write_port(const QByteArray&) override { return QString(); }
+    QString read_port(QByteArray& out) override
+    {
+        const int read = reads_begun.fetch_add(1) + 1;
+        m_fed.tryAcquire(1, 20);
+        QMutexLocker lock(&m_lock);
+        if (!m_chunks.isEmpty()) {
+            out = m_chunks.takeFirst();
+            read_that_took_the_last_chunk.store(read);
+        }
+        return QString();
+    }
+    bool init_port() override { return true; }
+    void deinit_port() override {}
+    void flush_port() override { flushes.fetch_add(1); }
+
+    void feed(const QByteArray& chunk)
+    {
+        QMutexLocker lock(&m_lock);
+        m_chunks.append(chunk);
+        m_fed.release();
+    }
+    // Whether the worker has passed on every chunk fed so far: a read has begun after
+    // the one that took the last of them, so the port has handled that chunk.
+    bool handled_every_chunk() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_chunks.isEmpty() && reads_begun.load() > read_that_took_the_last_chunk.load();
+    }
+
+    std::atomic<int> reads_begun{0};
+    std::atomic<int> read_that_took_the_last_chunk{0};
+    std::atomic<int> flushes{0};
+
+private:
+    mutable QMutex m_lock;
+    QList<QByteArray> m_chunks;
+    QSemaphore m_fed;
+};
+
 struct UdpFixture {
     UdpFixture(const QByteArray& terminator)
     {
@@ -132,6 +180,44 @@ private slots:
         QTRY_COMPARE(udp.events->lines, lines);
         QVERIFY(udp.events->raws.isEmpty());
         QCOMPARE(udp.port->get_monitor().last(), QStringLiteral("<") + QString::fromLatin1(lines.last()));
+    }
+
+    void a_lone_terminator_waits_for_more_bytes()
+    {
+        auto* transport = new ScriptedTransport;
+        Port port(transport);
+        port.set_terminator("\n");
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_VERIFY(port.is_connected());
+        transport->feed("\n");
+        QTRY_VERIFY(transport->handled_every_chunk());
+        // A line would have been handed over before the next read began.
+        QCoreApplication::processEvents();
+        QVERIFY(events.lines.isEmpty());
+        transport->feed("Y\n");
+        QTRY_COMPARE(events.lines, (QList<QByteArray>{"", "Y"}));
+    }
+
+    void request_flush_flushes_once_after_the_next_bytes()
+    {
+        auto* transport = new ScriptedTransport;
+        Port port(transport);
+        port.set_terminator("\n");
+        PortEvents events(&port);
+        port.update_property_port();
+        QTRY_VERIFY(port.is_connected());
+        transport->feed("a\n");
+        QTRY_COMPARE(events.lines.size(), 1);
+        QCOMPARE(transport->flushes.load(), 0);
+        port.request_flush();
+        transport->feed("b\n");
+        QTRY_COMPARE(events.lines.size(), 2);
+        QTRY_COMPARE(transport->flushes.load(), 1);
+        transport->feed("c\n");
+        QTRY_COMPARE(events.lines.size(), 3);
+        QTRY_VERIFY(transport->handled_every_chunk());
+        QCOMPARE(transport->flushes.load(), 1);
     }
 
     void raw_blocks_grow_until_clear_rx()
@@ -390,6 +476,9 @@ private slots:
         clock.start();
         QVERIFY(port.set_property({QStringLiteral("Gated")}, true));
         QVERIFY(clock.elapsed() < 5000);
+        // The close is asked again once the port is open, so the restart found it closed
+        // within its wait rather than leaving it to close and reopen by itself.
+        QCOMPARE(port.get_monitor().count(QStringLiteral("Waiting pause port activated...")), 0);
         QTRY_COMPARE(transport->opens.load(), 2);
         QTRY_COMPARE(events.ready, 2);
         QCOMPARE(events.stop, 1);

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace port_test;
 using namespace ko_test;
 
@@ -120,6 +123,34 @@ private slots:
         port.write_line("$PKORV,out\r\n");
         QByteArray received;
         QTRY_VERIFY((received += pty.read_available()).contains("$PKORV,out\r\n"));
+    }
+
+    void a_line_that_never_falls_silent_is_still_handed_on()
+    {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        Port port(new SerialPort);
+        port.set_terminator("\n");
+        PortEvents events(&port);
+        QVERIFY(port.set_property(serial_list(pty.slave_path()), true));
+        QTRY_COMPARE(events.ready, 1);
+        // Bytes every millisecond: the line never has the silence that ends a read, so
+        // only the cap on a read's length lets the lines out while the stream goes on.
+        std::atomic<bool> stop{false};
+        std::atomic<bool> stream_ended{false};
+        std::thread stream([&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (!stop.load() && clock.elapsed() < 20000 && pty.write("$GPZDA,1\n"))
+                QThread::usleep(1000);
+            stream_ended = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!events.lines.isEmpty() || stream_ended.load(), 20000);
+        const bool during_the_stream = !stream_ended.load();
+        stop = true;
+        stream.join();
+        QVERIFY(during_the_stream);
+        QCOMPARE(events.lines.first(), QByteArray("$GPZDA,1"));
     }
 
     void vanished_device_is_reported_once_and_reopened_when_back()
