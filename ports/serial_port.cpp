@@ -186,20 +186,24 @@ bool SerialPort::can_write()
 
 void SerialPort::sl_error(QSerialPort::SerialPortError error)
 {
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+        return;
+    m_pending_error = error_text(error, m_open_name, m_device ? m_device->errorString() : QString());
+}
+
+QString SerialPort::error_text(QSerialPort::SerialPortError error, const QString& name, const QString& device_text)
+{
     switch (error) {
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:
-        return;
+        return QString();
     case QSerialPort::DeviceNotFoundError:
-        m_pending_error = tr("Port not found:") + m_open_name;
-        return;
+        return tr("Port not found:") + name;
     case QSerialPort::PermissionError:
     case QSerialPort::ResourceError:
-        m_pending_error = tr("Port is unavailable:") + m_open_name;
-        return;
+        return tr("Port is unavailable:") + name;
     default:
-        m_pending_error = m_device ? m_device->errorString() : QString();
-        return;
+        return device_text;
     }
 }
 

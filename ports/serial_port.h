@@ -50,6 +50,10 @@ public:
     static QSerialPort::DataBits data_bits_from_text(const QString& text);
     static QSerialPort::Parity parity_from_text(const QString& text);
     static QSerialPort::StopBits stop_bits_from_text(const QString& text);
+    // The text a device error is reported with on a line opened as name; empty for the
+    // errors that are no failure (none, a timed-out wait). device_text is the device's
+    // own description of the error.
+    static QString error_text(QSerialPort::SerialPortError error, const QString& name, const QString& device_text);
 
 private:
     void sl_error(QSerialPort::SerialPortError error);

@@ -106,6 +106,28 @@ private slots:
         QCOMPARE(int(SerialPort::stop_bits_from_text(stop_bits)), expected_stop_bits);
     }
 
+    void device_errors_have_their_texts_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << int(QSerialPort::NoError) << QString();
+        QTest::newRow("wait timed out") << int(QSerialPort::TimeoutError) << QString();
+        QTest::newRow("unplugged") << int(QSerialPort::DeviceNotFoundError) << QStringLiteral("Port not found:/dev/ttyUSB0");
+        QTest::newRow("no permission") << int(QSerialPort::PermissionError)
+                                       << QStringLiteral("Port is unavailable:/dev/ttyUSB0");
+        QTest::newRow("gone away") << int(QSerialPort::ResourceError) << QStringLiteral("Port is unavailable:/dev/ttyUSB0");
+        QTest::newRow("anything else") << int(QSerialPort::ReadError) << QStringLiteral("device says why");
+    }
+
+    void device_errors_have_their_texts()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        QCOMPARE(SerialPort::error_text(QSerialPort::SerialPortError(error), QStringLiteral("/dev/ttyUSB0"),
+                                        QStringLiteral("device says why")),
+                 text);
+    }
+
     void pseudo_terminal_carries_lines_both_ways()
     {
         PtyPair pty;
