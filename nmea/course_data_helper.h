@@ -10,7 +10,6 @@ class CourseDataHelper : public NmeaDataHelper {
 public:
     explicit CourseDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_cog(KoCourseDataNmeaStruct _m_data);

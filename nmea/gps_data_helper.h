@@ -12,7 +12,6 @@ class GpsDataHelper : public NmeaDataHelper {
 public:
     explicit GpsDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_position(KoPositionDataNmeaStruct _m_data);

@@ -10,7 +10,6 @@ class SounderDataHelper : public NmeaDataHelper {
 public:
     explicit SounderDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_depth(KoDepthDataNmeaStruct _m_data);

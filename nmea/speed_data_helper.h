@@ -10,7 +10,6 @@ class SpeedDataHelper : public NmeaDataHelper {
 public:
     explicit SpeedDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_sog(KoSpeedDataNmeaStruct _m_data);

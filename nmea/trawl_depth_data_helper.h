@@ -10,7 +10,6 @@ class TrawlDepthDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlDepthDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_depth(KoTWDepthDataNmeaStruct _m_data);

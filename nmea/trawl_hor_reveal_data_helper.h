@@ -10,7 +10,6 @@ class TrawlHorRevealDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlHorRevealDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_hor_reveal(KoTWHorRevealDataNmeaStruct _m_data);

@@ -9,7 +9,6 @@ class TrawlRevealDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlRevealDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_reveal(KoTWRevealDataNmeaStruct _m_data);

@@ -10,7 +10,6 @@ class TrawlSensorDepthDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlSensorDepthDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_sensor_depth(KoTWSensorDepthDataNmeaStruct _m_data);

@@ -9,7 +9,6 @@ class TrawlUpDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlUpDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_up(KoTwSurfaceHeadDataNmeaStruct _m_data);
