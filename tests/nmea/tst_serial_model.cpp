@@ -8,6 +8,7 @@
 #include "tests/support/free_ports.h"
 
 #include "comma_decimal_locale.h"
+#include "tension_reading.h"
 
 #include <QSerialPortInfo>
 #include <QSignalSpy>
@@ -19,16 +20,6 @@
 namespace {
 
 const QByteArray gp_rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
-
-KoDataTensionStruct tension(int r_length, int l_length, int r_kg, int l_kg)
-{
-    KoDataTensionStruct record{};
-    record.r_length = static_cast<int16_t>(r_length);
-    record.l_length = static_cast<int16_t>(l_length);
-    record.r_tension = r_kg;
-    record.l_tension = l_kg;
-    return record;
-}
 
 // One packet signal of the model, counted with the last record kept.
 struct PacketSpies {
@@ -201,7 +192,7 @@ private slots:
     {
         SerialModel model;
         QSignalSpy relayed(&model, &SerialModel::sg_tensor_packet);
-        model.sl_tensor_packet(tension(150, 152, 3460, 3120));
+        model.sl_tensor_packet(tension_reading(150, 152, 3460, 3120));
         QCOMPARE(relayed.count(), 1);
         QCOMPARE(relayed.at(0).at(0).value<KoDataTensionStruct>().l_tension, 3120);
     }
@@ -219,12 +210,12 @@ private slots:
         SerialModel model;
         QTRY_VERIFY(model.get_nmea_mgr_out()->is_connected("nmea_mgr_out_1"));
 
-        model.sl_tensor_packet(tension(1, 2, 3000, 4000));
+        model.sl_tensor_packet(tension_reading(1, 2, 3000, 4000));
         QVERIFY(QMetaObject::invokeMethod(&model, "sl_out_data"));
         QVERIFY(!model.get_tension_device()->is_connected());
 
         connect_meter(model);
-        model.sl_tensor_packet(tension(-5, 12, 12345, 940));
+        model.sl_tensor_packet(tension_reading(-5, 12, 12345, 940));
         // The output timer sends it; the first datagram proves nothing went out before.
         QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
         QByteArray datagram(static_cast<int>(receiver.pendingDatagramSize()), '\0');
@@ -251,7 +242,7 @@ private slots:
 
         QTRY_VERIFY(model.get_nmea_mgr_out()->is_connected("nmea_mgr_out_1"));
         connect_meter(model);
-        model.sl_tensor_packet(tension(150, 152, 3460, 3120));
+        model.sl_tensor_packet(tension_reading(150, 152, 3460, 3120));
         QVERIFY(QMetaObject::invokeMethod(&model, "sl_out_data"));
         QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
         QByteArray datagram(static_cast<int>(receiver.pendingDatagramSize()), '\0');

@@ -124,6 +124,40 @@ private:
     QSemaphore m_fed;
 };
 
+// A started line port on a scripted transport.
+struct ScriptedFixture {
+    ScriptedFixture() : transport(new ScriptedTransport), port(transport), events(&port)
+    {
+        port.set_terminator("\n");
+        port.update_property_port();
+    }
+
+    ScriptedTransport* transport;
+    Port port;
+    PortEvents events;
+};
+
+// A line port connected as a TCP client to a listener of the test.
+struct TcpClientFixture {
+    TcpClientFixture()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        auto* transport = new TcpPort;
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
+        port = std::make_unique<Port>(transport);
+        port->set_terminator("\n");
+        events = std::make_unique<PortEvents>(port.get());
+        port->update_property_port();
+        if (server.waitForNewConnection(5000))
+            peer = server.nextPendingConnection();
+    }
+
+    QTcpServer server;
+    std::unique_ptr<Port> port;
+    std::unique_ptr<PortEvents> events;
+    QTcpSocket* peer = nullptr;
+};
+
 struct UdpFixture {
     UdpFixture(const QByteArray& terminator)
     {
@@ -184,40 +218,32 @@ private slots:
 
     void a_lone_terminator_waits_for_more_bytes()
     {
-        auto* transport = new ScriptedTransport;
-        Port port(transport);
-        port.set_terminator("\n");
-        PortEvents events(&port);
-        port.update_property_port();
-        QTRY_VERIFY(port.is_connected());
-        transport->feed("\n");
-        QTRY_VERIFY(transport->handled_every_chunk());
+        ScriptedFixture scripted;
+        QTRY_VERIFY(scripted.port.is_connected());
+        scripted.transport->feed("\n");
+        QTRY_VERIFY(scripted.transport->handled_every_chunk());
         // A line would have been handed over before the next read began.
         QCoreApplication::processEvents();
-        QVERIFY(events.lines.isEmpty());
-        transport->feed("Y\n");
-        QTRY_COMPARE(events.lines, (QList<QByteArray>{"", "Y"}));
+        QVERIFY(scripted.events.lines.isEmpty());
+        scripted.transport->feed("Y\n");
+        QTRY_COMPARE(scripted.events.lines, (QList<QByteArray>{"", "Y"}));
     }
 
     void request_flush_flushes_once_after_the_next_bytes()
     {
-        auto* transport = new ScriptedTransport;
-        Port port(transport);
-        port.set_terminator("\n");
-        PortEvents events(&port);
-        port.update_property_port();
-        QTRY_VERIFY(port.is_connected());
-        transport->feed("a\n");
-        QTRY_COMPARE(events.lines.size(), 1);
-        QCOMPARE(transport->flushes.load(), 0);
-        port.request_flush();
-        transport->feed("b\n");
-        QTRY_COMPARE(events.lines.size(), 2);
-        QTRY_COMPARE(transport->flushes.load(), 1);
-        transport->feed("c\n");
-        QTRY_COMPARE(events.lines.size(), 3);
-        QTRY_VERIFY(transport->handled_every_chunk());
-        QCOMPARE(transport->flushes.load(), 1);
+        ScriptedFixture scripted;
+        QTRY_VERIFY(scripted.port.is_connected());
+        scripted.transport->feed("a\n");
+        QTRY_COMPARE(scripted.events.lines.size(), 1);
+        QCOMPARE(scripted.transport->flushes.load(), 0);
+        scripted.port.request_flush();
+        scripted.transport->feed("b\n");
+        QTRY_COMPARE(scripted.events.lines.size(), 2);
+        QTRY_COMPARE(scripted.transport->flushes.load(), 1);
+        scripted.transport->feed("c\n");
+        QTRY_COMPARE(scripted.events.lines.size(), 3);
+        QTRY_VERIFY(scripted.transport->handled_every_chunk());
+        QCOMPARE(scripted.transport->flushes.load(), 1);
     }
 
     void raw_blocks_grow_until_clear_rx()
@@ -245,16 +271,11 @@ private slots:
     void lines_past_the_cap_never_reach_the_owner()
     {
         WarningLog log;
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        auto* transport = new TcpPort;
-        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
-        Port port(transport);
-        port.set_terminator("\n");
-        PortEvents events(&port);
-        port.update_property_port();
-        QVERIFY(server.waitForNewConnection(5000));
-        QTcpSocket* peer = server.nextPendingConnection();
+        TcpClientFixture tcp;
+        QVERIFY(tcp.peer);
+        QTcpSocket* peer = tcp.peer;
+        Port& port = *tcp.port;
+        PortEvents& events = *tcp.events;
         QTRY_COMPARE(events.ready, 1);
         // A megabyte without a terminator and a line just past the cap, each followed by
         // a line of its own; however the bytes are cut on the way, only the short lines
@@ -270,16 +291,11 @@ private slots:
     void lines_waiting_for_a_busy_owner_are_bounded()
     {
         WarningLog log;
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        auto* transport = new TcpPort;
-        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
-        Port port(transport);
-        port.set_terminator("\n");
-        PortEvents events(&port);
-        port.update_property_port();
-        QVERIFY(server.waitForNewConnection(5000));
-        QTcpSocket* peer = server.nextPendingConnection();
+        TcpClientFixture tcp;
+        QVERIFY(tcp.peer);
+        QTcpSocket* peer = tcp.peer;
+        Port& port = *tcp.port;
+        PortEvents& events = *tcp.events;
         QTRY_COMPARE(events.ready, 1);
 
         constexpr int count = 100000;
