@@ -128,7 +128,7 @@ private slots:
             mgr->set_terminator("\n");
             mgr->add_port(QStringLiteral("Serial Port"));
             mgr->add_port(QStringLiteral("TCP Client Port"));
-            QVERIFY(mgr->set_prop_port(QStringLiteral("nmea_mgr_out_2"), {"TcpPort", "192.0.2.1", "4000"}));
+            QVERIFY(mgr->set_prop_port(QStringLiteral("nmea_mgr_out_2"), {"TcpPort", "127.0.0.2", "4000"}));
             mgr->save_settings();
             mgr->del_port(QStringLiteral("nmea_mgr_out_1"));
             mgr->save_settings();
@@ -141,7 +141,7 @@ private slots:
         auto mgr = manager(QStringLiteral("nmea_mgr_out"));
         mgr->restore_ports();
         QCOMPARE(mgr->get_all_ports(), QStringList{"nmea_mgr_out_1"});
-        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_1")), (QStringList{"TcpPort", "192.0.2.1", "4000"}));
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_1")), (QStringList{"TcpPort", "127.0.0.2", "4000"}));
         QCOMPARE(mgr->terminator(), QByteArray("\n"));
     }
 
