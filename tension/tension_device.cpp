@@ -163,32 +163,32 @@ float TensionDevice::scale_length_right() const
     return m_calibration.scale_length_right;
 }
 
+template <typename T>
+void TensionDevice::set_calibration(T& field, T value, QLatin1String key, void (TensionDevice::*changed)())
+{
+    field = value;
+    settings_set_value(key, value);
+    emit (this->*changed)();
+}
+
 void TensionDevice::set_scale_tension_left(float value)
 {
-    m_calibration.scale_tension_left = value;
-    settings_set_value(settings_key::kf_tension_l, value);
-    emit kfLTensionChanged();
+    set_calibration(m_calibration.scale_tension_left, value, settings_key::kf_tension_l, &TensionDevice::kfLTensionChanged);
 }
 
 void TensionDevice::set_scale_tension_right(float value)
 {
-    m_calibration.scale_tension_right = value;
-    settings_set_value(settings_key::kf_tension_r, value);
-    emit kfRTensionChanged();
+    set_calibration(m_calibration.scale_tension_right, value, settings_key::kf_tension_r, &TensionDevice::kfRTensionChanged);
 }
 
 void TensionDevice::set_scale_length_left(float value)
 {
-    m_calibration.scale_length_left = value;
-    settings_set_value(settings_key::kf_length_l, value);
-    emit kfLLengthChanged();
+    set_calibration(m_calibration.scale_length_left, value, settings_key::kf_length_l, &TensionDevice::kfLLengthChanged);
 }
 
 void TensionDevice::set_scale_length_right(float value)
 {
-    m_calibration.scale_length_right = value;
-    settings_set_value(settings_key::kf_length_r, value);
-    emit kfRLengthChanged();
+    set_calibration(m_calibration.scale_length_right, value, settings_key::kf_length_r, &TensionDevice::kfRLengthChanged);
 }
 
 void TensionDevice::set_clock(Clock clock)
@@ -246,16 +246,12 @@ short TensionDevice::get_current_right_length()
 
 void TensionDevice::setup_left_tara(int _tara)
 {
-    m_calibration.tare_left = _tara;
-    settings_set_value(settings_key::tara_l, _tara);
-    emit leftTaraChanged();
+    set_calibration(m_calibration.tare_left, _tara, settings_key::tara_l, &TensionDevice::leftTaraChanged);
 }
 
 void TensionDevice::setup_right_tara(int _tara)
 {
-    m_calibration.tare_right = _tara;
-    settings_set_value(settings_key::tara_r, _tara);
-    emit rightTaraChanged();
+    set_calibration(m_calibration.tare_right, _tara, settings_key::tara_r, &TensionDevice::rightTaraChanged);
 }
 
 void TensionDevice::sl_start()
