@@ -1,6 +1,9 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "app/source_switch.h"
+#include "data/ko_data_source.h"
+#include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
 #include "qml/quick_ui_setup.h"
@@ -25,11 +28,18 @@ StartUp::StartUp(const QStringList& arguments)
     // The store first: the serial model reads its port sets and filters while it is built.
     m_settings = std::make_unique<KoSettings>();
     m_serial_model = std::make_unique<SerialModel>();
+    m_demo_model = std::make_unique<DemoModel>();
+    m_data_source = std::make_unique<KoDataSource>();
+    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
+    connect_chosen_source();
 }
 
 StartUp::~StartUp()
 {
     m_engine.reset();
+    m_source_switch.reset();
+    m_data_source.reset();
+    m_demo_model.reset();
     m_serial_model.reset();
     m_settings.reset();
 }
@@ -62,6 +72,16 @@ void StartUp::write_banner()
     }
 }
 
+void StartUp::connect_chosen_source()
+{
+    if (settings_value(settings_key::demo_mode).toBool()) {
+        m_source_switch->sl_enable_demo();
+        return;
+    }
+    m_source_switch->sl_enable_real();
+    m_data_source->sl_switch_demo_mode();
+}
+
 bool StartUp::load_ui(const QUrl& main_qml)
 {
     setup_quick_ui();
@@ -80,7 +100,10 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("korv_log"), cAppLog::instance());
     context->setContextProperty(QStringLiteral("data_settings"), m_settings.get());
     context->setContextProperty(QStringLiteral("settings"), m_settings->map());
+    context->setContextProperty(QStringLiteral("data_source"), m_data_source.get());
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
+    context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
+    context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
     // A proper file URL on every system: "file:///C:/..." on Windows, "file:///opt/..." here.
     context->setContextProperty(
         QStringLiteral("alarm_path"),

@@ -7,8 +7,11 @@
 
 #include <memory>
 
+class DemoModel;
+class KoDataSource;
 class KoSettings;
 class SerialModel;
+class SourceSwitch;
 class QQmlApplicationEngine;
 
 extern const char* const KO_BUILD_VERSION;
@@ -19,8 +22,8 @@ public:
     // Starts the log, applies the words "panel" and "dev", writes the banner and creates
     // the long-lived objects.
     explicit StartUp(const QStringList& arguments);
-    // Shutdown: QML scene first, then the serial model, settings store (which saves
-    // settings.json) last.
+    // Shutdown: QML scene first, then the source switch, the data hub, the demonstration
+    // model, the serial model, settings store (which saves settings.json) last.
     ~StartUp();
 
     // Creates the engine, publishes the objects and loads the main file; false when it
@@ -29,15 +32,23 @@ public:
 
     KoSettings* settings() const { return m_settings.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
+    DemoModel* demo_model() const { return m_demo_model.get(); }
+    KoDataSource* data_source() const { return m_data_source.get(); }
+    SourceSwitch* source_switch() const { return m_source_switch.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:
     void start_log(const QStringList& arguments);
     void write_banner();
     void publish_context_properties();
+    // The live instruments or the demonstration, by the setting demo_mode.
+    void connect_chosen_source();
 
     std::unique_ptr<KoSettings> m_settings;
     std::unique_ptr<SerialModel> m_serial_model;
+    std::unique_ptr<DemoModel> m_demo_model;
+    std::unique_ptr<KoDataSource> m_data_source;
+    std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -1,7 +1,8 @@
-// Timing tool of the theme switch: on the composed sample screen, the time from setting
-// the theme to the first frame in the new colours, over many switches. Prints figures,
-// asserts none. Run on a display with the software renderer, e.g.
-//   taskset -c 0,1 xvfb-run -a env QT_QUICK_BACKEND=software ./bench/bench_theme_switch
+// Timing tool of the theme switch: on the composed sample screen (or another page of the
+// picture tool), the time from setting the theme to the first frame in the new colours,
+// over many switches. Prints figures, asserts none. Run on a display with the software
+// renderer, e.g.
+//   taskset -c 0,1 xvfb-run -a env QT_QUICK_BACKEND=software ./bench/bench_theme_switch [switches] [page]
 #include "bench/bench_support.h"
 #include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
@@ -24,8 +25,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s", qPrintable(renderer.errors()));
         return 1;
     }
-    if (renderer.render(QStringLiteral("sample")).isNull()) {
-        std::fprintf(stderr, "the sample screen drew no frame\n");
+    const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("sample");
+    if (renderer.render(page).isNull()) {
+        std::fprintf(stderr, "the %s page drew no frame\n", qPrintable(page));
         return 1;
     }
     const int switches = argc > 1 ? std::atoi(argv[1]) : 40;
@@ -34,8 +36,8 @@ int main(int argc, char** argv)
         times.push_back(ms);
     if (times.empty())
         return 1;
-    std::printf("theme switch on the sample screen, %zu switches: median %.1f ms, p95 %.1f ms, max %.1f ms\n",
-                times.size(), bench::percentile(times, 0.5), bench::percentile(times, 0.95),
+    std::printf("theme switch on the %s page, %zu switches: median %.1f ms, p95 %.1f ms, max %.1f ms\n",
+                qPrintable(page), times.size(), bench::percentile(times, 0.5), bench::percentile(times, 0.95),
                 bench::percentile(times, 1.0));
     return 0;
 }

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>KoDataSource</name>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Korvel KORV ver.: </source>
@@ -10,6 +17,60 @@
     <message>
         <source>, build date: </source>
         <translation>, дата сборки: </translation>
+    </message>
+</context>
+<context>
+    <name>KoGaugeStyleSpeed</name>
+    <message>
+        <source>Trawl Speed</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+</context>
+<context>
+    <name>KoGaugeStyleTension</name>
+    <message>
+        <source>t</source>
+        <translation>т</translation>
+    </message>
+    <message>
+        <source>Tension
+Difference</source>
+        <translation>Разность
+Натяжения</translation>
+    </message>
+    <message>
+        <source>tonn</source>
+        <translation>тонн</translation>
+    </message>
+</context>
+<context>
+    <name>KoHorDifferenceBar</name>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>Length Difference</source>
+        <translation>Разность Длины</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>метры</translation>
+    </message>
+</context>
+<context>
+    <name>KoPositionsLabel</name>
+    <message>
+        <source>LAT</source>
+        <translation>ШРТ</translation>
+    </message>
+    <message>
+        <source>LON</source>
+        <translation>ДГТ</translation>
     </message>
 </context>
 <context>
@@ -111,6 +172,13 @@
     <message>
         <source>UDP Port</source>
         <translation>UDP порт</translation>
+    </message>
+</context>
+<context>
+    <name>TankBar</name>
+    <message>
+        <source> t</source>
+        <translation> т</translation>
     </message>
 </context>
 <context>

@@ -35,8 +35,9 @@ OsVersion os_version();
 ProcessMemory process_memory();
 SystemMemoryLoad system_memory_load();
 
-// Lowers the calling thread to the idle scheduling class; false when the system refused.
-bool lower_current_thread_to_idle();
+// Lowers the calling thread to the idle scheduling class; false when the system refused,
+// with the system's error code in *error_code when given.
+bool lower_current_thread_to_idle(uint32_t* error_code = nullptr);
 
 // Lets a listening socket queue this many connections not yet accepted (the system may
 // cap it lower); false where the system cannot change it after listening started.

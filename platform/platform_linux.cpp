@@ -108,11 +108,14 @@ SystemMemoryLoad system_memory_load()
     return load;
 }
 
-bool lower_current_thread_to_idle()
+bool lower_current_thread_to_idle(uint32_t* error_code)
 {
     sched_param param{};
     param.sched_priority = 0;
-    return ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &param) == 0;
+    const int result = ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &param);
+    if (result != 0 && error_code)
+        *error_code = static_cast<uint32_t>(result);
+    return result == 0;
 }
 
 bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)

@@ -97,9 +97,13 @@ SystemMemoryLoad system_memory_load()
     return load;
 }
 
-bool lower_current_thread_to_idle()
+bool lower_current_thread_to_idle(uint32_t* error_code)
 {
-    return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE) != 0;
+    if (SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE) != 0)
+        return true;
+    if (error_code)
+        *error_code = static_cast<uint32_t>(GetLastError());
+    return false;
 }
 
 bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)

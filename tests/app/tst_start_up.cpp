@@ -1,17 +1,22 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "app/source_switch.h"
+#include "data/ko_data_source.h"
+#include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,6 +98,21 @@ private slots:
             QCOMPARE(context->contextProperty(QStringLiteral("data_settings")).value<QObject*>(),
                      static_cast<QObject*>(start_up.settings()));
             QVERIFY(start_up.serial_model() != nullptr);
+            QVERIFY(start_up.data_source() != nullptr);
+            QCOMPARE(context->contextProperty(QStringLiteral("data_source")).value<QObject*>(),
+                     static_cast<QObject*>(start_up.data_source()));
+            // The serial model's packets reach the hub.
+            KoDataTensionStruct reading;
+            reading.l_length = 321;
+            emit start_up.serial_model()->sg_tensor_packet(reading);
+            KoDepthDataNmeaStruct sounding;
+            emit start_up.serial_model()->sg_depth_packet(sounding);
+            KoTWSensorDepthDataNmeaStruct door;
+            door.side = 1;
+            emit start_up.serial_model()->sg_tw_sensor_depth_packet(door);
+            QCOMPARE(start_up.data_source()->get_live_l_length(), 321.0f);
+            QCOMPARE(start_up.data_source()->sounder_history_size(), 1);
+            QVERIFY(start_up.data_source()->is_show_starboard_sensor_depth());
             QCOMPARE(context->contextProperty(QStringLiteral("serial_model")).value<QObject*>(),
                      static_cast<QObject*>(start_up.serial_model()));
             QCOMPARE(context->contextProperty(QStringLiteral("build_version")).toString(), QStringLiteral("1.0.2.34"));
@@ -115,6 +135,55 @@ private slots:
                     .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("\\]:Linux Ver\\.:  \"\\d+\\.\\d+\"  build:  \\d+\n")).match(log).hasMatch());
         QVERIFY(QFile::exists(data_folder(m_app_data.path()) + QStringLiteral("/settings.json")));
+    }
+
+    void demo_mode_chooses_the_source_data()
+    {
+        QTest::addColumn<bool>("demo_mode");
+        QTest::newRow("live instruments") << false;
+        QTest::newRow("demonstration") << true;
+    }
+
+    void demo_mode_chooses_the_source()
+    {
+        QFETCH(bool, demo_mode);
+        const QString folder = data_folder(m_app_data.path());
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/settings.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("demo_mode"), demo_mode}}).toJson());
+        file.close();
+
+        StartUp start_up({QStringLiteral("prog")});
+        QCOMPARE(start_up.demo_model()->started(), demo_mode);
+        QCOMPARE(start_up.source_switch()->demo_connected(), demo_mode);
+        QCOMPARE(start_up.source_switch()->live_connected(), !demo_mode);
+        emit start_up.serial_model()->sg_depth_packet(KoDepthDataNmeaStruct());
+        QCOMPARE(start_up.data_source()->sounder_history_size(), demo_mode ? 0 : 1);
+        QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+        QQmlContext* context = start_up.engine()->rootContext();
+        QCOMPARE(context->contextProperty(QStringLiteral("demo_model")).value<QObject*>(),
+                 static_cast<QObject*>(start_up.demo_model()));
+        QCOMPARE(context->contextProperty(QStringLiteral("source_switch")).value<QObject*>(),
+                 static_cast<QObject*>(start_up.source_switch()));
+    }
+
+    void demonstration_moves_the_values_the_screen_reads()
+    {
+        const QString folder = data_folder(m_app_data.path());
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/settings.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("demo_mode"), true}}).toJson());
+        file.close();
+
+        StartUp start_up({QStringLiteral("prog")});
+        QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+        QQmlExpression latitude(start_up.engine()->rootContext(), nullptr, QStringLiteral("data_source.latitude"));
+        // The simulator starts at 55 degrees 45.35 minutes north and wanders south.
+        QTRY_VERIFY_WITH_TIMEOUT(latitude.evaluate().toString().startsWith(QStringLiteral("55")), 10000);
+        const QString first = latitude.evaluate().toString();
+        QTRY_VERIFY_WITH_TIMEOUT(latitude.evaluate().toString() != first, 10000);
     }
 
     void language_setting_translates_at_start()

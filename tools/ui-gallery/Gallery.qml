@@ -5,7 +5,7 @@ import Theme 1.0
 Item {
     id: gallery
 
-    // "sample", "controls" or "artwork".
+    // "sample", "controls", "artwork" or "instruments".
     property string page: "sample"
 
     function set_theme(theme) {
@@ -26,6 +26,7 @@ Item {
         anchors.fill: parent
         source: gallery.page === "controls" ? "ControlSheet.qml"
               : gallery.page === "artwork" ? "ArtworkSheet.qml"
+              : gallery.page === "instruments" ? "InstrumentSheet.qml"
               : "SampleScreen.qml"
     }
 }

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         renderer.set_language(languages.at(language));
         for (int theme = 0; theme < theme_names.size(); ++theme) {
             renderer.set_theme(theme);
-            for (const QString& page : {QStringLiteral("sample"), QStringLiteral("controls"), QStringLiteral("artwork")}) {
+            for (const QString& page : {QStringLiteral("sample"), QStringLiteral("controls"), QStringLiteral("artwork"),
+                                        QStringLiteral("instruments")}) {
                 // The artwork carries no text: one picture per theme is enough.
                 if (page == QLatin1String("artwork") && language > 0)
                     continue;

@@ -1,0 +1,56 @@
+#include "app/source_switch.h"
+
+#include "data/ko_data_source.h"
+#include "demo/demo_model.h"
+#include "nmea/serial_model.h"
+
+SourceSwitch::SourceSwitch(KoDataSource* hub, DemoModel* demo, SerialModel* live)
+    : m_hub(hub), m_demo(demo), m_live(live)
+{
+}
+
+void SourceSwitch::sl_enable_demo()
+{
+    if (demo_connected())
+        return;
+    disconnect_all(m_live_connections);
+    m_demo_connections = connect_common_packets(m_demo);
+    m_demo->start();
+}
+
+void SourceSwitch::sl_enable_real()
+{
+    if (live_connected())
+        return;
+    if (demo_connected()) {
+        disconnect_all(m_demo_connections);
+        m_demo->stop();
+    }
+    m_live_connections = connect_common_packets(m_live);
+    // The simulator has no echo sounder: only the live instruments feed the bottom depth.
+    m_live_connections << connect(m_live, &SerialModel::sg_depth_packet, m_hub, &KoDataSource::sl_sounder_depth_packet);
+}
+
+// The packets both producers emit under the same names.
+template <typename Producer>
+QVector<QMetaObject::Connection> SourceSwitch::connect_common_packets(Producer* producer)
+{
+    return {
+        connect(producer, &Producer::sg_tensor_packet, m_hub, &KoDataSource::sl_tensor_packet),
+        connect(producer, &Producer::sg_position_packet, m_hub, &KoDataSource::sl_position_packet),
+        connect(producer, &Producer::sg_speed_packet, m_hub, &KoDataSource::sl_speed_packet),
+        connect(producer, &Producer::sg_course_packet, m_hub, &KoDataSource::sl_course_packet),
+        connect(producer, &Producer::sg_tw_up_packet, m_hub, &KoDataSource::sl_tw_up_packet),
+        connect(producer, &Producer::sg_tw_depth_packet, m_hub, &KoDataSource::sl_tw_depth_packet),
+        connect(producer, &Producer::sg_tw_reveal_packet, m_hub, &KoDataSource::sl_tw_reveal_packet),
+        connect(producer, &Producer::sg_tw_hor_reveal_packet, m_hub, &KoDataSource::sl_tw_hor_reveal_packet),
+        connect(producer, &Producer::sg_tw_sensor_depth_packet, m_hub, &KoDataSource::sl_tw_sensor_depth_packet),
+    };
+}
+
+void SourceSwitch::disconnect_all(QVector<QMetaObject::Connection>& connections)
+{
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+    connections.clear();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Connects exactly one producer of measurement packets to the data hub: the live
+// instruments of the serial model or the demonstration model, which it starts and stops.
+// GUI thread only.
+
+#include <QMetaObject>
+#include <QObject>
+#include <QVector>
+
+class DemoModel;
+class KoDataSource;
+class SerialModel;
+
+class SourceSwitch : public QObject {
+    Q_OBJECT
+public:
+    // The three objects outlive the switch; it owns none of them.
+    SourceSwitch(KoDataSource* hub, DemoModel* demo, SerialModel* live);
+
+    bool live_connected() const { return !m_live_connections.isEmpty(); }
+    bool demo_connected() const { return !m_demo_connections.isEmpty(); }
+
+public slots:
+    void sl_enable_demo();
+    void sl_enable_real();
+
+private:
+    template <typename Producer>
+    QVector<QMetaObject::Connection> connect_common_packets(Producer* producer);
+    static void disconnect_all(QVector<QMetaObject::Connection>& connections);
+
+    KoDataSource* m_hub;
+    DemoModel* m_demo;
+    SerialModel* m_live;
+    // Only the connections made here are ever removed, so that whatever else is connected
+    // to the hub's slots survives a switch.
+    QVector<QMetaObject::Connection> m_live_connections;
+    QVector<QMetaObject::Connection> m_demo_connections;
+};

@@ -1,0 +1,236 @@
+#include "data/ko_chunk_base.h"
+
+#include "data/data_file_codec.h"
+#include "data/ko_file_writer.h"
+#include "data/ko_loader_pool.h"
+#include "settings/atomic_file.h"
+
+#include <QAbstractAxis>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+QT_CHARTS_USE_NAMESPACE
+
+KoChunkBase::KoChunkBase(int start_time, const QString& folder, const KoChunkFamily& family, QObject* parent)
+    : QObject(parent)
+    , m_start_time(start_time)
+    , m_file_base(folder + QString::number(start_time))
+    , m_family(family)
+{
+}
+
+KoChunkBase::~KoChunkBase()
+{
+    // The families retire in their own destructors, while encode() still works; this
+    // only catches a loader or series left by a family that did not.
+    stop_loader();
+    release_series();
+}
+
+QString KoChunkBase::file_path(bool kept) const
+{
+    return m_file_base + (kept ? m_family.kept_extension : m_family.automatic_extension);
+}
+
+void KoChunkBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    release_series();
+    m_chart = chart;
+    m_x_axis = x_axis;
+    m_y_axis = y_axis;
+    m_series_problem_logged = false;
+    if (!chart)
+        return;
+    create_series();
+    if (is_loaded())
+        build_series();
+}
+
+QAbstractSeries* KoChunkBase::make_series(SeriesType type, const QString& base_name, const char* failure_text)
+{
+    QAbstractSeries* series = nullptr;
+    if (m_chart) {
+        QMetaObject::invokeMethod(m_chart, "createSeries", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QAbstractSeries*, series), Q_ARG(int, int(type)),
+                                  Q_ARG(QString, base_name + QString::number(m_start_time)),
+                                  Q_ARG(QAbstractAxis*, m_x_axis.data()), Q_ARG(QAbstractAxis*, m_y_axis.data()));
+    }
+    if (!series) {
+        qCritical().noquote() << failure_text;
+        return nullptr;
+    }
+    if (type == area_series)
+        m_series.prepend(series);
+    else
+        m_series.append(series);
+    return series;
+}
+
+void KoChunkBase::log_series_problem_once(const char* text)
+{
+    if (m_series_problem_logged)
+        return;
+    m_series_problem_logged = true;
+    qCritical().noquote() << text;
+}
+
+void KoChunkBase::load()
+{
+    if (is_loaded() || is_loading() || m_retired)
+        return;
+    const bool kept_exists = QFileInfo::exists(file_path(true));
+    if (!kept_exists && !QFileInfo::exists(file_path(false))) {
+        m_loaded.store(true, std::memory_order_release);
+        emit sg_loaded(m_start_time);
+        return;
+    }
+    m_kept = kept_exists;
+    emit sg_start_loading(m_start_time);
+    const quint64 generation = ++m_generation;
+    const QString path = current_file_path();
+    m_cancel.store(false);
+    m_loader_ticket = KoLoaderPool::instance().start([this, generation, path] {
+        bool foreign = true;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCritical().noquote() << QStringLiteral("%1::load_data: Не удалось открыть файл для чтения.")
+                                         .arg(QLatin1String(m_family.class_name));
+            // Removed meanwhile (the cleaner): nothing there to protect.
+            foreign = QFileInfo::exists(path);
+        } else if (file.size() <= data_file_codec::k_max_file_bytes) {
+            foreign = !read_on_loader(file.read(data_file_codec::k_max_file_bytes + 1));
+        }
+        if (m_cancel.load())
+            return;
+        // One queued step hands everything over; it is dropped with the chunk if the
+        // chunk is deleted first, and ignored if a newer load has begun.
+        QMetaObject::invokeMethod(
+            this, [this, generation, foreign] { finish_load(generation, foreign); }, Qt::QueuedConnection);
+    });
+}
+
+void KoChunkBase::finish_load(quint64 generation, bool foreign)
+{
+    if (generation != m_generation || m_retired)
+        return;
+    // The read posted this as its last step: waiting here is at most a moment.
+    KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
+    m_loader_ticket = 0;
+    m_protected = foreign;
+    adopt_loaded();
+    m_loaded.store(true, std::memory_order_release);
+    emit sg_loaded(m_start_time);
+}
+
+bool KoChunkBase::save_data()
+{
+    // Whatever is still queued for this file goes first, so the newest write wins.
+    if (m_writer)
+        m_writer->flush();
+    if (!m_unsaved)
+        return true;
+    if (m_protected)
+        return false;
+    const quint64 ticket = ++m_save_ticket;
+    save_finished(ticket, m_changes, write_file_atomically(current_file_path(), encode()));
+    return !m_unsaved;
+}
+
+void KoChunkBase::save_soon()
+{
+    if (!m_writer) {
+        save_data();
+        return;
+    }
+    if (!m_unsaved || m_protected)
+        return;
+    const quint64 ticket = ++m_save_ticket;
+    const quint64 changes = m_changes;
+    m_writer->write(current_file_path(), encode(), this,
+                    [this, ticket, changes](const QString& error) { save_finished(ticket, changes, error); });
+}
+
+void KoChunkBase::save_finished(quint64 ticket, quint64 changes, const QString& error)
+{
+    if (ticket <= m_save_ticket_done)
+        return;
+    m_save_ticket_done = ticket;
+    if (!error.isEmpty()) {
+        if (!m_save_failure_logged) {
+            qCritical().noquote() << QStringLiteral("%1::save_data: Не удалось открыть файл для записи.")
+                                         .arg(QLatin1String(m_family.class_name));
+            m_save_failure_logged = true;
+        }
+        return;
+    }
+    m_save_failure_logged = false;
+    if (changes == m_changes)
+        m_unsaved = false;
+}
+
+void KoChunkBase::mark_kept()
+{
+    if (!is_loaded() || m_kept || m_protected)
+        return;
+    m_kept = true;
+    // A save still on its way writes the automatic name: it no longer counts.
+    ++m_changes;
+    if (m_unsaved || sample_count() == 0)
+        return;
+    // Only a rename that succeeds keeps the file on disk; otherwise the kept file is
+    // written from memory at the next save.
+    if (!QFile::rename(file_path(false), file_path(true)))
+        mark_unsaved();
+}
+
+bool KoChunkBase::overlaps(qint64 from, qint64 to) const
+{
+    return last_time() >= from && m_start_time <= to;
+}
+
+void KoChunkBase::retire(bool save)
+{
+    if (m_retired)
+        return;
+    stop_loader();
+    // Nothing queued may reach the disk after the chunk is gone (or its files removed).
+    if (m_writer)
+        m_writer->flush();
+    if (save && is_loaded())
+        save_data();
+    m_retired = true;
+    release_series();
+}
+
+int KoChunkBase::live_series_count() const
+{
+    int count = 0;
+    for (const QPointer<QAbstractSeries>& series : m_series)
+        count += series ? 1 : 0;
+    return count;
+}
+
+void KoChunkBase::stop_loader()
+{
+    if (!m_loader_ticket)
+        return;
+    m_cancel.store(true);
+    KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
+    m_loader_ticket = 0;
+    ++m_generation;
+}
+
+void KoChunkBase::release_series()
+{
+    // Removing a series from the chart only gives it up: it is deleted here.
+    for (const QPointer<QAbstractSeries>& series : m_series) {
+        if (!series)
+            continue;
+        if (m_chart)
+            QMetaObject::invokeMethod(m_chart, "removeSeries", Qt::DirectConnection,
+                                      Q_ARG(QAbstractSeries*, series.data()));
+        delete series.data();
+    }
+    m_series.clear();
+}

@@ -1,0 +1,140 @@
+#pragma once
+// What the three chunk families share: identity, file names, the loaded/kept/unsaved
+// state, its one file read in the loader pool, atomic saving and the chart series it
+// created. GUI thread only, except read_on_loader(), which runs in the loader pool.
+
+#include <QAbstractSeries>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+
+QT_CHARTS_BEGIN_NAMESPACE
+class QAbstractAxis;
+class QXYSeries;
+QT_CHARTS_END_NAMESPACE
+
+class KoFileWriter;
+
+// The names that tell one family of files from another.
+struct KoChunkFamily {
+    const char* class_name;  // used in the log texts, e.g. "KoChunkData"
+    QString automatic_extension;  // ".ndat"
+    QString kept_extension;       // ".ldat"
+};
+
+class KoChunkBase : public QObject {
+    Q_OBJECT
+public:
+    // A chunk keeps at most this many samples.
+    static constexpr int k_max_samples = 3600;
+
+    KoChunkBase(int start_time, const QString& folder, const KoChunkFamily& family, QObject* parent);
+    ~KoChunkBase() override;
+
+    int start_time() const { return m_start_time; }
+    QString file_path(bool kept) const;
+    QString current_file_path() const { return file_path(m_kept); }
+
+    // Whether the file has been read (or found absent); acquire semantics.
+    bool is_loaded() const { return m_loaded.load(std::memory_order_acquire); }
+    bool is_loading() const { return m_loader_ticket != 0; }
+    bool is_kept() const { return m_kept; }
+    bool has_unsaved() const { return m_unsaved; }
+    // The file read held another version, was over the size limit or could not be read:
+    // the chunk never writes over it.
+    bool is_protected() const { return m_protected; }
+
+    virtual int sample_count() const = 0;
+    // Time of the last sample; the start time while the chunk holds none or still loads.
+    virtual qint64 last_time() const = 0;
+
+    // Series: created through the chart's invokable createSeries; the chart keeps them.
+    void initialize(QObject* chart, QtCharts::QAbstractAxis* x_axis, QtCharts::QAbstractAxis* y_axis);
+    // Starts reading the file in the loader pool, or marks the chunk loaded at once
+    // (sg_loaded emitted before returning) when neither file exists.
+    void load();
+    // Writes every sample atomically to the file of the current extension, now. True when
+    // the chunk now has nothing unsaved. A failure is logged once until a write succeeds.
+    bool save_data();
+    // The same through the controller's file writer, without waiting for the disk; the
+    // chunk counts as saved when the write has succeeded and nothing was added since.
+    void save_soon();
+    // The writer for save_soon (none: save_soon saves at once). Set before the first save.
+    void set_writer(KoFileWriter* writer) { m_writer = writer; }
+    // Switches to the kept extension; renames the automatic file when that keeps every
+    // sample, otherwise leaves the chunk unsaved so the kept file is written from memory.
+    void mark_kept();
+    // Whether the chunk's span touches [from, to].
+    bool overlaps(qint64 from, qint64 to) const;
+    // The end of the chunk: stops the loader, saves if asked and needed, removes and
+    // deletes every series it created. Idempotent; the destructors call it with save.
+    void retire(bool save);
+    // The series this chunk created that still exist.
+    int live_series_count() const;
+
+signals:
+    void sg_start_loading(int _dt);
+    void sg_loaded(int _dt);
+
+protected:
+    enum SeriesType { line_series = 0, area_series = 1 };
+
+    // Called once per initialize with the chart and axes stored: create the family's series.
+    virtual void create_series() = 0;
+    // Replaces every series' points from the samples.
+    virtual void build_series() = 0;
+    // In the loader pool: decode the bytes into the family's pending sample list and
+    // prepare the points. False when the bytes name another version.
+    virtual bool read_on_loader(const QByteArray& bytes) = 0;
+    // On the GUI thread once the loader finished: take the pending samples and points.
+    virtual void adopt_loaded() = 0;
+    virtual QByteArray encode() const = 0;
+
+    // Creates one series through the chart; logs the message and returns null on failure.
+    QtCharts::QAbstractSeries* make_series(SeriesType type, const QString& base_name, const char* failure_text);
+    bool has_chart() const { return !m_chart.isNull(); }
+    void mark_unsaved()
+    {
+        m_unsaved = true;
+        ++m_changes;
+    }
+    // Logs text once per chunk: messages about a missing series would otherwise repeat
+    // with every sample.
+    void log_series_problem_once(const char* text);
+    const KoChunkFamily& family() const { return m_family; }
+
+private:
+    void finish_load(quint64 generation, bool foreign);
+    void save_finished(quint64 ticket, quint64 changes, const QString& error);
+    void stop_loader();
+    void release_series();
+
+    const int m_start_time;
+    const QString m_file_base;
+    const KoChunkFamily m_family;
+    std::atomic<bool> m_loaded{false};
+    std::atomic<bool> m_cancel{false};
+    bool m_kept = false;
+    bool m_unsaved = false;
+    bool m_protected = false;
+    bool m_retired = false;
+    bool m_save_failure_logged = false;
+    bool m_series_problem_logged = false;
+    quint64 m_generation = 0;
+    // Changes since construction, and the saves handed out and last answered: an answer
+    // older than the last one is stale.
+    quint64 m_changes = 0;
+    quint64 m_save_ticket = 0;
+    quint64 m_save_ticket_done = 0;
+    KoFileWriter* m_writer = nullptr;
+    // The queued or running read of the file in the loader pool; 0 when none.
+    quint64 m_loader_ticket = 0;
+    QPointer<QObject> m_chart;
+    QPointer<QtCharts::QAbstractAxis> m_x_axis;
+    QPointer<QtCharts::QAbstractAxis> m_y_axis;
+    // Areas come first, so an area never outlives the lines that bound it.
+    QVector<QPointer<QtCharts::QAbstractSeries>> m_series;
+};

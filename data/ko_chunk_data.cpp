@@ -1,0 +1,224 @@
+#include "data/ko_chunk_data.h"
+
+#include "data/data_file_codec.h"
+
+#include <QAreaSeries>
+#include <QLineSeries>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+QT_CHARTS_USE_NAMESPACE
+
+namespace {
+
+bool nearly_equal(float a, float b)
+{
+    return std::fabs(a - b) <= std::ldexp(1.0f, -22) * std::max(std::fabs(a), std::fabs(b));
+}
+
+// A steady reading is kept as its first and its last sample.
+bool same_reading(const KoDataTensionStruct& a, const KoDataTensionStruct& b)
+{
+    return a.r_tension == b.r_tension && a.l_tension == b.l_tension && a.r_length == b.r_length
+        && a.l_length == b.l_length && a.valid == b.valid && nearly_equal(a.l_block_speed, b.l_block_speed)
+        && nearly_equal(a.r_block_speed, b.r_block_speed);
+}
+
+void hide_pen(QAbstractSeries* series)
+{
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+        QPen pen = area->pen();
+        pen.setStyle(Qt::NoPen);
+        area->setPen(pen);
+    } else if (auto* line = qobject_cast<QXYSeries*>(series)) {
+        QPen pen = line->pen();
+        pen.setStyle(Qt::NoPen);
+        line->setPen(pen);
+    }
+}
+
+void append_or_replace_last(QXYSeries* series, const QPointF& point, bool replace_last)
+{
+    if (!series)
+        return;
+    // replace(-1) on an empty series crashes the chart: an empty series is appended to.
+    if (replace_last && series->count() > 0)
+        series->replace(series->count() - 1, point);
+    else
+        series->append(point);
+}
+
+template <typename T> T interpolate(T a, T b, double g)
+{
+    return static_cast<T>(a + g * (double(b) - double(a)));
+}
+
+} // namespace
+
+const KoChunkFamily& KoChunkData::file_family()
+{
+    static const KoChunkFamily family{"KoChunkData", QStringLiteral(".ndat"), QStringLiteral(".ldat")};
+    return family;
+}
+
+KoChunkData::KoChunkData(int start_time, const QString& folder, QObject* parent)
+    : KoChunkBase(start_time, folder, file_family(), parent)
+{
+}
+
+KoChunkData::~KoChunkData()
+{
+    retire(true);
+}
+
+qint64 KoChunkData::last_time() const
+{
+    return is_loaded() && !m_samples.isEmpty() ? m_samples.constLast().time : start_time();
+}
+
+void KoChunkData::create_series()
+{
+    m_la_series = make_series(area_series, QStringLiteral("la_series"), "KoChunkData.initialize: Объект la-series null");
+    m_ld_series = qobject_cast<QXYSeries*>(
+        make_series(line_series, QStringLiteral("ld_series"), "KoChunkData.initialize: Объект ld-series null"));
+    m_ra_series = make_series(area_series, QStringLiteral("ra_series"), "KoChunkData.initialize: Объект ra-series null");
+    m_rd_series = qobject_cast<QXYSeries*>(
+        make_series(line_series, QStringLiteral("rd_series"), "KoChunkData.initialize: Объект rd-series null"));
+    m_l_series = qobject_cast<QXYSeries*>(
+        make_series(line_series, QStringLiteral("l_series"), "KoChunkData.initialize: Объект l-series null"));
+    m_r_series = qobject_cast<QXYSeries*>(
+        make_series(line_series, QStringLiteral("r_series"), "KoChunkData.initialize: Объект r-series null"));
+    const auto pair_up = [](QAbstractSeries* area, QXYSeries* upper) {
+        auto* area_series = qobject_cast<QAreaSeries*>(area);
+        auto* upper_line = qobject_cast<QLineSeries*>(upper);
+        if (!area_series || !upper_line)
+            return;
+        area_series->setUpperSeries(upper_line);
+        hide_pen(area_series);
+        hide_pen(upper_line);
+    };
+    pair_up(m_la_series, m_ld_series);
+    pair_up(m_ra_series, m_rd_series);
+}
+
+KoChunkData::Points KoChunkData::points_of(const QVector<KoTensionSample>& samples)
+{
+    Points points;
+    for (QVector<QPointF>* list : {&points.l, &points.r, &points.ld, &points.rd})
+        list->reserve(samples.size());
+    for (const KoTensionSample& s : samples) {
+        const double x = s.time;
+        points.l.append(QPointF(x, s.tension.l_tension / 1000.0));
+        points.r.append(QPointF(x, s.tension.r_tension / 1000.0));
+        points.ld.append(QPointF(x, std::max<qint64>(qint64(s.tension.l_tension) - s.tension.r_tension, 0) / 1000.0));
+        points.rd.append(QPointF(x, std::max<qint64>(qint64(s.tension.r_tension) - s.tension.l_tension, 0) / 1000.0));
+    }
+    return points;
+}
+
+void KoChunkData::replace_points(const Points& points)
+{
+    if (m_l_series)
+        m_l_series->replace(points.l);
+    if (m_r_series)
+        m_r_series->replace(points.r);
+    if (m_ld_series)
+        m_ld_series->replace(points.ld);
+    if (m_rd_series)
+        m_rd_series->replace(points.rd);
+}
+
+void KoChunkData::build_series()
+{
+    replace_points(points_of(m_samples));
+}
+
+bool KoChunkData::read_on_loader(const QByteArray& bytes)
+{
+    const bool ours = data_file_codec::decode_tension(bytes, &m_pending) == data_file_codec::ReadStatus::ok;
+    m_pending_points = points_of(m_pending);
+    return ours;
+}
+
+void KoChunkData::adopt_loaded()
+{
+    m_samples = std::move(m_pending);
+    m_pending.clear();
+    if (has_chart())
+        replace_points(m_pending_points);
+    m_pending_points = Points();
+}
+
+QByteArray KoChunkData::encode() const
+{
+    return data_file_codec::encode_tension(m_samples);
+}
+
+void KoChunkData::set_data(const KoTensionSample& s)
+{
+    if (!is_loaded() || is_protected())
+        return;
+    if (has_chart() && (!m_ld_series || !m_rd_series || !m_l_series || !m_r_series))
+        log_series_problem_once("KoChunkData.set_data: Not all series iniialized");
+    const bool merge = m_samples.size() >= 2 && same_reading(m_samples.constLast().tension, s.tension);
+    if (merge)
+        m_samples.last().time = s.time;
+    else
+        m_samples.append(s);
+    const double p = s.tension.l_tension / 1000.0;
+    const double q = s.tension.r_tension / 1000.0;
+    const double x = s.time;
+    append_or_replace_last(m_l_series, QPointF(x, p), merge);
+    append_or_replace_last(m_r_series, QPointF(x, q), merge);
+    append_or_replace_last(m_ld_series, QPointF(x, std::max(p - q, 0.0)), merge);
+    append_or_replace_last(m_rd_series, QPointF(x, std::max(q - p, 0.0)), merge);
+    mark_unsaved();
+}
+
+bool KoChunkData::value_at(KoTensionSample& s, qint64 now) const
+{
+    if (!is_loaded() || m_samples.size() < 2)
+        return false;
+    const qint64 t = s.time;
+    if (t < start_time() || t > m_samples.constLast().time)
+        return false;
+    const KoTensionSample& first = m_samples.constFirst();
+    if (t == first.time) {
+        s.tension = first.tension;
+        s.position = first.position;
+        s.speed = first.speed;
+        s.course = first.course;
+        return true;
+    }
+    // The first pair a, b with a.time < t <= b.time.
+    const auto after = std::lower_bound(m_samples.cbegin() + 1, m_samples.cend(), t,
+                                        [](const KoTensionSample& x, qint64 time) { return x.time < time; });
+    if (after == m_samples.cend() || (after - 1)->time >= t)
+        return false;
+    const KoTensionSample& a = *(after - 1);
+    const KoTensionSample& b = *after;
+    const double g = double(t - a.time) / double(qint64(b.time) - a.time);
+    s.tension.l_block_speed = interpolate(a.tension.l_block_speed, b.tension.l_block_speed, g);
+    s.tension.r_block_speed = interpolate(a.tension.r_block_speed, b.tension.r_block_speed, g);
+    s.tension.r_tension = interpolate(a.tension.r_tension, b.tension.r_tension, g);
+    s.tension.l_tension = interpolate(a.tension.l_tension, b.tension.l_tension, g);
+    s.tension.r_length = interpolate(a.tension.r_length, b.tension.r_length, g);
+    s.tension.l_length = interpolate(a.tension.l_length, b.tension.l_length, g);
+    s.position.latitude = interpolate(a.position.latitude, b.position.latitude, g);
+    s.position.longitude = interpolate(a.position.longitude, b.position.longitude, g);
+    s.speed.speed = interpolate(a.speed.speed, b.speed.speed, g);
+    s.course.course = interpolate(a.course.course, b.course.course, g);
+    const auto stamp = [now](bool valid_in_a, bool& valid, int32_t& time) {
+        if (!valid_in_a)
+            return;
+        valid = true;
+        time = int32_t(now);
+    };
+    stamp(a.tension.valid, s.tension.valid, s.tension.time);
+    stamp(a.position.valid, s.position.valid, s.position.time);
+    stamp(a.speed.valid, s.speed.valid, s.speed.time);
+    stamp(a.course.valid, s.course.valid, s.course.time);
+    return true;
+}

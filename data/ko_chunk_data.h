@@ -1,0 +1,51 @@
+#pragma once
+// One chunk of the tension chart: up to 3600 tension samples without a gap, their file
+// (".ndat"/".ldat") and six series: port and starboard tension in tonnes and the two
+// difference areas with their bounding lines. GUI thread only (the file is read in the
+// loader pool).
+
+#include "data/ko_chunk_base.h"
+#include "data/ko_samples.h"
+
+#include <QPointF>
+#include <QXYSeries>
+
+class KoChunkData : public KoChunkBase {
+    Q_OBJECT
+public:
+    static const KoChunkFamily& file_family();
+
+    KoChunkData(int start_time, const QString& folder, QObject* parent = nullptr);
+    ~KoChunkData() override;
+
+    // Adds one sample, merging it into the last one when the reading has not changed.
+    // Ignored until the chunk has loaded.
+    void set_data(const KoTensionSample& sample);
+    // Fills sample (its time set by the caller) with the values at that time; false when
+    // the chunk is not loaded or holds fewer than two samples or does not cover it.
+    bool value_at(KoTensionSample& sample, qint64 now) const;
+
+    const QVector<KoTensionSample>& samples() const { return m_samples; }
+    int sample_count() const override { return m_samples.size(); }
+    qint64 last_time() const override;
+
+protected:
+    void create_series() override;
+    void build_series() override;
+    bool read_on_loader(const QByteArray& bytes) override;
+    void adopt_loaded() override;
+    QByteArray encode() const override;
+
+private:
+    struct Points {
+        QVector<QPointF> l, r, ld, rd;
+    };
+    static Points points_of(const QVector<KoTensionSample>& samples);
+    void replace_points(const Points& points);
+
+    QVector<KoTensionSample> m_samples;
+    QVector<KoTensionSample> m_pending;
+    Points m_pending_points;
+    QPointer<QtCharts::QXYSeries> m_l_series, m_r_series, m_ld_series, m_rd_series;
+    QPointer<QtCharts::QAbstractSeries> m_la_series, m_ra_series;
+};

@@ -1,0 +1,306 @@
+#include "data/ko_controller_base.h"
+
+#include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <algorithm>
+
+QT_CHARTS_USE_NAMESPACE
+
+namespace {
+
+// The start time a data file name stands for: exactly the decimal number and the
+// extension, nothing more ("0123", "+123" and " 123" are not ours). -1 otherwise.
+int start_time_of(const QString& file_name, int extension_length)
+{
+    const QString base = file_name.left(file_name.size() - extension_length);
+    bool ok = false;
+    const int value = base.toInt(&ok);
+    if (!ok || value < 0 || QString::number(value) != base)
+        return -1;
+    return value;
+}
+
+} // namespace
+
+KoControllerBase::KoControllerBase(const QString& folder, const KoChunkFamily& family, QObject* parent)
+    : QObject(parent)
+    , m_folder(folder)
+    , m_family(family)
+    , m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
+{
+    if (!QDir(folder).exists())
+        QDir().mkpath(folder);
+}
+
+KoControllerBase::~KoControllerBase()
+{
+    // Each chunk waits for its loader and writes what it has not saved yet.
+    for (auto& entry : m_chunks)
+        delete entry.second;
+    m_chunks.clear();
+}
+
+void KoControllerBase::set_clock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void KoControllerBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    m_chart = chart;
+    m_x_axis = x_axis;
+    m_y_axis = y_axis;
+    for (auto& entry : m_chunks)
+        entry.second->initialize(chart, x_axis, y_axis);
+    if (!m_current)
+        m_current = create_chunk(now());
+}
+
+void KoControllerBase::wait_for_saves()
+{
+    m_writer.flush();
+    // Delivering the answers may run other queued calls of the chunks, which may move
+    // the window: walk a copy.
+    std::vector<QPointer<KoChunkBase>> waiting;
+    for (auto& entry : m_chunks)
+        waiting.emplace_back(entry.second);
+    for (const QPointer<KoChunkBase>& chunk : waiting) {
+        if (chunk)
+            QCoreApplication::sendPostedEvents(chunk, QEvent::MetaCall);
+    }
+}
+
+KoChunkBase* KoControllerBase::chunk(int dt) const
+{
+    const auto found = m_chunks.find(dt);
+    return found == m_chunks.end() ? nullptr : found->second;
+}
+
+KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
+{
+    // File names hold 32-bit times; nothing outside them can be a chunk.
+    if (dt < 0 || dt > std::numeric_limits<int32_t>::max() || m_chunks.count(int(dt)))
+        return nullptr;
+    KoChunkBase* created = make_chunk(int(dt));
+    m_chunks.emplace(int(dt), created);
+    created->set_writer(&m_writer);
+    connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
+    if (m_chart)
+        created->initialize(m_chart, m_x_axis, m_y_axis);
+    created->load();
+    if (created->is_loaded() && m_saving)
+        created->mark_kept();
+    list_time(int(dt));
+    return created;
+}
+
+void KoControllerBase::list_time(int dt)
+{
+    const auto at = std::lower_bound(m_available.begin(), m_available.end(), dt);
+    if (at == m_available.end() || *at != dt)
+        m_available.insert(at, dt);
+}
+
+qint64 KoControllerBase::gap_seconds() const
+{
+    bool ok = false;
+    const int period_ms = settings_value(settings_key::period_update_log_msec).toInt(&ok);
+    const qint64 period = ok && period_ms > 100 ? period_ms : 3000;
+    // Up to 5 s between samples is one run; an update period longer than that would make
+    // every sample a chunk of its own, so there two periods without a sample make a gap.
+    if (period <= k_least_gap_seconds * 1000)
+        return k_least_gap_seconds;
+    return (2 * period + 999) / 1000;
+}
+
+KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
+{
+    if (m_current && m_current->sample_count() > 0) {
+        const qint64 last = m_current->last_time();
+        if (m_current->sample_count() >= KoChunkBase::k_max_samples || t - last > gap_seconds() || t < last) {
+            m_current->save_soon();
+            m_current = nullptr;
+        }
+    } else if (m_current && t < m_current->start_time()) {
+        // An empty chunk that starts after its first sample would not cover it.
+        drop_chunk(m_current, false);
+        m_current = nullptr;
+    }
+    if (!m_current) {
+        m_current = create_chunk(t);
+        m_last_save_time = now();
+    }
+    return m_current;
+}
+
+void KoControllerBase::after_sample()
+{
+    if (!m_current)
+        return;
+    const qint64 clock = now();
+    if (clock - m_last_save_time >= k_periodic_save_seconds || clock < m_last_save_time) {
+        m_current->save_soon();
+        m_last_save_time = clock;
+    }
+}
+
+std::vector<int> KoControllerBase::wanted_times(qint64 from, qint64 to) const
+{
+    std::vector<int> wanted;
+    const auto first = std::lower_bound(m_available.begin(), m_available.end(), from - k_load_margin_before);
+    // A chunk can span more than the margin: the one that starts before it may still
+    // cover the start of the window.
+    if (first != m_available.begin()) {
+        const int before = *(first - 1);
+        const auto known = m_known_ends.find(before);
+        if (known == m_known_ends.end() || known->second >= from - k_load_margin_before)
+            wanted.push_back(before);
+    }
+    for (auto at = first; at != m_available.end() && *at < to + k_load_margin_after; ++at)
+        wanted.push_back(*at);
+    return wanted;
+}
+
+void KoControllerBase::set_current_show_range(int from, int to)
+{
+    if (from == m_show_from && to == m_show_to)
+        return;
+    m_show_from = from;
+    m_show_to = to;
+    const qint64 low = qint64(from) - k_load_margin_before;
+    const qint64 high = qint64(to) + k_load_margin_after;
+    const std::vector<int> wanted = wanted_times(from, to);
+    for (auto at = m_chunks.begin(); at != m_chunks.end();) {
+        KoChunkBase* candidate = at->second;
+        const bool keep = candidate == m_current || candidate->overlaps(low, high)
+            || std::binary_search(wanted.begin(), wanted.end(), at->first);
+        ++at;
+        if (!keep)
+            drop_chunk(candidate, true);
+    }
+    for (int dt : wanted)
+        create_chunk(dt);
+}
+
+void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)
+{
+    if (dropped->is_loaded())
+        m_known_ends[dropped->start_time()] = dropped->last_time();
+    m_chunks.erase(dropped->start_time());
+    if (dropped == m_current)
+        m_current = nullptr;
+    dropped->retire(save);
+    dropped->setParent(nullptr);
+    // Later, since the chunk may be the sender of the signal that led here.
+    dropped->deleteLater();
+}
+
+void KoControllerBase::enable_save(bool save)
+{
+    m_saving = save;
+    if (!save)
+        return;
+    for (auto& entry : m_chunks) {
+        entry.second->mark_kept();
+        entry.second->save_data();
+    }
+}
+
+void KoControllerBase::rescan_available_files()
+{
+    const int extension_length = m_family.automatic_extension.size();
+    std::vector<int> times;
+    // The type comes with the directory entry: no file is opened or stat'ed here, so
+    // thousands of kept files list quickly. An unreadable file shows as an empty chunk.
+    QDirIterator entries(m_folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (!name.endsWith(m_family.kept_extension) && !name.endsWith(m_family.automatic_extension))
+            continue;
+        const int dt = start_time_of(name, extension_length);
+        if (dt >= 0)
+            times.push_back(dt);
+    }
+    // Chunks without a file yet (the current one, unsaved ones) stay listed.
+    for (const auto& entry : m_chunks)
+        times.push_back(entry.first);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    m_available = std::move(times);
+}
+
+QStringList KoControllerBase::get_play_files() const
+{
+    QStringList files;
+    if (!m_current)
+        return files;
+    for (auto at = m_available.rbegin(); at != m_available.rend(); ++at) {
+        if (*at != m_current->start_time())
+            files.append(QString::number(*at));
+    }
+    return files;
+}
+
+bool KoControllerBase::remove_file(const QString& path) const
+{
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return true;
+    qWarning().noquote() << QStringLiteral("%1::remove_file_data: Не удалось удалить файл %2")
+                                .arg(QLatin1String(m_family.class_name), QDir::toNativeSeparators(path));
+    return false;
+}
+
+void KoControllerBase::remove_file_data(int dt)
+{
+    if (m_current && m_current->start_time() == dt)
+        return;
+    if (KoChunkBase* removed = chunk(dt))
+        drop_chunk(removed, false);
+    m_known_ends.erase(dt);
+    const QString base = m_folder + QString::number(dt);
+    const bool automatic_gone = remove_file(base + m_family.automatic_extension);
+    const bool kept_gone = remove_file(base + m_family.kept_extension);
+    if (!automatic_gone || !kept_gone)
+        return;
+    const auto at = std::lower_bound(m_available.begin(), m_available.end(), dt);
+    if (at != m_available.end() && *at == dt)
+        m_available.erase(at);
+}
+
+void KoControllerBase::remove_files_in_span(qint64 from, qint64 to)
+{
+    const auto first = std::lower_bound(m_available.begin(), m_available.end(), from);
+    const auto last = std::upper_bound(m_available.begin(), m_available.end(), to);
+    const std::vector<int> times(first, last);
+    for (int dt : times)
+        remove_file_data(dt);
+}
+
+void KoControllerBase::start_new_chunk()
+{
+    if (!m_current || m_current->sample_count() == 0)
+        return;
+    m_current->save_soon();
+    m_current = nullptr;
+}
+
+void KoControllerBase::sl_chunk_loaded(int _i_dt)
+{
+    // A chunk that was still loading when saving was switched on is kept now.
+    KoChunkBase* loaded = chunk(_i_dt);
+    if (loaded && m_saving)
+        loaded->mark_kept();
+    if (loaded)
+        m_known_ends[_i_dt] = loaded->last_time();
+    emit sg_update_chart();
+}

@@ -1,0 +1,110 @@
+#pragma once
+// What the three chart controllers share: the folder and its list of start times, the
+// chunks near the shown window, the current chunk that records, keeping and removal.
+// GUI thread only.
+
+#include "data/ko_chunk_base.h"
+#include "data/ko_file_writer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class KoControllerBase : public QObject {
+    Q_OBJECT
+public:
+    // Chunks this far outside the shown window stay loaded (seconds).
+    static constexpr qint64 k_load_margin_before = 4000;
+    static constexpr qint64 k_load_margin_after = 200;
+    // The current chunk is written at least this often while it records (seconds).
+    static constexpr qint64 k_periodic_save_seconds = 60;
+    // A pause longer than this starts a new chunk (with an update period above it: a
+    // pause of more than two periods).
+    static constexpr qint64 k_least_gap_seconds = 5;
+
+    using Clock = std::function<qint64()>;
+
+    KoControllerBase(const QString& folder, const KoChunkFamily& family, QObject* parent);
+    ~KoControllerBase() override;
+
+    QString folder() const { return m_folder; }
+    // Seconds since the epoch; the system clock unless a test sets another.
+    void set_clock(Clock clock);
+    qint64 now() const { return m_clock(); }
+
+    // Stores the chart and axes, gives every chunk its series and makes sure a current
+    // chunk exists (starting now).
+    void initialize(QObject* chart, QtCharts::QAbstractAxis* x_axis, QtCharts::QAbstractAxis* y_axis);
+    void set_current_show_range(int from, int to);
+    // Switching on keeps every chunk (renamed or written as kept files) and writes the
+    // current one now.
+    void enable_save(bool save);
+    bool is_saving() const { return m_saving; }
+    // Lists the folder again; chunks that have no file yet stay listed.
+    void rescan_available_files();
+    // Start times of the recorded chunks except the current one, newest first.
+    QStringList get_play_files() const;
+    // Forgets the chunk and deletes its files; the current chunk is never removed. A start
+    // time stays listed while one of its files could not be removed.
+    void remove_file_data(int dt);
+    // remove_file_data of every listed start time in [from, to].
+    void remove_files_in_span(qint64 from, qint64 to);
+    // The next sample starts a chunk of its own; the current one is written soon. Samples
+    // of another data source never share a chunk with the ones before.
+    void start_new_chunk();
+
+    // Blocks until every save handed to the file writer has finished and its chunk knows.
+    void wait_for_saves();
+
+    // Start times with a file or a chunk, ascending.
+    const std::vector<int>& available_times() const { return m_available; }
+    KoChunkBase* chunk(int dt) const;
+    KoChunkBase* current_chunk() const { return m_current; }
+    const std::map<int, KoChunkBase*>& chunks() const { return m_chunks; }
+
+public slots:
+    void sl_chunk_loaded(int _i_dt);
+
+signals:
+    void sg_update_chart();
+    void sg_start_loading();
+
+protected:
+    virtual KoChunkBase* make_chunk(int dt) = 0;
+    // The chunk that takes a sample of time t, a new one after a gap, a full chunk or a
+    // step back in time; null when none can (a chunk of that start time exists already).
+    // A chunk that stops being current is handed to the writer at once.
+    KoChunkBase* chunk_for_sample(qint64 t);
+    // After a sample went into the current chunk: the periodic save (through the writer).
+    void after_sample();
+
+private:
+    KoChunkBase* create_chunk(qint64 dt);
+    void drop_chunk(KoChunkBase* chunk, bool save);
+    void list_time(int dt);
+    qint64 gap_seconds() const;
+    bool remove_file(const QString& path) const;
+    std::vector<int> wanted_times(qint64 from, qint64 to) const;
+
+    const QString m_folder;
+    const KoChunkFamily m_family;
+    KoFileWriter m_writer;
+    Clock m_clock;
+    QPointer<QObject> m_chart;
+    QPointer<QtCharts::QAbstractAxis> m_x_axis;
+    QPointer<QtCharts::QAbstractAxis> m_y_axis;
+    std::map<int, KoChunkBase*> m_chunks;
+    KoChunkBase* m_current = nullptr;
+    std::vector<int> m_available;
+    // Last sample times of chunks seen loaded: the chunk before the load margin is
+    // loaded again only while it may still reach into the window.
+    std::map<int, qint64> m_known_ends;
+    int m_show_from = 0;
+    int m_show_to = 0;
+    bool m_saving = false;
+    qint64 m_last_save_time = 0;
+};

@@ -1,0 +1,300 @@
+#pragma once
+// The data hub: the latest value of every instrument with its validity, the bottom depth
+// under the trawl and the near-bottom test, the screen texts, the update cycle that
+// records the values into the three chart controllers, the chart marker and playback.
+// Published to QML as `data_source`. GUI thread only.
+
+#include "data/ko_samples.h"
+#include "data/ko_sounder_history.h"
+#include "records/measurement_records.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtCharts/qchartglobal.h>
+
+#include <functional>
+#include <optional>
+
+class KoControllerData;
+class KoDepthControllerData;
+class KoTrawlControllerData;
+class QTimer;
+
+QT_CHARTS_BEGIN_NAMESPACE
+class QAbstractAxis;
+QT_CHARTS_END_NAMESPACE
+// The chart calls name the axis type as QML knows it, without the namespace.
+QT_CHARTS_USE_NAMESPACE
+
+class KoDataSource : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool valid_pos READ is_valid_pos NOTIFY valid_posChanged)
+    Q_PROPERTY(bool pos_show READ is_pos_show NOTIFY valid_posChanged)
+    Q_PROPERTY(QString latitude READ latitude NOTIFY posChanged)
+    Q_PROPERTY(QString longitude READ longitude NOTIFY posChanged)
+    Q_PROPERTY(bool valid_speed READ is_valid_speed NOTIFY valid_speedChanged)
+    Q_PROPERTY(bool speed_show READ is_speed_show NOTIFY valid_speedChanged)
+    Q_PROPERTY(QString speed READ speed NOTIFY speedChanged)
+    Q_PROPERTY(float ship_speed READ get_ship_speed NOTIFY speedChanged)
+    Q_PROPERTY(bool valid_course READ is_valid_course NOTIFY valid_courseChanged)
+    Q_PROPERTY(bool course_show READ is_course_show NOTIFY valid_courseChanged)
+    Q_PROPERTY(QString course READ course NOTIFY courseChanged)
+    Q_PROPERTY(bool valid_trawl_hor_reveal READ is_valid_trawl_hor_reveal NOTIFY valid_horRevealChanged)
+    Q_PROPERTY(bool show_hor_reveal READ is_show_hor_reveal NOTIFY valid_horRevealChanged)
+    Q_PROPERTY(bool valid_trawl_port_sensor_depth READ is_valid_trawl_port_sensor_depth
+                   NOTIFY valid_sensorDepthPortChanged)
+    Q_PROPERTY(bool show_port_sensor_depth READ is_show_port_sensor_depth NOTIFY valid_sensorDepthPortChanged)
+    Q_PROPERTY(bool valid_trawl_starboard_sensor_depth READ is_valid_trawl_starboard_sensor_depth
+                   NOTIFY valid_sensorDepthStarboardChanged)
+    Q_PROPERTY(bool show_starboard_sensor_depth READ is_show_starboard_sensor_depth
+                   NOTIFY valid_sensorDepthStarboardChanged)
+    Q_PROPERTY(bool valid_trawl_reveal READ is_valid_trawl_reveal NOTIFY valid_revealChanged)
+    Q_PROPERTY(bool valid_trawl_up_rope READ is_valid_trawl_up_rope NOTIFY valid_trawlChanged)
+    Q_PROPERTY(float tw_graph_min READ tw_graph_min NOTIFY twGraphRangeChanged)
+    Q_PROPERTY(float tw_graph_max READ tw_graph_max NOTIFY twGraphRangeChanged)
+    Q_PROPERTY(int currentSecondShow READ current_second_show_low NOTIFY graphUpdate)
+    Q_PROPERTY(bool play_mode READ is_play_mode NOTIFY playModeChanged)
+    // The present, whatever the screen shows: what the alarms watch while the cursor is
+    // in the past or a recording plays.
+    Q_PROPERTY(bool live_tension_valid READ is_live_tension_valid NOTIFY sg_new_tension_data)
+    Q_PROPERTY(bool live_shown READ is_live_shown NOTIFY liveShownChanged)
+public:
+    // Seconds since the epoch; the wall clock by default.
+    using Clock = std::function<qint64()>;
+
+    explicit KoDataSource(QObject* parent = nullptr);
+    ~KoDataSource() override;
+
+    // Also the clock of the three chart controllers.
+    void set_clock(Clock clock);
+
+    KoControllerData* tension_controller() const { return m_tension_controller; }
+    KoDepthControllerData* depth_controller() const { return m_depth_controller; }
+    KoTrawlControllerData* trawl_controller() const { return m_trawl_controller; }
+    bool is_saving() const { return m_saving; }
+    bool is_player_running() const { return m_player_running; }
+    qint64 marker_time() const { return m_marker_time; }
+
+    // Property readers; "shown" values follow the marker snapshot while it is shown.
+    bool is_valid_pos() const;
+    bool is_pos_show() const { return m_pos_show; }
+    QString latitude() const;
+    QString longitude() const;
+    bool is_valid_speed() const;
+    bool is_speed_show() const { return m_speed_show; }
+    QString speed() const;
+    bool is_valid_course() const;
+    bool is_course_show() const { return m_course_show; }
+    QString course() const;
+    bool is_valid_trawl_hor_reveal() const;
+    bool is_show_hor_reveal() const { return m_hor_reveal.show; }
+    bool is_valid_trawl_port_sensor_depth() const;
+    bool is_show_port_sensor_depth() const { return m_port_door.show; }
+    bool is_valid_trawl_starboard_sensor_depth() const;
+    bool is_show_starboard_sensor_depth() const { return m_starboard_door.show; }
+    bool is_valid_trawl_reveal() const;
+    bool is_valid_trawl_up_rope() const;
+    float tw_graph_min() const { return m_tw_graph_min; }
+    float tw_graph_max() const { return m_tw_graph_max; }
+    int current_second_show_low() const { return int(qint32(m_current_second_show)); }
+    qint64 current_second_show() const { return m_current_second_show; }
+    bool is_play_mode() const { return m_play_mode; }
+    bool is_live_tension_valid() const { return m_tension.valid; }
+    // True while the shown values are the live ones, false while they come from the
+    // marker snapshot (cursor in the past, or playback).
+    bool is_live_shown() const { return !shows_snapshot(); }
+
+    // The bottom point as the last update cycle derived it.
+    bool is_bottom_point_valid() const { return m_bottom.valid; }
+    float bottom_point() const { return m_bottom.value; }
+    // The speed the last update cycle recorded and used for the bottom point, knots.
+    float speed_for_calculation() const { return m_calc_speed; }
+    int sounder_history_size() const { return m_sounder_history.size(); }
+
+signals:
+    void graphUpdate();
+    void sg_new_tension_data();
+    void sg_new_trawl_depth_data();
+    void valid_trawldepthChanged();
+    void sg_new_trawl_data();
+    void valid_trawlChanged();
+    void valid_posChanged();
+    void posChanged();
+    void valid_speedChanged();
+    void speedChanged();
+    void valid_courseChanged();
+    void courseChanged();
+    void twGraphRangeChanged();
+    void sg_new_speed_block_data();
+    void playModeChanged();
+    void valid_revealChanged();
+    void valid_horRevealChanged();
+    void valid_sensorDepthPortChanged();
+    void valid_sensorDepthStarboardChanged();
+    void liveShownChanged();
+
+public slots:
+    void sl_tensor_packet(KoDataTensionStruct _m_data);
+    void sl_position_packet(KoPositionDataNmeaStruct _m_data);
+    void sl_speed_packet(KoSpeedDataNmeaStruct _m_data);
+    void sl_course_packet(KoCourseDataNmeaStruct _m_data);
+    void sl_sounder_depth_packet(KoDepthDataNmeaStruct _m_data);
+    void sl_tw_depth_packet(KoTWDepthDataNmeaStruct _m_data);
+    void sl_tw_up_packet(KoTwSurfaceHeadDataNmeaStruct _m_data);
+    void sl_tw_reveal_packet(KoTWRevealDataNmeaStruct _m_data);
+    void sl_tw_hor_reveal_packet(KoTWHorRevealDataNmeaStruct _m_data);
+    void sl_tw_sensor_depth_packet(KoTWSensorDepthDataNmeaStruct _m_data);
+    void sl_switch_demo_mode();
+
+    float get_l_tension();
+    float get_r_tension();
+    float get_l_length();
+    float get_r_length();
+    float get_l_block_speed();
+    float get_r_block_speed();
+    float get_ship_speed() const;
+    float get_trawl_up_rope();
+    float get_trawl_reveal();
+    float get_trawl_hor_reveal();
+    float get_trawl_port_sensor_depth();
+    float get_trawl_starboard_sensor_depth();
+    bool is_warning_trawl_depth();
+
+    // The live values whatever the screen shows (tonnes, metres, knots).
+    float get_live_l_tension();
+    float get_live_r_tension();
+    float get_live_l_length();
+    float get_live_r_length();
+    float get_live_l_block_speed();
+    float get_live_r_block_speed();
+
+    void update_data();
+
+    // Charts, marker, recording and playback.
+    void initialize(QObject* _p_chart, QAbstractAxis* _px_axis, QAbstractAxis* _py_axis);
+    void initialize_depth(QObject* _p_chart, QAbstractAxis* _px_axis, QAbstractAxis* _py_axis);
+    void set_current_show_range(int _pos_from, int _pos_to);
+    void calc_tw_auto_range();
+    void set_connect_marker_pos(QObject* _p_cursor_item);
+    void sl_marker_pos_changed(int _pos_marker);
+    void pause_update();
+    void enable_save(bool _b_save);
+    void enable_play(bool _b_play);
+    QStringList get_play_files();
+    void set_player_pos(uint _datetime);
+    void set_player_speed(uint _speed);
+    void enable_play_playeer(bool _b_enable);
+    void step_player();
+    void remove_file_data(uint _dt);
+
+protected slots:
+    void sl_rescan_available_files();
+
+private:
+    // One trawl sensor value with the hub's own receive time and validity.
+    struct TrawlValue {
+        float value = 0;
+        bool valid = false;
+        qint64 time = 0;
+        bool show = false;
+    };
+    // The values at the chart marker or the player position.
+    struct Snapshot {
+        KoDataTensionStruct tension;
+        KoPositionDataNmeaStruct position;
+        KoSpeedDataNmeaStruct speed;
+        KoCourseDataNmeaStruct course;
+        bool trawl_valid = false;
+        float up_rope = 0;
+        float reveal = 0;
+        float hor_reveal = 0;
+        float port_door = 0;
+        float starboard_door = 0;
+    };
+    struct BottomPoint {
+        bool valid = false;
+        qint64 time = 0;
+        float value = 0;
+    };
+
+    qint64 now() const { return m_clock(); }
+    bool is_stale(bool valid, qint64 time, qint64 now) const;
+    bool shows_snapshot() const;
+    const KoDataTensionStruct& shown_tension() const;
+    const KoPositionDataNmeaStruct& shown_position() const;
+    const KoSpeedDataNmeaStruct& shown_speed() const;
+    const KoCourseDataNmeaStruct& shown_course() const;
+    bool shown_trawl_validity(const TrawlValue& live) const;
+    float manual_opening() const;
+
+    // The steps of the update cycle, in the order it runs them.
+    void expire_tension(qint64 now);
+    void expire_navigation(qint64 now);
+    void work_out_calculation_speed();
+    void expire_sensors(qint64 now);
+    std::optional<float> derive_bottom_point(qint64 now);
+    std::optional<float> bottom_by_lag(qint64 now) const;
+    void record_tension(qint64 now);
+    void record_trawl(qint64 now);
+    void record_bottom_point(qint64 now);
+    void start_cleaner_when_due(qint64 now);
+    void start_cleaner(qint64 now);
+    void show_reset();
+    void snapshot_from_recording(qint32 time);
+    void snapshot_from_live();
+    void report_live_shown(bool was_shown);
+
+    Clock m_clock;
+    QTimer* m_update_timer = nullptr;
+    QTimer* m_player_timer = nullptr;
+    KoControllerData* m_tension_controller = nullptr;
+    KoDepthControllerData* m_depth_controller = nullptr;
+    KoTrawlControllerData* m_trawl_controller = nullptr;
+
+    KoDataTensionStruct m_tension;
+    KoPositionDataNmeaStruct m_position;
+    KoSpeedDataNmeaStruct m_speed;
+    KoCourseDataNmeaStruct m_course;
+    KoDepthDataNmeaStruct m_sounder;
+    // Receive times in full 64-bit seconds; the records carry only their low 32 bits.
+    qint64 m_tension_time = 0;
+    qint64 m_position_time = 0;
+    qint64 m_speed_time = 0;
+    qint64 m_course_time = 0;
+    qint64 m_sounder_time = 0;
+    TrawlValue m_tw_depth;
+    TrawlValue m_up_rope;
+    TrawlValue m_reveal;
+    TrawlValue m_hor_reveal;
+    TrawlValue m_port_door;
+    TrawlValue m_starboard_door;
+    bool m_pos_show = false;
+    bool m_speed_show = false;
+    bool m_course_show = false;
+
+    KoSounderHistory m_sounder_history;
+    BottomPoint m_bottom;
+    float m_calc_speed = 0;
+
+    Snapshot m_snapshot;
+    qint64 m_current_second_show = 0;
+    qint64 m_marker_time = 0;
+    bool m_play_mode = false;
+    float m_tw_graph_min = 0;
+    float m_tw_graph_max = 25;
+    // The shown window's end as last passed to the controllers.
+    int m_show_to = 0;
+    int m_marker_skip = 0;
+    bool m_saving = false;
+    bool m_player_running = false;
+    // The player's exact time and step in milliseconds: tenths of a second added to
+    // epoch seconds in floating point come out short, and x1 would lag a tick.
+    qint64 m_player_pos_ms = 0;
+    qint64 m_player_step_ms = 100;
+
+    // Retention cleaning: the four-hour period of the last clean and the cleaners that
+    // have not reported their end.
+    std::optional<qint64> m_clean_period;
+    int m_cleaners_running = 0;
+};

@@ -1,0 +1,109 @@
+#include "data/ko_depth_chunk_data.h"
+
+#include "data/data_file_codec.h"
+
+#include <QAreaSeries>
+#include <QLineSeries>
+#include <QPen>
+
+QT_CHARTS_USE_NAMESPACE
+
+const KoChunkFamily& KoDepthChunkData::file_family()
+{
+    static const KoChunkFamily family{"KoDepthChunkData", QStringLiteral(".ndpt"), QStringLiteral(".ldpt")};
+    return family;
+}
+
+KoDepthChunkData::KoDepthChunkData(int start_time, const QString& folder, QObject* parent)
+    : KoChunkBase(start_time, folder, file_family(), parent)
+{
+}
+
+KoDepthChunkData::~KoDepthChunkData()
+{
+    retire(true);
+}
+
+qint64 KoDepthChunkData::last_time() const
+{
+    return is_loaded() && !m_samples.isEmpty() ? m_samples.constLast().time : start_time();
+}
+
+void KoDepthChunkData::create_series()
+{
+    m_area = make_series(area_series, QStringLiteral("area_depth"), "KoDepthChunkData.initialize: Создание объекта p-area");
+    m_line_depth = qobject_cast<QXYSeries*>(make_series(line_series, QStringLiteral("line_depth"),
+                                                        "KoDepthChunkData.initialize: Создание объекта u-series"));
+    auto* area = qobject_cast<QAreaSeries*>(m_area.data());
+    if (area) {
+        QPen pen = area->pen();
+        pen.setStyle(Qt::NoPen);
+        area->setPen(pen);
+    }
+    if (m_line_depth) {
+        QPen pen = m_line_depth->pen();
+        pen.setStyle(Qt::NoPen);
+        m_line_depth->setPen(pen);
+    }
+    if (auto* line = qobject_cast<QLineSeries*>(m_line_depth.data()); area && line)
+        area->setUpperSeries(line);
+}
+
+QVector<QPointF> KoDepthChunkData::points_of(const QVector<KoDepthSample>& samples)
+{
+    QVector<QPointF> points;
+    points.reserve(samples.size());
+    for (const KoDepthSample& s : samples)
+        points.append(QPointF(s.time, s.depth));
+    return points;
+}
+
+void KoDepthChunkData::raise_max_depth(float depth)
+{
+    if (depth > m_max_depth)
+        m_max_depth = depth;
+}
+
+void KoDepthChunkData::build_series()
+{
+    for (const KoDepthSample& s : m_samples)
+        raise_max_depth(s.depth);
+    if (m_line_depth)
+        m_line_depth->replace(points_of(m_samples));
+}
+
+bool KoDepthChunkData::read_on_loader(const QByteArray& bytes)
+{
+    const bool ours = data_file_codec::decode_depth(bytes, &m_pending) == data_file_codec::ReadStatus::ok;
+    m_pending_points = points_of(m_pending);
+    return ours;
+}
+
+void KoDepthChunkData::adopt_loaded()
+{
+    m_samples = std::move(m_pending);
+    m_pending.clear();
+    for (const KoDepthSample& s : m_samples)
+        raise_max_depth(s.depth);
+    if (m_line_depth)
+        m_line_depth->replace(m_pending_points);
+    m_pending_points.clear();
+}
+
+QByteArray KoDepthChunkData::encode() const
+{
+    return data_file_codec::encode_depth(m_samples);
+}
+
+void KoDepthChunkData::set_data(const KoDepthSample& s)
+{
+    if (!is_loaded() || is_protected())
+        return;
+    raise_max_depth(s.depth);
+    m_samples.append(s);
+    if (m_line_depth)
+        m_line_depth->append(s.time, s.depth);
+    else if (has_chart())
+        log_series_problem_once("KoDepthChunkData.set_data: u-series не задан.");
+    mark_unsaved();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// One chunk of the bottom under the trawl: up to 3600 depth samples without a gap, their
+// file (".ndpt"/".ldpt") and the bottom area. GUI thread only (the file is read in the
+// loader pool).
+
+#include "data/ko_chunk_base.h"
+#include "data/ko_samples.h"
+
+#include <QPointF>
+#include <QXYSeries>
+
+class KoDepthChunkData : public KoChunkBase {
+    Q_OBJECT
+public:
+    static const KoChunkFamily& file_family();
+    static constexpr float k_least_max_depth = 10.0f;
+
+    KoDepthChunkData(int start_time, const QString& folder, QObject* parent = nullptr);
+    ~KoDepthChunkData() override;
+
+    // Appends one sample and raises the deepest bottom; ignored until loaded.
+    void set_data(const KoDepthSample& sample);
+    // The deepest bottom of the samples, at least 10 m.
+    float max_depth() const { return m_max_depth; }
+
+    const QVector<KoDepthSample>& samples() const { return m_samples; }
+    int sample_count() const override { return m_samples.size(); }
+    qint64 last_time() const override;
+
+protected:
+    void create_series() override;
+    void build_series() override;
+    bool read_on_loader(const QByteArray& bytes) override;
+    void adopt_loaded() override;
+    QByteArray encode() const override;
+
+private:
+    void raise_max_depth(float depth);
+    static QVector<QPointF> points_of(const QVector<KoDepthSample>& samples);
+
+    QVector<KoDepthSample> m_samples;
+    QVector<KoDepthSample> m_pending;
+    QVector<QPointF> m_pending_points;
+    float m_max_depth = k_least_max_depth;
+    QPointer<QtCharts::QAbstractSeries> m_area;
+    QPointer<QtCharts::QXYSeries> m_line_depth;
+};

@@ -1,0 +1,178 @@
+#include "data/ko_trawl_chunk_data.h"
+
+#include "data/data_file_codec.h"
+
+#include <QAreaSeries>
+#include <QBrush>
+#include <QLineSeries>
+#include <QPen>
+
+#include <algorithm>
+
+QT_CHARTS_USE_NAMESPACE
+
+namespace {
+
+void hide_line_pen(QXYSeries* series)
+{
+    if (!series)
+        return;
+    QPen pen = series->pen();
+    pen.setStyle(Qt::NoPen);
+    series->setPen(pen);
+}
+
+float interpolate(float a, float b, double g)
+{
+    return float(a + g * (double(b) - double(a)));
+}
+
+} // namespace
+
+const KoChunkFamily& KoTrawlChunkData::file_family()
+{
+    static const KoChunkFamily family{"KoTrawlChunkData", QStringLiteral(".ntwr"), QStringLiteral(".ltwr")};
+    return family;
+}
+
+KoTrawlChunkData::KoTrawlChunkData(int start_time, const QString& folder, QObject* parent)
+    : KoChunkBase(start_time, folder, file_family(), parent)
+{
+}
+
+KoTrawlChunkData::~KoTrawlChunkData()
+{
+    retire(true);
+}
+
+qint64 KoTrawlChunkData::last_time() const
+{
+    return is_loaded() && !m_samples.isEmpty() ? m_samples.constLast().time : start_time();
+}
+
+void KoTrawlChunkData::create_series()
+{
+    m_area = make_series(area_series, QStringLiteral("area_trawl"), "KoTrawlChunkData.initialize: Создание объекта p-area");
+    m_upper_rope = qobject_cast<QXYSeries*>(make_series(line_series, QStringLiteral("upper_rope"),
+                                                        "KoTrawlChunkData.initialize: Создание объекта p-u-series"));
+    m_foote_rope = qobject_cast<QXYSeries*>(make_series(line_series, QStringLiteral("foote_rope"),
+                                                        "KoTrawlChunkData.initialize: Создание объекта p-f-series"));
+    if (auto* area = qobject_cast<QAreaSeries*>(m_area.data()))
+        area->setBrush(QBrush(Qt::DiagCrossPattern));
+    hide_line_pen(m_upper_rope);
+    hide_line_pen(m_foote_rope);
+    auto* area = qobject_cast<QAreaSeries*>(m_area.data());
+    auto* upper = qobject_cast<QLineSeries*>(m_upper_rope.data());
+    auto* lower = qobject_cast<QLineSeries*>(m_foote_rope.data());
+    if (area && upper && lower) {
+        area->setUpperSeries(upper);
+        area->setLowerSeries(lower);
+    }
+}
+
+KoTrawlChunkData::Points KoTrawlChunkData::points_of(const QVector<KoTrawlSample>& samples)
+{
+    Points points;
+    points.upper.reserve(samples.size());
+    points.foote.reserve(samples.size());
+    for (const KoTrawlSample& s : samples) {
+        points.upper.append(QPointF(s.time, s.headrope_depth));
+        points.foote.append(QPointF(s.time, double(s.headrope_depth) + s.opening));
+    }
+    return points;
+}
+
+void KoTrawlChunkData::replace_points(const Points& points)
+{
+    if (m_upper_rope)
+        m_upper_rope->replace(points.upper);
+    if (m_foote_rope)
+        m_foote_rope->replace(points.foote);
+}
+
+void KoTrawlChunkData::build_series()
+{
+    replace_points(points_of(m_samples));
+}
+
+bool KoTrawlChunkData::read_on_loader(const QByteArray& bytes)
+{
+    const bool ours = data_file_codec::decode_trawl(bytes, &m_pending) == data_file_codec::ReadStatus::ok;
+    m_pending_points = points_of(m_pending);
+    return ours;
+}
+
+void KoTrawlChunkData::adopt_loaded()
+{
+    m_samples = std::move(m_pending);
+    m_pending.clear();
+    if (has_chart())
+        replace_points(m_pending_points);
+    m_pending_points = Points();
+}
+
+QByteArray KoTrawlChunkData::encode() const
+{
+    return data_file_codec::encode_trawl(m_samples);
+}
+
+void KoTrawlChunkData::set_data(const KoTrawlSample& s)
+{
+    if (!is_loaded() || is_protected())
+        return;
+    m_samples.append(s);
+    if (m_upper_rope)
+        m_upper_rope->append(s.time, s.headrope_depth);
+    if (m_foote_rope)
+        m_foote_rope->append(s.time, double(s.headrope_depth) + s.opening);
+    mark_unsaved();
+}
+
+bool KoTrawlChunkData::value_at(KoTrawlSample& s, qint64 now) const
+{
+    if (!is_loaded() || m_samples.size() < 2)
+        return false;
+    const qint64 t = s.time;
+    if (t < start_time() || t > m_samples.constLast().time)
+        return false;
+    const KoTrawlSample& first = m_samples.constFirst();
+    if (t == first.time) {
+        const int32_t time = s.time;
+        s = first;
+        s.time = time;
+        return true;
+    }
+    const auto after = std::lower_bound(m_samples.cbegin() + 1, m_samples.cend(), t,
+                                        [](const KoTrawlSample& x, qint64 time) { return x.time < time; });
+    if (after == m_samples.cend() || (after - 1)->time >= t)
+        return false;
+    const KoTrawlSample& a = *(after - 1);
+    const KoTrawlSample& b = *after;
+    const double g = double(t - a.time) / double(qint64(b.time) - a.time);
+    s.headrope_depth = interpolate(a.headrope_depth, b.headrope_depth, g);
+    s.opening = interpolate(a.opening, b.opening, g);
+    s.hor_opening = interpolate(a.hor_opening, b.hor_opening, g);
+    s.port_door_depth = interpolate(a.port_door_depth, b.port_door_depth, g);
+    s.starboard_door_depth = interpolate(a.starboard_door_depth, b.starboard_door_depth, g);
+    if (a.valid) {
+        s.valid = true;
+        s.receive_time = int32_t(now);
+    }
+    return true;
+}
+
+bool KoTrawlChunkData::min_max(qint64 from, qint64 to, float& min, float& max) const
+{
+    if (!is_loaded() || m_samples.isEmpty() || m_samples.constLast().time < from || start_time() > to)
+        return false;
+    bool found = false;
+    for (const KoTrawlSample& s : m_samples) {
+        if (s.time < from || s.time > to || !s.valid)
+            continue;
+        const float footrope = s.headrope_depth + s.opening;
+        min = found ? std::min(min, s.headrope_depth) : s.headrope_depth;
+        max = found ? std::max(max, footrope) : footrope;
+        found = true;
+    }
+    return found;
+}

@@ -1,0 +1,471 @@
+// The hub's chart side driven step by step with a set clock, a fake chart and a fake
+// cursor: recording through the update cycle, the marker and its snapshot, playback,
+// the trawl chart's depth range, keeping and removing files, retention cleaning.
+
+#include "data/ko_controller_data.h"
+#include "data/ko_data_source.h"
+#include "data/ko_depth_controller_data.h"
+#include "data/ko_log_cleaner.h"
+#include "data/ko_trawl_controller_data.h"
+#include "fake_chart.h"
+#include "fake_cursor.h"
+#include "settings/ko_settings.h"
+#include "signal_log.h"
+
+#include <QFile>
+#include <QValueAxis>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 start_time = 1700000000;  // a four-hour boundary is at 1700006400
+
+KoDataTensionStruct tension(int l_tension, int length = 100)
+{
+    KoDataTensionStruct record;
+    record.l_tension = l_tension;
+    record.r_tension = 2 * l_tension;
+    record.l_length = qint16(length);
+    record.r_length = qint16(length + 1);
+    return record;
+}
+
+template <typename Record>
+Record value_record(float value)
+{
+    Record record;
+    record.value = value;
+    return record;
+}
+
+KoTWSensorDepthDataNmeaStruct door(float value, int side)
+{
+    KoTWSensorDepthDataNmeaStruct record;
+    record.value = value;
+    record.side = side;
+    return record;
+}
+
+const QStringList marker_signals{"valid_horRevealChanged", "valid_revealChanged", "valid_posChanged",
+                                 "valid_speedChanged", "valid_courseChanged", "valid_trawlChanged",
+                                 "valid_sensorDepthPortChanged", "valid_sensorDepthStarboardChanged",
+                                 "posChanged", "speedChanged", "courseChanged", "sg_new_tension_data",
+                                 "sg_new_trawl_data"};
+
+} // namespace
+
+class TestKoDataSourceCharts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings_home;
+    std::unique_ptr<QTemporaryDir> m_data_home;
+    std::unique_ptr<KoSettings> m_settings;
+    qint64 m_now = start_time;
+
+    std::unique_ptr<KoDataSource> make_hub()
+    {
+        auto hub = std::make_unique<KoDataSource>();
+        hub->set_clock([this] { return m_now; });
+        // The cleaner of the construction works by the wall clock, to which the recordings
+        // of these tests are old: it has finished before they are made.
+        const auto cleaners = [&hub] { return hub->findChildren<KoLogCleaner*>().size(); };
+        if (!QTest::qWaitFor([&] { return cleaners() == 0; }, 5000))
+            qWarning("the cleaner of the construction has not finished");
+        return hub;
+    }
+
+    static QString data_folder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+
+    // One update cycle `seconds` after the last, after a tension and trawl reading.
+    void record_cycle(KoDataSource& hub, int l_tension, float headrope, qint64 seconds = 3)
+    {
+        m_now += seconds;
+        hub.sl_tensor_packet(tension(l_tension));
+        hub.sl_tw_up_packet(value_record<KoTwSurfaceHeadDataNmeaStruct>(headrope));
+        hub.sl_tw_depth_packet(value_record<KoTWDepthDataNmeaStruct>(20));
+        hub.sl_tw_reveal_packet(value_record<KoTWRevealDataNmeaStruct>(15.6f));
+        hub.sl_tw_sensor_depth_packet(door(33, 1));
+        hub.update_data();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings_home.isValid());
+        qputenv("XDG_DATA_HOME", m_settings_home.path().toUtf8());
+        m_settings = std::make_unique<KoSettings>();
+    }
+
+    void init()
+    {
+        // Each test its own data folders, so no chunk of another test is loaded.
+        m_data_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_data_home->path().toUtf8());
+        m_settings->inititialize();
+        m_now = start_time;
+    }
+
+    void cleanupTestCase() { m_settings.reset(); }
+
+    void controllers_in_their_folders()
+    {
+        auto hub = make_hub();
+        QCOMPARE(hub->tension_controller()->folder(), data_folder() + "/");
+        QCOMPARE(hub->depth_controller()->folder(), data_folder() + "/depth_trawl/");
+        QCOMPARE(hub->trawl_controller()->folder(), data_folder() + "/ropes_trawl/");
+        QVERIFY(QFileInfo(data_folder() + "/ropes_trawl").isDir());
+        QVERIFY(QFileInfo(data_folder() + "/depth_trawl").isDir());
+        QVERIFY(QMetaType::type("QAbstractAxis *") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("QAbstractSeries *") != QMetaType::UnknownType);
+        QTimer* player = hub->findChild<QTimer*>(QStringLiteral("player_timer"));
+        QVERIFY(player && !player->isActive());
+        QCOMPARE(player->interval(), 100);
+    }
+
+    void cycle_records_into_the_three_controllers()
+    {
+        auto hub = make_hub();
+        FakeChart tension_chart;
+        FakeChart trawl_chart;
+        QValueAxis x_axis;
+        QValueAxis y_axis;
+        hub->initialize(&tension_chart, &x_axis, &y_axis);
+        hub->initialize_depth(&trawl_chart, &x_axis, &y_axis);
+        QCOMPARE(tension_chart.live_series(), 6);
+        QCOMPARE(trawl_chart.live_series(), 5);
+        for (int i = 0; i < 3; ++i)
+            record_cycle(*hub, 1000 * (i + 1), 30.0f + float(i));
+        QCOMPARE(hub->tension_controller()->current_chunk()->sample_count(), 3);
+        QCOMPARE(hub->trawl_controller()->current_chunk()->sample_count(), 3);
+        QCOMPARE(hub->depth_controller()->current_chunk()->sample_count(), 3);
+        QCOMPARE(hub->depth_controller()->max_depth(), 52.0f);
+    }
+
+    void pause_then_two_reports()
+    {
+        auto hub = make_hub();
+        FakeCursor cursor;
+        hub->set_connect_marker_pos(&cursor);
+        hub->pause_update();
+        emit cursor.sg_marker_time_changed(qint32(start_time - 100));
+        QCOMPARE(hub->marker_time(), qint64(0));
+        emit cursor.sg_marker_time_changed(qint32(start_time - 50));
+        QCOMPARE(hub->marker_time(), start_time - 50);
+    }
+
+    void marker_connection_made_once()
+    {
+        auto hub = make_hub();
+        FakeCursor cursor;
+        hub->set_connect_marker_pos(&cursor);
+        hub->set_connect_marker_pos(&cursor);
+        SignalLog log(hub.get());
+        emit cursor.sg_marker_time_changed(qint32(start_time));
+        QCOMPARE(log.take().count("sg_new_trawl_data"), 1);
+        // And the pause still skips exactly the next report.
+        hub->pause_update();
+        emit cursor.sg_marker_time_changed(qint32(start_time - 7));
+        QCOMPARE(hub->marker_time(), start_time);
+        QVERIFY(log.take().isEmpty());
+    }
+
+    void past_marker_shows_the_recording()
+    {
+        auto hub = make_hub();
+        KoPositionDataNmeaStruct position;
+        position.latitude = 5443.1234;
+        hub->sl_position_packet(position);
+        record_cycle(*hub, 1000, 30);  // at +3
+        record_cycle(*hub, 2000, 33);  // at +6
+        record_cycle(*hub, 4000, 36);  // at +9, the present
+        QVERIFY(!hub->is_live_shown());
+
+        SignalLog log(hub.get());
+        hub->sl_marker_pos_changed(int(start_time + 4));
+        QCOMPARE(log.take(), marker_signals);
+        QVERIFY(!hub->is_live_shown());
+        QCOMPARE(hub->get_l_tension(), 1.333f);
+        QCOMPARE(hub->get_r_tension(), 2.666f);
+        QCOMPARE(hub->get_trawl_up_rope(), 31.0f);
+        QCOMPARE(hub->get_trawl_starboard_sensor_depth(), 33.0f);
+        QVERIFY(hub->is_valid_pos());
+        QVERIFY(hub->is_valid_speed());
+        QVERIFY(hub->is_valid_trawl_up_rope());
+        QCOMPARE(hub->latitude(), QStringLiteral("54°43.123N"));
+        // The alarms still see the present.
+        QCOMPARE(hub->get_live_l_tension(), 4.0f);
+
+        // Nothing recorded there: the snapshot turns invalid, the lengths stay.
+        hub->sl_marker_pos_changed(int(start_time - 1000));
+        QVERIFY(!hub->is_valid_pos());
+        QVERIFY(!hub->is_valid_course());
+        QVERIFY(!hub->is_valid_trawl_up_rope());
+        QVERIFY(!hub->is_valid_trawl_starboard_sensor_depth());
+        QCOMPARE(hub->get_l_tension(), 0.0f);
+        QCOMPARE(hub->get_ship_speed(), 0.0f);
+        QCOMPARE(hub->get_l_length(), 100.0f);
+    }
+
+    void marker_at_the_present_shows_live_values()
+    {
+        auto hub = make_hub();
+        record_cycle(*hub, 1000, 30);
+        m_now += 1;
+        hub->sl_tensor_packet(tension(5000, 222));
+        SignalLog log(hub.get());
+        hub->sl_marker_pos_changed(int(hub->current_second_show()));
+        QCOMPARE(log.take(), marker_signals + QStringList{"liveShownChanged"});
+        QVERIFY(hub->is_live_shown());
+        QCOMPARE(hub->get_l_tension(), 5.0f);
+        QCOMPARE(hub->get_l_length(), 222.0f);
+        QCOMPARE(hub->get_trawl_up_rope(), 30.0f);
+        // The next cycle moves the present on; the snapshot taken holds the live copy.
+        hub->update_data();
+        QVERIFY(!hub->is_live_shown());
+        QCOMPARE(hub->get_l_tension(), 5.0f);
+    }
+
+    void player_speeds_data()
+    {
+        QTest::addColumn<uint>("speed");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<qint64>("advance");
+        QTest::newRow("x1, nine ticks") << 1u << 9 << qint64(0);
+        QTest::newRow("x1, ten ticks") << 1u << 10 << qint64(1);
+        QTest::newRow("x1, a minute") << 1u << 600 << qint64(60);
+        QTest::newRow("x10, one tick") << 10u << 1 << qint64(1);
+        QTest::newRow("x10, ten ticks") << 10u << 10 << qint64(10);
+        QTest::newRow("x60, ten ticks") << 60u << 10 << qint64(60);
+    }
+
+    void player_speeds()
+    {
+        QFETCH(uint, speed);
+        QFETCH(int, ticks);
+        QFETCH(qint64, advance);
+        auto hub = make_hub();
+        hub->enable_play(true);
+        const uint from = uint(start_time - 3600);
+        hub->set_player_pos(from);
+        QCOMPARE(hub->current_second_show(), qint64(from));
+        QCOMPARE(hub->marker_time(), qint64(from));
+        hub->set_player_speed(speed);
+        QSignalSpy updates(hub.get(), &KoDataSource::graphUpdate);
+        for (int i = 0; i < ticks; ++i)
+            hub->step_player();
+        QCOMPARE(updates.count(), ticks);
+        QCOMPARE(hub->current_second_show(), qint64(from) + advance);
+        // The update cycle records on but leaves the player's time alone.
+        hub->update_data();
+        QCOMPARE(hub->current_second_show(), qint64(from) + advance);
+    }
+
+    void player_timer_drives_the_player()
+    {
+        auto hub = make_hub();
+        hub->enable_play(true);
+        hub->set_player_pos(uint(start_time));
+        hub->set_player_speed(10);
+        hub->enable_play_playeer(true);
+        QVERIFY(hub->is_player_running());
+        QTRY_VERIFY(hub->current_second_show() >= start_time + 2);
+        hub->enable_play_playeer(false);
+        QVERIFY(!hub->is_player_running());
+        QVERIFY(!hub->findChild<QTimer*>(QStringLiteral("player_timer"))->isActive());
+    }
+
+    void play_mode_on_and_off()
+    {
+        auto hub = make_hub();
+        record_cycle(*hub, 1000, 30);
+        hub->sl_tw_hor_reveal_packet(value_record<KoTWHorRevealDataNmeaStruct>(60));
+        SignalLog log(hub.get());
+        hub->enable_play(true);
+        QCOMPARE(log.take(), (QStringList{"valid_posChanged", "valid_speedChanged", "valid_courseChanged",
+                                          "valid_horRevealChanged", "valid_sensorDepthPortChanged",
+                                          "valid_sensorDepthStarboardChanged", "playModeChanged"}));
+        QVERIFY(hub->is_play_mode());
+        QVERIFY(!hub->is_show_hor_reveal());
+        hub->set_player_pos(uint(start_time - 500));
+        hub->set_player_speed(10);
+        hub->enable_play_playeer(true);
+        log.take();
+
+        m_now = start_time + 100;
+        hub->enable_play(false);
+        QCOMPARE(log.take(), (QStringList{"valid_revealChanged", "valid_posChanged", "valid_speedChanged",
+                                          "valid_courseChanged", "valid_horRevealChanged",
+                                          "valid_sensorDepthPortChanged", "valid_sensorDepthStarboardChanged",
+                                          "valid_trawlChanged", "posChanged", "speedChanged", "courseChanged",
+                                          "sg_new_tension_data", "sg_new_trawl_data", "graphUpdate",
+                                          "playModeChanged"}));
+        QVERIFY(!hub->is_play_mode());
+        QVERIFY(!hub->is_player_running());
+        QVERIFY(!hub->findChild<QTimer*>(QStringLiteral("player_timer"))->isActive());
+        QCOMPARE(hub->current_second_show(), start_time + 100);
+        // The snapshot is the live copy until the cursor reports the present.
+        QCOMPARE(hub->get_l_tension(), 1.0f);
+    }
+
+    void auto_range_data()
+    {
+        QTest::addColumn<float>("headrope");  // negative: no trawl
+        QTest::addColumn<float>("bottom");    // negative: none
+        QTest::addColumn<float>("min");
+        QTest::addColumn<float>("max");
+        QTest::newRow("trawl in the last two minutes") << 37.2f << -1.0f << 20.0f << 95.0f;
+        QTest::newRow("no trawl, shallow bottom") << -1.0f << -1.0f << 0.0f << 50.0f;
+        QTest::newRow("no trawl, bottom at 50 m") << -1.0f << 50.0f << 0.0f << 75.0f;
+    }
+
+    void auto_range()
+    {
+        QFETCH(float, headrope);
+        QFETCH(float, bottom);
+        QFETCH(float, min);
+        QFETCH(float, max);
+        settings_set_value("manual_speed", 0);
+        auto hub = make_hub();
+        hub->set_current_show_range(int(start_time - 600), int(start_time + 600));
+        for (int i = 0; i < 3; ++i) {
+            m_now += 3;
+            if (headrope >= 0) {
+                hub->sl_tw_up_packet(value_record<KoTwSurfaceHeadDataNmeaStruct>(headrope));
+                hub->sl_tw_reveal_packet(value_record<KoTWRevealDataNmeaStruct>(52.8f - 37.2f));
+            }
+            if (bottom >= 0) {
+                KoDepthDataNmeaStruct sounding;
+                sounding.depth = bottom;
+                hub->sl_sounder_depth_packet(sounding);
+            }
+            hub->update_data();
+        }
+        QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
+        hub->calc_tw_auto_range();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(hub->tw_graph_min(), min);
+        QCOMPARE(hub->tw_graph_max(), max);
+    }
+
+    void auto_range_follows_the_marker_a_second_later()
+    {
+        settings_set_value("auto_mode_graph", true);
+        auto hub = make_hub();
+        QCOMPARE(hub->tw_graph_max(), 25.0f);
+        QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
+        hub->sl_marker_pos_changed(int(start_time));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(hub->tw_graph_max(), 50.0f);
+    }
+
+    void delayed_calls_end_with_the_hub()
+    {
+        // Under the address sanitizer a call on the destroyed hub would end the test.
+        settings_set_value("auto_mode_graph", true);
+        auto* hub = new KoDataSource();
+        hub->sl_marker_pos_changed(int(start_time));
+        QSignalSpy gone(hub, &QObject::destroyed);
+        delete hub;
+        QCOMPARE(gone.count(), 1);
+        QTest::qWait(1300);
+    }
+
+    void source_change_starts_new_chunks()
+    {
+        auto hub = make_hub();
+        record_cycle(*hub, 1000, 30);
+        const int live_start = hub->tension_controller()->current_chunk()->start_time();
+        hub->sl_switch_demo_mode();
+        record_cycle(*hub, 1000, 30);
+        for (KoControllerBase* controller : std::initializer_list<KoControllerBase*>{
+                 hub->tension_controller(), hub->depth_controller(), hub->trawl_controller()}) {
+            QCOMPARE(controller->current_chunk()->start_time(), int(start_time + 6));
+            QCOMPARE(controller->current_chunk()->sample_count(), 1);
+            QVERIFY(controller->chunk(live_start));
+        }
+        QTRY_VERIFY(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(live_start)));
+    }
+
+    void saving_and_removal_reach_all_controllers()
+    {
+        auto hub = make_hub();
+        hub->enable_save(true);
+        QVERIFY(hub->is_saving());
+        QVERIFY(hub->tension_controller()->is_saving() && hub->depth_controller()->is_saving()
+                && hub->trawl_controller()->is_saving());
+        hub->enable_save(false);
+        QVERIFY(!hub->tension_controller()->is_saving() && !hub->depth_controller()->is_saving()
+                && !hub->trawl_controller()->is_saving());
+
+        const QStringList files{"/1600000000.ndat", "/ropes_trawl/1600000000.ltwr", "/depth_trawl/1600000000.ndpt"};
+        for (const QString& name : files) {
+            QFile file(data_folder() + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        hub->remove_file_data(1600000000u);
+        for (const QString& name : files)
+            QVERIFY2(!QFile::exists(data_folder() + name), qPrintable(name));
+    }
+
+    void play_list_is_the_tension_controllers()
+    {
+        auto hub = make_hub();
+        record_cycle(*hub, 1000, 30);
+        for (int dt : {1600000000, 1600010000}) {
+            QFile file(data_folder() + QStringLiteral("/%1.ndat").arg(dt));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        hub->tension_controller()->rescan_available_files();
+        QCOMPARE(hub->get_play_files(), (QStringList{"1600010000", "1600000000"}));
+    }
+
+    void cleaner_once_per_four_hours()
+    {
+        m_now = 1700006400 - 7;  // a four-hour boundary 7 s ahead
+        auto hub = make_hub();
+        const auto cleaners = [&hub] { return hub->findChildren<KoLogCleaner*>().size(); };
+
+        // A file that appears meanwhile is listed once a cleaner has finished.
+        QFile file(data_folder() + QStringLiteral("/1700000000.ndat"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        hub->update_data();  // 6400 - 7: the period of the construction
+        QCOMPARE(cleaners(), 0);
+        m_now += 3;
+        hub->update_data();  // - 4
+        QCOMPARE(cleaners(), 0);
+        m_now += 6;
+        hub->update_data();  // + 2: a new period, though not its first second
+        QCOMPARE(cleaners(), 1);
+        m_now += 3;
+        hub->update_data();  // + 5: the same period
+        m_now += 14400;
+        hub->update_data();  // the next period, while the last cleaner has not reported
+        QCOMPARE(cleaners(), 1);
+        QTRY_COMPARE(cleaners(), 0);
+        QVERIFY(hub->tension_controller()->available_times().front() == 1700000000);
+        m_now += 3;
+        hub->update_data();  // that period's clean, now that none runs
+        QCOMPARE(cleaners(), 1);
+        QTRY_COMPARE(cleaners(), 0);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // The chart series need a GUI application.
+    QApplication app(argc, argv);
+    TestKoDataSourceCharts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ko_data_source_charts.moc"

@@ -1,0 +1,131 @@
+// The hub's chart calls from a real QML scene: two ChartViews with their axes and a
+// cursor item, as the main screen attaches them.
+
+#include "data/ko_controller_data.h"
+#include "data/ko_data_source.h"
+#include "data/ko_trawl_controller_data.h"
+#include "settings/ko_settings.h"
+
+#include <QApplication>
+#include <QLineSeries>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QT_CHARTS_USE_NAMESPACE
+
+constexpr qint64 start_time = 1700000000;
+
+const char* const scene = R"(
+import QtQuick 2.15
+import QtCharts 2.15
+
+Item {
+    width: 400; height: 600
+    property alias tension_chart: tension_chart
+    property alias trawl_chart: trawl_chart
+    ChartView {
+        id: tension_chart
+        width: 400; height: 300
+        ValueAxis { id: tension_x }
+        ValueAxis { id: tension_y }
+        Component.onCompleted: data_source.initialize(tension_chart, tension_x, tension_y)
+    }
+    ChartView {
+        id: trawl_chart
+        y: 300; width: 400; height: 300
+        ValueAxis { id: trawl_x }
+        ValueAxis { id: trawl_y }
+        Component.onCompleted: data_source.initialize_depth(trawl_chart, trawl_x, trawl_y)
+    }
+    Item {
+        id: cursor
+        objectName: "cursor"
+        signal sg_marker_time_changed(int time)
+        Component.onCompleted: data_source.set_connect_marker_pos(cursor)
+    }
+}
+)";
+
+} // namespace
+
+class TestKoDataSourceQml : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::unique_ptr<KoSettings> m_settings;
+    qint64 m_now = start_time;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        m_settings = std::make_unique<KoSettings>();
+    }
+
+    void cleanupTestCase() { m_settings.reset(); }
+
+    void charts_and_cursor_from_qml()
+    {
+        KoDataSource hub;
+        hub.set_clock([this] { return m_now; });
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("data_source"), &hub);
+        QQmlComponent component(&engine);
+        component.setData(scene, QUrl(QStringLiteral("qrc:/scene.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+
+        auto* tension_chart = root->property("tension_chart").value<QObject*>();
+        auto* trawl_chart = root->property("trawl_chart").value<QObject*>();
+        QCOMPARE(tension_chart->property("count").toInt(), 6);
+        QCOMPARE(trawl_chart->property("count").toInt(), 5);
+
+        // Three cycles of readings become points of the current chunk's series.
+        KoDataTensionStruct reading;
+        KoTwSurfaceHeadDataNmeaStruct headrope;
+        headrope.value = 30;
+        for (int i = 1; i <= 3; ++i) {
+            m_now = start_time + 3 * i;
+            reading.l_tension = 1000 * i;
+            hub.sl_tensor_packet(reading);
+            hub.sl_tw_up_packet(headrope);
+            hub.update_data();
+        }
+        const int chunk = hub.tension_controller()->current_chunk()->start_time();
+        QAbstractSeries* series = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(tension_chart, "series", Q_RETURN_ARG(QAbstractSeries*, series),
+                                          Q_ARG(QString, QStringLiteral("l_series%1").arg(chunk))));
+        auto* port = qobject_cast<QLineSeries*>(series);
+        QVERIFY(port);
+        QCOMPARE(port->count(), 3);
+        QCOMPARE(port->at(2), QPointF(double(start_time + 9), 3.0));
+
+        // The cursor's report moves the marker; the snapshot shows the recording.
+        QObject* cursor = root->findChild<QObject*>(QStringLiteral("cursor"));
+        QVERIFY(QMetaObject::invokeMethod(cursor, "sg_marker_time_changed", Q_ARG(int, int(start_time + 4))));
+        QCOMPARE(hub.marker_time(), start_time + 4);
+        QCOMPARE(hub.get_l_tension(), 1.333f);
+
+        // The range call from QML reads the trawl recorded in the last two minutes.
+        hub.set_current_show_range(int(start_time - 600), int(start_time + 600));
+        QVERIFY(QMetaObject::invokeMethod(&hub, "calc_tw_auto_range"));
+        QCOMPARE(hub.tw_graph_min(), 20.0f);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TestKoDataSourceQml test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ko_data_source_qml.moc"
