@@ -14,14 +14,14 @@ std::atomic<WarningLog*> g_log{nullptr};
 
 WarningLog::WarningLog()
 {
-    g_log.store(this);
+    m_outer = g_log.exchange(this);
     m_previous = qInstallMessageHandler(&WarningLog::handle);
 }
 
 WarningLog::~WarningLog()
 {
     qInstallMessageHandler(m_previous);
-    g_log.store(nullptr);
+    g_log.store(m_outer);
 }
 
 int WarningLog::count(const QString& part) const
@@ -41,15 +41,16 @@ QStringList WarningLog::lines() const
 
 void WarningLog::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    WarningLog* log = g_log.load();
-    if (!log)
-        return;
-    if (type == QtWarningMsg) {
-        QMutexLocker lock(&log->m_lock);
-        log->m_lines.append(message);
+    WarningLog* outermost = nullptr;
+    for (WarningLog* log = g_log.load(); log; log = log->m_outer) {
+        if (type == QtWarningMsg) {
+            QMutexLocker lock(&log->m_lock);
+            log->m_lines.append(message);
+        }
+        outermost = log;
     }
-    if (log->m_previous)
-        log->m_previous(type, context, message);
+    if (outermost && outermost->m_previous)
+        outermost->m_previous(type, context, message);
 }
 
 } // namespace ko_test

@@ -1,7 +1,8 @@
 #pragma once
 // Collects the warnings logged while it exists, from any thread, and passes every
 // message on to the handler that was installed before it. Create and destroy it on the
-// test's thread, one at a time; count and lines may be called on any thread.
+// test's thread; one inside another both collect, the message is passed on once. count
+// and lines may be called on any thread.
 
 #include <QMutex>
 #include <QStringList>
@@ -26,6 +27,8 @@ private:
     mutable QMutex m_lock;
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;
+    // The log that was collecting when this one began, if any.
+    WarningLog* m_outer = nullptr;
 };
 
 } // namespace ko_test
