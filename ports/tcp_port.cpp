@@ -151,12 +151,16 @@ QString TcpPort::read_port(QByteArray& out)
         out = m_socket->readAll();
         return QString();
     }
-    const QAbstractSocket::SocketError error = m_socket->error();
-    const bool still_connected = m_socket->state() == QAbstractSocket::ConnectedState;
-    if (still_connected && (error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::UnknownSocketError))
+    if (quiet_but_alive(m_socket->state(), m_socket->error()))
         return QString();
-    // A socket that is no longer connected must not look alive, whatever its last error.
     return m_socket->errorString();
+}
+
+bool TcpPort::quiet_but_alive(QAbstractSocket::SocketState state, QAbstractSocket::SocketError last_error)
+{
+    // A socket that is no longer connected must not look alive, whatever its last error.
+    return state == QAbstractSocket::ConnectedState
+        && (last_error == QAbstractSocket::SocketTimeoutError || last_error == QAbstractSocket::UnknownSocketError);
 }
 
 bool TcpPort::init_port()

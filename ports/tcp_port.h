@@ -33,6 +33,10 @@ public:
     void set_host_name(const QString& value);
     void set_port_number(quint16 value);
 
+    // Whether a read that brought nothing leaves the connection standing: it is still
+    // connected and its last error is only a wait that timed out (or none yet).
+    static bool quiet_but_alive(QAbstractSocket::SocketState state, QAbstractSocket::SocketError last_error);
+
 private:
     QString adopt_connection();
     QString connect_to_host();

@@ -190,6 +190,34 @@ private slots:
         QCOMPARE(events.stop, 0);
     }
 
+    void a_quiet_read_keeps_only_a_connected_socket_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("last_error");
+        QTest::addColumn<bool>("alive");
+        QTest::newRow("connected, wait timed out")
+            << int(QAbstractSocket::ConnectedState) << int(QAbstractSocket::SocketTimeoutError) << true;
+        QTest::newRow("connected, no error yet")
+            << int(QAbstractSocket::ConnectedState) << int(QAbstractSocket::UnknownSocketError) << true;
+        QTest::newRow("connected, peer closed")
+            << int(QAbstractSocket::ConnectedState) << int(QAbstractSocket::RemoteHostClosedError) << false;
+        QTest::newRow("unconnected, wait timed out")
+            << int(QAbstractSocket::UnconnectedState) << int(QAbstractSocket::SocketTimeoutError) << false;
+        QTest::newRow("unconnected, no error")
+            << int(QAbstractSocket::UnconnectedState) << int(QAbstractSocket::UnknownSocketError) << false;
+        QTest::newRow("closing, wait timed out")
+            << int(QAbstractSocket::ClosingState) << int(QAbstractSocket::SocketTimeoutError) << false;
+    }
+
+    void a_quiet_read_keeps_only_a_connected_socket()
+    {
+        QFETCH(int, state);
+        QFETCH(int, last_error);
+        QFETCH(bool, alive);
+        QCOMPARE(TcpPort::quiet_but_alive(QAbstractSocket::SocketState(state), QAbstractSocket::SocketError(last_error)),
+                 alive);
+    }
+
     void tcp_client_connects_once_the_server_is_up()
     {
         const quint16 port_number = free_tcp_port();
