@@ -9,6 +9,10 @@
 #include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
+#include "tension/tension_device.h"
+#include "ui/alarm_monitor.h"
+#include "ui/sound_effect_alarm_sound.h"
+#include "ui/window_placement.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -21,6 +25,16 @@
 const char* const KO_BUILD_VERSION = "1.0.2.34";
 const char* const KO_BUILD_DATE = "08/06/2020";
 
+namespace {
+
+// A proper file URL on every system: "file:///C:/..." on Windows, "file:///opt/..." here.
+QUrl alarm_folder_url()
+{
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/"));
+}
+
+}  // namespace
+
 StartUp::StartUp(const QStringList& arguments)
 {
     start_log(arguments);
@@ -32,11 +46,20 @@ StartUp::StartUp(const QStringList& arguments)
     m_data_source = std::make_unique<KoDataSource>();
     m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
     connect_chosen_source();
+    m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmMonitor::KindCount);
+    m_alarm_monitor = std::make_unique<AlarmMonitor>(m_alarm_sound.get(), alarm_folder_url());
+    // After a length reset the warps are on the drums: no length alarm until paid out again.
+    QObject::connect(m_serial_model->get_tension_device(), &TensionDevice::sg_clear_min_len_alarm,
+                     m_alarm_monitor.get(), &AlarmMonitor::set_alarm_len_disactive);
+    m_window_placement = std::make_unique<WindowPlacement>();
 }
 
 StartUp::~StartUp()
 {
     m_engine.reset();
+    m_window_placement.reset();
+    m_alarm_monitor.reset();
+    m_alarm_sound.reset();
     m_source_switch.reset();
     m_data_source.reset();
     m_demo_model.reset();
@@ -104,10 +127,9 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
-    // A proper file URL on every system: "file:///C:/..." on Windows, "file:///opt/..." here.
-    context->setContextProperty(
-        QStringLiteral("alarm_path"),
-        QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/")).toString());
+    context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
+    context->setContextProperty(QStringLiteral("alarm_monitor"), m_alarm_monitor.get());
+    context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());
     context->setContextProperty(QStringLiteral("build_version"), QString::fromLatin1(KO_BUILD_VERSION));
     context->setContextProperty(QStringLiteral("build_date"), QString::fromLatin1(KO_BUILD_DATE));
 }

@@ -7,9 +7,12 @@
 
 #include <memory>
 
+class AlarmMonitor;
 class DemoModel;
 class KoDataSource;
 class KoSettings;
+class SoundEffectAlarmSound;
+class WindowPlacement;
 class SerialModel;
 class SourceSwitch;
 class QQmlApplicationEngine;
@@ -31,6 +34,7 @@ public:
     bool load_ui(const QUrl& main_qml);
 
     KoSettings* settings() const { return m_settings.get(); }
+    AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
@@ -49,6 +53,9 @@ private:
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
     std::unique_ptr<SourceSwitch> m_source_switch;
+    std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
+    std::unique_ptr<AlarmMonitor> m_alarm_monitor;
+    std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -1,10 +1,15 @@
-# ko_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
-# Builds one Qt Test executable and registers it with CTest, headless.
+# ko_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [XVFB])
+# Builds one Qt Test executable and registers it with CTest, headless. XVFB runs it on a
+# private Xvfb server instead (tests/xvfb_run.sh), for tests that grab a window's contents.
 function(ko_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "XVFB" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt5::Test)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_XVFB)
+        add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/tests/xvfb_run.sh 1280x1024 $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()

@@ -3,12 +3,15 @@
 #include "data/data_file_codec.h"
 #include "data/ko_file_writer.h"
 #include "data/ko_loader_pool.h"
+#include "data/series_reduction.h"
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
+
+#include <cmath>
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -233,4 +236,18 @@ void KoChunkBase::release_series()
         delete series.data();
     }
     m_series.clear();
+}
+
+void KoChunkBase::set_column_seconds(double seconds)
+{
+    const double before = m_column_seconds;
+    m_column_seconds = seconds;
+    const bool changed = before <= 0 ? seconds > 0 : std::abs(seconds - before) > before / 10;
+    if (changed && is_loaded() && has_chart())
+        build_series();
+}
+
+QVector<QPointF> KoChunkBase::thinned(const QVector<QPointF>& points) const
+{
+    return reduce_to_columns(points, m_column_seconds);
 }

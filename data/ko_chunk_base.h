@@ -5,6 +5,7 @@
 
 #include <QAbstractSeries>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -74,6 +75,10 @@ public:
     void retire(bool save);
     // The series this chunk created that still exist.
     int live_series_count() const;
+    // Seconds of the shown window per pixel column of the plot: where a series holds more
+    // points than the columns can show, each column draws only its lowest and highest
+    // point. A change of more than a tenth redraws the loaded series.
+    void set_column_seconds(double seconds);
 
 signals:
     void sg_start_loading(int _dt);
@@ -101,6 +106,8 @@ protected:
         m_unsaved = true;
         ++m_changes;
     }
+    // The points as the series should hold them at the current column width.
+    QVector<QPointF> thinned(const QVector<QPointF>& points) const;
     // Logs text once per chunk: messages about a missing series would otherwise repeat
     // with every sample.
     void log_series_problem_once(const char* text);
@@ -124,6 +131,7 @@ private:
     bool m_save_failure_logged = false;
     bool m_series_problem_logged = false;
     quint64 m_generation = 0;
+    double m_column_seconds = 0;
     // Changes since construction, and the saves handed out and last answered: an answer
     // older than the last one is stale.
     quint64 m_changes = 0;

@@ -121,13 +121,13 @@ KoChunkData::Points KoChunkData::points_of(const QVector<KoTensionSample>& sampl
 void KoChunkData::replace_points(const Points& points)
 {
     if (m_l_series)
-        m_l_series->replace(points.l);
+        m_l_series->replace(thinned(points.l));
     if (m_r_series)
-        m_r_series->replace(points.r);
+        m_r_series->replace(thinned(points.r));
     if (m_ld_series)
-        m_ld_series->replace(points.ld);
+        m_ld_series->replace(thinned(points.ld));
     if (m_rd_series)
-        m_rd_series->replace(points.rd);
+        m_rd_series->replace(thinned(points.rd));
 }
 
 void KoChunkData::build_series()

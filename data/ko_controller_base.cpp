@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRectF>
 #include <QtDebug>
 
 #include <algorithm>
@@ -96,6 +97,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
     connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
+    created->set_column_seconds(m_column_seconds);
     created->load();
     if (created->is_loaded() && m_saving)
         created->mark_kept();
@@ -176,6 +178,7 @@ void KoControllerBase::set_current_show_range(int from, int to)
         return;
     m_show_from = from;
     m_show_to = to;
+    update_column_seconds();
     const qint64 low = qint64(from) - k_load_margin_before;
     const qint64 high = qint64(to) + k_load_margin_after;
     const std::vector<int> wanted = wanted_times(from, to);
@@ -189,6 +192,14 @@ void KoControllerBase::set_current_show_range(int from, int to)
     }
     for (int dt : wanted)
         create_chunk(dt);
+}
+
+void KoControllerBase::update_column_seconds()
+{
+    const double plot_width = m_chart ? m_chart->property("plotArea").toRectF().width() : 0;
+    m_column_seconds = plot_width >= 1 ? double(m_show_to - m_show_from) / plot_width : 0;
+    for (auto& entry : m_chunks)
+        entry.second->set_column_seconds(m_column_seconds);
 }
 
 void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)
@@ -237,6 +248,11 @@ void KoControllerBase::rescan_available_files()
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     m_available = std::move(times);
+    // A window set before the files were known shows them now.
+    if (m_show_to > m_show_from) {
+        for (int dt : wanted_times(m_show_from, m_show_to))
+            create_chunk(dt);
+    }
 }
 
 QStringList KoControllerBase::get_play_files() const

@@ -84,6 +84,7 @@ protected:
 
 private:
     KoChunkBase* create_chunk(qint64 dt);
+    void update_column_seconds();
     void drop_chunk(KoChunkBase* chunk, bool save);
     void list_time(int dt);
     qint64 gap_seconds() const;
@@ -105,6 +106,8 @@ private:
     std::map<int, qint64> m_known_ends;
     int m_show_from = 0;
     int m_show_to = 0;
+    // Seconds per pixel column of the chart's plot for the shown window; 0 unknown.
+    double m_column_seconds = 0;
     bool m_saving = false;
     qint64 m_last_save_time = 0;
 };

@@ -924,7 +924,13 @@ void KoDataSource::step_player()
 
 void KoDataSource::remove_file_data(uint _dt)
 {
+    // The trawl and depth chunks of a recording start a moment after its tension chunk,
+    // or later within it: everything recorded in its span goes with it.
+    const qint64 end = m_tension_controller->chunk_span_end(int(_dt));
     m_tension_controller->remove_file_data(int(_dt));
-    m_depth_controller->remove_file_data(int(_dt));
-    m_trawl_controller->remove_file_data(int(_dt));
+    for (KoControllerBase* alongside : {static_cast<KoControllerBase*>(m_depth_controller),
+                                        static_cast<KoControllerBase*>(m_trawl_controller)}) {
+        alongside->remove_file_data(int(_dt));
+        alongside->remove_files_in_span(_dt, end);
+    }
 }

@@ -69,7 +69,7 @@ void KoDepthChunkData::build_series()
     for (const KoDepthSample& s : m_samples)
         raise_max_depth(s.depth);
     if (m_line_depth)
-        m_line_depth->replace(points_of(m_samples));
+        m_line_depth->replace(thinned(points_of(m_samples)));
 }
 
 bool KoDepthChunkData::read_on_loader(const QByteArray& bytes)
@@ -86,7 +86,7 @@ void KoDepthChunkData::adopt_loaded()
     for (const KoDepthSample& s : m_samples)
         raise_max_depth(s.depth);
     if (m_line_depth)
-        m_line_depth->replace(m_pending_points);
+        m_line_depth->replace(thinned(m_pending_points));
     m_pending_points.clear();
 }
 

@@ -85,9 +85,9 @@ KoTrawlChunkData::Points KoTrawlChunkData::points_of(const QVector<KoTrawlSample
 void KoTrawlChunkData::replace_points(const Points& points)
 {
     if (m_upper_rope)
-        m_upper_rope->replace(points.upper);
+        m_upper_rope->replace(thinned(points.upper));
     if (m_foote_rope)
-        m_foote_rope->replace(points.foote);
+        m_foote_rope->replace(thinned(points.foote));
 }
 
 void KoTrawlChunkData::build_series()

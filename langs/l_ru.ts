@@ -2,10 +2,88 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AlarmMonitor</name>
+    <message>
+        <source>Alarm sound %1 cannot be played</source>
+        <translation>Звук тревоги %1 не воспроизводится</translation>
+    </message>
+    <message>
+        <source>Alarm sound &quot;%1&quot; is not one of alarm1.wav to alarm6.wav; %2 is played</source>
+        <translation>Звук тревоги «%1» не из alarm1.wav … alarm6.wav; звучит %2</translation>
+    </message>
+    <message>
+        <source>Alarm sound %1 is missing</source>
+        <translation>Нет звука тревоги %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChartPlayer</name>
+    <message>
+        <source>Choose play date:</source>
+        <translation>Выберите дату для проигрывания:</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Delete Saved Data</source>
+        <translation>Удалить данные</translation>
+    </message>
+    <message>
+        <source>Do you want to
+delete saved data?</source>
+        <translation>Хотите удалить
+сохраненные данные?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
     <name>KoDataSource</name>
     <message>
         <source>kn</source>
         <translation>уз</translation>
+    </message>
+</context>
+<context>
+    <name>KoGraphNavMenu</name>
+    <message>
+        <source>RESET</source>
+        <translation>СБРОС</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>АВТО</translation>
+    </message>
+</context>
+<context>
+    <name>MainCharts</name>
+    <message>
+        <source>Tension Graphics</source>
+        <translation>График натяжения</translation>
+    </message>
+    <message>
+        <source>Tension Difference</source>
+        <translation>Разность натяжения</translation>
+    </message>
+    <message>
+        <source>Trawl Headrope</source>
+        <translation>ГХТ</translation>
+    </message>
+    <message>
+        <source>Trawl Reveal</source>
+        <translation>Раскрытие</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
     </message>
 </context>
 <context>
@@ -17,6 +95,107 @@
     <message>
         <source>, build date: </source>
         <translation>, дата сборки: </translation>
+    </message>
+    <message>
+        <source>Tension Device &gt; </source>
+        <translation>Устройство контроля &gt; </translation>
+    </message>
+    <message>
+        <source>DEMONSTRATION</source>
+        <translation>ДЕМОНСТРАЦИЯ</translation>
+    </message>
+    <message>
+        <source>Exit from application</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Do you want to
+exit from applications?</source>
+        <translation>Хотите выйти 
+из приложения?</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Остаться</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>Korvel KO-RV</source>
+        <translation>Корвел KO-RV</translation>
+    </message>
+    <message>
+        <source>Tow clock</source>
+        <translation>Таймер</translation>
+    </message>
+    <message>
+        <source>kn</source>
+        <translation>уз</translation>
+    </message>
+    <message>
+        <source>Vessel speed:</source>
+        <translation>Скорость судна:</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>т</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>TRAWL NEAR THE BOTTOM</source>
+        <translation>ОПАСНАЯ ГЛУБИНА ПОД ТРАЛОМ</translation>
+    </message>
+    <message>
+        <source>Set length to zero</source>
+        <translation>Сброс длины ваееров</translation>
+    </message>
+    <message>
+        <source>Reset rope
+length counter?</source>
+        <translation>Обнулить счётчик
+длины ваера?</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Saving Data</source>
+        <translation>Сохранять данные</translation>
+    </message>
+    <message>
+        <source>Start saving
+trawl data?</source>
+        <translation>Начать запись
+данных траления?</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>No data from the tension meter</source>
+        <translation>Нет данных от устройства контроля</translation>
+    </message>
+    <message>
+        <source>PLAYBACK: the screen shows a recording, not now</source>
+        <translation>ВОСПРОИЗВЕДЕНИЕ: на экране запись, а не текущие данные</translation>
+    </message>
+    <message>
+        <source>HISTORY: the screen shows the cursor&apos;s time, not now</source>
+        <translation>ИСТОРИЯ: на экране время курсора, а не текущие данные</translation>
     </message>
 </context>
 <context>
@@ -88,7 +267,7 @@ Difference</source>
         <translation> байт</translation>
     </message>
     <message>
-        <source>Can't initialize port object.</source>
+        <source>Can&apos;t initialize port object.</source>
         <translation>Не удалось инициализировать порт.</translation>
     </message>
     <message>
@@ -235,6 +414,444 @@ Difference</source>
     <message>
         <source>No data available</source>
         <translation>Нет данных от БК</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmsSettingsPage</name>
+    <message>
+        <source>Alarm tension</source>
+        <translation>Тревога натяжения</translation>
+    </message>
+    <message>
+        <source>Max Tension Alarm:</source>
+        <translation>Макс. натяжение:</translation>
+    </message>
+    <message>
+        <source>Diff Tension Alarm:</source>
+        <translation>Разность натяжения:</translation>
+    </message>
+    <message>
+        <source>Trawl Alarm</source>
+        <translation>Тревога по тралу</translation>
+    </message>
+    <message>
+        <source>Trawl to bottom alarm:</source>
+        <translation>Близость к грунту:</translation>
+    </message>
+    <message>
+        <source>Alarm length ropes</source>
+        <translation>Тревога по длине ваеров</translation>
+    </message>
+    <message>
+        <source>Max Length Alarm:</source>
+        <translation>Макс. длина:</translation>
+    </message>
+    <message>
+        <source>Min Length Alarm:</source>
+        <translation>Мин. длина:</translation>
+    </message>
+    <message>
+        <source>Diff Length Alarm:</source>
+        <translation>Разность длины</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ВКЛ</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>ВЫКЛ</translation>
+    </message>
+    <message>
+        <source>tonns</source>
+        <translation>тонн</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>метры</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrateSettingsPage</name>
+    <message>
+        <source>Port side</source>
+        <translation>Левый борт</translation>
+    </message>
+    <message>
+        <source>Starboard side</source>
+        <translation>Правый борт</translation>
+    </message>
+    <message>
+        <source>Tare:</source>
+        <translation>Тара:</translation>
+    </message>
+    <message>
+        <source>Set tare</source>
+        <translation>Установить тару</translation>
+    </message>
+    <message>
+        <source>Manual enter tare</source>
+        <translation>Ввести тару вручную</translation>
+    </message>
+    <message>
+        <source>Manual enter tare:</source>
+        <translation>Ввести тару вручную:</translation>
+    </message>
+    <message>
+        <source>Scale:</source>
+        <translation>Коэффициент натяжения:</translation>
+    </message>
+    <message>
+        <source>Length:</source>
+        <translation>Коэффициент длины:</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>т</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Не удалось сохранить настройки.</translation>
+    </message>
+</context>
+<context>
+    <name>DataSettingsPage</name>
+    <message>
+        <source>Controller data</source>
+        <translation>Данные от контроллера</translation>
+    </message>
+    <message>
+        <source>Request msec:</source>
+        <translation>Запрос мсек:</translation>
+    </message>
+    <message>
+        <source>Filter pings:</source>
+        <translation>Усреднение данных:</translation>
+    </message>
+    <message>
+        <source>Input NMEA</source>
+        <translation>Вход NMEA</translation>
+    </message>
+    <message>
+        <source>Output NMEA</source>
+        <translation>Выход NMEA</translation>
+    </message>
+    <message>
+        <source>client</source>
+        <translation>клиент</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>сервер</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Do you want to delete the port?</source>
+        <translation>Хотите удалить порт?</translation>
+    </message>
+    <message>
+        <source>Delete port</source>
+        <translation>Удалить порт</translation>
+    </message>
+    <message>
+        <source>Add port</source>
+        <translation>Добавить порт</translation>
+    </message>
+    <message>
+        <source>Settings Port</source>
+        <translation>Настройки порта</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Название:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Скорость:</translation>
+    </message>
+    <message>
+        <source>Remote Host:</source>
+        <translation>Удаленный хост:</translation>
+    </message>
+    <message>
+        <source>Remote Port:</source>
+        <translation>Удаленный порт:</translation>
+    </message>
+    <message>
+        <source>Listen local port:</source>
+        <translation>Слушать локальный порт:</translation>
+    </message>
+    <message>
+        <source>Listen Port:</source>
+        <translation>Слушать на порту:</translation>
+    </message>
+    <message>
+        <source>Apply and Save</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Clear Monitor</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>(absent)</source>
+        <translation>(отсутствует)</translation>
+    </message>
+    <message>
+        <source>The port refused these settings.</source>
+        <translation>Порт не принял эти настройки.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Не удалось сохранить настройки.</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsPage</name>
+    <message>
+        <source>Basic settngs</source>
+        <translation>Основные настройки</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Язык:</translation>
+    </message>
+    <message>
+        <source>Switch boards:</source>
+        <translation>Смена бортов:</translation>
+    </message>
+    <message>
+        <source>STARBOARD-PORT</source>
+        <translation>ПРАВЫЙ-ЛЕВЫЙ</translation>
+    </message>
+    <message>
+        <source>PORT-STARBOARD</source>
+        <translation>ЛЕВЫЙ-ПРАВЫЙ</translation>
+    </message>
+    <message>
+        <source>LOG days:</source>
+        <translation>Лог дней:</translation>
+    </message>
+    <message>
+        <source>Set Default Settings</source>
+        <translation>Настройки по Умолчанию</translation>
+    </message>
+    <message>
+        <source>Do you want to
+set default settings?</source>
+        <translation>Настройки будут 
+сброшены на заводские?</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Korvel KO-RV</source>
+        <translation>Корвел KO-RV</translation>
+    </message>
+    <message>
+        <source>Demo mode</source>
+        <translation>Демонстрация</translation>
+    </message>
+    <message>
+        <source>ver.:</source>
+        <translation>версия:</translation>
+    </message>
+    <message>
+        <source>,
+build date: </source>
+        <translation>,
+дата сборки: </translation>
+    </message>
+    <message>
+        <source>Service and spare parts: through the installer of this monitor.</source>
+        <translation>Обслуживание и запчасти: через установщика этого монитора.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Не удалось сохранить настройки.</translation>
+    </message>
+</context>
+<context>
+    <name>NmeaSettingsPage</name>
+    <message>
+        <source>Position:</source>
+        <translation>Координаты:</translation>
+    </message>
+    <message>
+        <source>Ship Speed:</source>
+        <translation>Скорость судна:</translation>
+    </message>
+    <message>
+        <source>Ship Heading:</source>
+        <translation>Курс судна:</translation>
+    </message>
+    <message>
+        <source>Sounder Depth:</source>
+        <translation>Глубина под судном:</translation>
+    </message>
+    <message>
+        <source>Trawl Surface to Headrope:</source>
+        <translation>Горизонт хода трала:</translation>
+    </message>
+    <message>
+        <source>Trawl Headrope to Bottom:</source>
+        <translation>Верхн. подб. - грунт</translation>
+    </message>
+    <message>
+        <source>Trawl Opening:</source>
+        <translation>Раскрытие трала:</translation>
+    </message>
+    <message>
+        <source>AUTO ON</source>
+        <translation>АВТО ВКЛ</translation>
+    </message>
+    <message>
+        <source>AUTO OFF</source>
+        <translation>АВТО ВЫКЛ</translation>
+    </message>
+    <message>
+        <source>TOKEN:</source>
+        <translation>TOKEN:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Не удалось сохранить настройки.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShotMenu</name>
+    <message>
+        <source>No Screenshots Data</source>
+        <translation>Нет снимков экрана</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Delete Screenshot</source>
+        <translation>Удалить снимок</translation>
+    </message>
+    <message>
+        <source>Do you want to
+delete screenshot?</source>
+        <translation>Хотите удалить
+снимок экрана?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be deleted.</source>
+        <translation>Не удалось удалить снимок.</translation>
+    </message>
+</context>
+<context>
+    <name>Screenshots</name>
+    <message>
+        <source>Screenshot not taken: the window gave no image</source>
+        <translation>Снимок не сделан: окно не дало изображения</translation>
+    </message>
+    <message>
+        <source>Screenshot not saved: cannot write to %1</source>
+        <translation>Снимок не сохранён: нет записи в %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMenu</name>
+    <message>
+        <source>Settings: </source>
+        <translation>Настройки: </translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>Сигнализация</translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>Порты</translation>
+    </message>
+    <message>
+        <source>NMEA</source>
+        <translation>NMEA</translation>
+    </message>
+    <message>
+        <source>Enter value:</source>
+        <translation>Введите значение:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Значение:</translation>
+    </message>
+    <message>
+        <source>CE</source>
+        <translation>CE</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Установить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

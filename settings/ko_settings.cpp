@@ -1,6 +1,7 @@
 #include "settings/ko_settings.h"
 
 #include "settings/atomic_file.h"
+#include "settings/screenshots.h"
 #include "settings/settings_keys.h"
 
 #include <QCoreApplication>
@@ -11,10 +12,13 @@
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
+#include <QQuickWindow>
 #include <QSet>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -163,7 +167,10 @@ QJsonValue to_json(QVariant value)
 
 KoSettings::KoSettings()
     : m_map(new QQmlPropertyMap(this))
+    , m_screenshots(new Screenshots(this))
 {
+    connect(m_screenshots, &Screenshots::sg_saved, this, &KoSettings::sg_screenshot_saved);
+    connect(m_screenshots, &Screenshots::sg_failed, this, &KoSettings::sg_screenshot_failed);
     g_instance = this;
     inititialize(false);
     load_settings();
@@ -172,7 +179,8 @@ KoSettings::KoSettings()
 
 KoSettings::~KoSettings()
 {
-    save_settings();
+    if (!m_file_final)
+        save_settings();
     g_instance = nullptr;
 }
 
@@ -309,6 +317,50 @@ void KoSettings::change_language(QString _lang)
 void KoSettings::set_factory_defaults()
 {
     inititialize(true);
+}
+
+bool KoSettings::factory_reset_and_save()
+{
+    QStringList calibration;
+    for (const QLatin1String key : {settings_key::kf_tension_l, settings_key::kf_tension_r, settings_key::kf_length_l,
+                                    settings_key::kf_length_r, settings_key::tara_l, settings_key::tara_r})
+        calibration << QStringLiteral("%1=%2").arg(key, m_map->value(key).toString());
+    qInfo() << "KoSettings.factory_reset_and_save: сброс настроек, прежняя калибровка:"
+            << calibration.join(QStringLiteral(", ")).toUtf8().constData();
+    set_factory_defaults();
+    // What the screens write back while the program ends would undo the reset.
+    m_file_final = save_settings();
+    return m_file_final;
+}
+
+void KoSettings::do_screenshot()
+{
+    auto* engine = qobject_cast<QQmlApplicationEngine*>(m_engine);
+    QObject* root = engine && !engine->rootObjects().isEmpty() ? engine->rootObjects().constFirst() : nullptr;
+    auto* window = qobject_cast<QQuickWindow*>(root);
+    if (!window)
+        return;
+    m_screenshots->capture(window);
+}
+
+QStringList KoSettings::get_screenshots_list()
+{
+    return m_screenshots->list();
+}
+
+void KoSettings::open_screenshots_folder()
+{
+    m_screenshots->open_folder();
+}
+
+bool KoSettings::remove_screenshot_file(QString _str_file)
+{
+    return m_screenshots->remove(_str_file);
+}
+
+QString KoSettings::get_screenshot_url(QString _str_file)
+{
+    return _str_file.isEmpty() ? QString() : QUrl::fromLocalFile(_str_file).toString();
 }
 
 QStringList KoSettings::get_nmea_devices()

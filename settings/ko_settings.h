@@ -11,6 +11,7 @@
 
 class QQmlEngine;
 class QQmlPropertyMap;
+class Screenshots;
 
 class KoSettings : public QObject {
     Q_OBJECT
@@ -30,6 +31,11 @@ public:
     static KoSettings* instance();
     static QString user_file_path();
     static QString static_file_path();
+    Screenshots* screenshots() const { return m_screenshots; }
+
+signals:
+    void sg_screenshot_saved(QString _str_path);
+    void sg_screenshot_failed(QString _str_reason);
 
 public slots:
     void inititialize(bool _b_factory_reset = false);
@@ -39,6 +45,18 @@ public slots:
     void load_static_settings();
     void change_language(QString _lang);
     void set_factory_defaults();
+    // The operator's factory reset: logs the calibration it wipes, resets, writes the
+    // file at once and keeps it from being overwritten when the program then ends.
+    // True when the defaults reached the file.
+    bool factory_reset_and_save();
+    // Captures the main window; the outcome arrives as sg_screenshot_saved or _failed.
+    void do_screenshot();
+    QStringList get_screenshots_list();
+    void open_screenshots_folder();
+    // True when the file was a screenshot and is gone.
+    bool remove_screenshot_file(QString _str_file);
+    // The picture's file URL, correct for any character in the path.
+    QString get_screenshot_url(QString _str_file);
     QStringList get_nmea_devices();
 
 private:
@@ -49,6 +67,8 @@ private:
     QTranslator m_translator;
     QQmlEngine* m_engine = nullptr;
     QQmlPropertyMap* m_map = nullptr;
+    Screenshots* m_screenshots = nullptr;
+    bool m_file_final = false;
     // Keys outside the settings tables. A property map rebuilds its meta-object for
     // every new key, so thousands of them would make each start quadratically slower.
     QHash<QString, QVariant> m_other_values;

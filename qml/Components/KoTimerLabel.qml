@@ -13,6 +13,7 @@ Rectangle {
     // monotonic_ms() and epoch_seconds(); tests put a clock of their own here.
     property var clock: UiClock
 
+    readonly property bool running: _running
     property bool _running: false
     property real _start_ms: 0
 

@@ -227,6 +227,22 @@ private slots:
         QVERIFY(rig.chart.series_named(QStringLiteral("l_series") + QString::number(old_start))->count() == 3600);
     }
 
+    // The files become known only at the first rescan; a window set before it shows them then.
+    void window_set_before_the_listing_loads_at_the_rescan()
+    {
+        Rig rig;
+        const qint64 old_start = k_t0 - 20000;
+        QVERIFY(write_bytes(rig.path(old_start, ".ndat"), data_file_codec::encode_tension(tension_run(old_start, 600))));
+        KoControllerData& controller = rig.make_tension();
+        controller.set_current_show_range(int(old_start) + 300, int(old_start) + 900);
+        QVERIFY(!controller.chunk(int(old_start)));
+        controller.rescan_available_files();
+        QVERIFY(wait_loaded(controller, int(old_start)));
+        KoTensionSample asked;
+        asked.time = old_start + 600;
+        QVERIFY(controller.value_at(asked));
+    }
+
     // Leaving the window writes a chunk's unsaved samples and deletes all six series;
     // moving back loads it again. The number of live series stays the same.
     void window_moves_keep_series_constant()

@@ -3,6 +3,7 @@
 // the trawl chart's depth range, keeping and removing files, retention cleaning.
 
 #include "data/ko_controller_data.h"
+#include "data/data_file_codec.h"
 #include "data/ko_data_source.h"
 #include "data/ko_depth_controller_data.h"
 #include "data/ko_log_cleaner.h"
@@ -413,6 +414,41 @@ private slots:
         hub->remove_file_data(1600000000u);
         for (const QString& name : files)
             QVERIFY2(!QFile::exists(data_folder() + name), qPrintable(name));
+    }
+
+    void deleting_a_recording_takes_its_trawl_and_depth_files()
+    {
+        auto hub = make_hub();
+        const qint64 start = 1600100000;
+        QVector<KoTensionSample> samples;
+        for (int i = 0; i < 200; ++i) {
+            KoTensionSample sample;
+            sample.time = int32_t(start + 3 * i);
+            sample.tension.l_tension = 1000 + i;
+            samples.append(sample);
+        }
+        // Kept files, which no retention clean touches.
+        QFile tension(data_folder() + QStringLiteral("/%1.ldat").arg(start));
+        QVERIFY(tension.open(QIODevice::WriteOnly));
+        tension.write(data_file_codec::encode_tension(samples));
+        tension.close();
+        // Started a few seconds into the recording, and one of the next day that stays.
+        const QStringList inside{QStringLiteral("/ropes_trawl/%1.ltwr").arg(start + 3),
+                                 QStringLiteral("/depth_trawl/%1.ldpt").arg(start + 6)};
+        const QString later = QStringLiteral("/depth_trawl/%1.ldpt").arg(start + 86400);
+        for (const QString& name : inside + QStringList{later}) {
+            QFile file(data_folder() + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        for (KoControllerBase* controller : {static_cast<KoControllerBase*>(hub->tension_controller()),
+                                             static_cast<KoControllerBase*>(hub->depth_controller()),
+                                             static_cast<KoControllerBase*>(hub->trawl_controller())})
+            controller->rescan_available_files();
+        hub->remove_file_data(uint(start));
+        QVERIFY(!QFile::exists(tension.fileName()));
+        for (const QString& name : inside)
+            QVERIFY2(!QFile::exists(data_folder() + name), qPrintable(name));
+        QVERIFY(QFile::exists(data_folder() + later));
     }
 
     void play_list_is_the_tension_controllers()

@@ -104,8 +104,13 @@ MeterTranscript::MeterTranscript(Protocol protocol, const QVector<SimLine>& cons
             const QRegularExpressionMatch binary = binary_piece.match(printed);
             if (binary.hasMatch()) {
                 ++m_garbage_bursts;
+                // The monitor cuts its input into lines only from its first poll on, and
+                // drops what came before as raw blocks; only a poll draws an answer.
+                if (m_protocol == Protocol::Line && !m_answered)
+                    continue;
                 take_bytes(QByteArray::fromHex(binary.captured(2).toLatin1()), line.at_ms);
             } else {
+                m_answered = true;
                 take_bytes(unescape(printed), line.at_ms);
             }
         }

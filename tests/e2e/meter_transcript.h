@@ -41,4 +41,5 @@ private:
     QByteArray m_pending;
     QVector<MeterSample> m_readings;
     int m_garbage_bursts = 0;
+    bool m_answered = false;  // the line protocol: the meter has answered a first poll
 };

@@ -267,8 +267,10 @@ private slots:
         std::sort(sorted_lines.begin(), sorted_lines.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(sorted_lines, expected);
-        QVERIFY(port->get_monitor().contains(a.origin() + QStringLiteral("< $A,19")));
-        QVERIFY(port->get_monitor().contains(b.origin() + QStringLiteral("< $B,19")));
+        // The clients' monitor lines are queued on their own, after a hand-over that may
+        // already have taken every line.
+        QTRY_VERIFY(port->get_monitor().contains(a.origin() + QStringLiteral("< $A,19")));
+        QTRY_VERIFY(port->get_monitor().contains(b.origin() + QStringLiteral("< $B,19")));
         // Each line is in the monitor once, by its client; the server does not add its own.
         QCOMPARE(count_starting_with(port->get_monitor(), QStringLiteral("<")), 0);
     }

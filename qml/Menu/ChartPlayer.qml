@@ -1,0 +1,285 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Theme 1.0
+import "qrc:/imports/Components"
+
+// The player of recorded tows: the panel that slides in while the hub plays, the choice
+// of the recording and its deletion. Driven by the toolbar's player toggle.
+Item {
+    id: id_player
+    objectName: "chart_player"
+
+    // The toolbar's checkable player toggle, and the charts whose cursor it moves.
+    property var player_button: null
+    property var charts: null
+
+    property int play_from: -1
+    property int play_velocity: 1
+    readonly property var speeds: [1, 5, 10, 30, 60]
+    // The start time of the recording being played, "" while none is: it cannot be deleted.
+    property string playing_entry: ""
+    property var files: []
+
+    readonly property alias panel: id_panel
+    readonly property alias file_dialog: id_file_dialog
+    readonly property alias delete_dialog: id_delete_dialog
+    readonly property alias play_button: id_play_player_btn
+    readonly property alias speed_button: id_speed_player_btn
+
+    function next_speed(speed) {
+        var i = speeds.indexOf(speed)
+        return speeds[(i + 1) % speeds.length]
+    }
+
+    function _player_toggled(on) {
+        if (on) {
+            data_source.enable_play(true)
+            open_files()
+            return
+        }
+        data_source.enable_play(false)
+        playing_entry = ""
+        play_from = -1
+        var cursor = charts.cursor
+        cursor.offset = 0
+        cursor.marker_pos = data_source.currentSecondShow
+        cursor.zoom_reset_scale()
+        charts.correct_show_range()
+        id_play_player_btn.checked = false
+        play_velocity = 1
+    }
+
+    function open_files() {
+        id_play_player_btn.checked = false
+        play_velocity = 1
+        id_file_dialog.open()
+    }
+
+    function reload_files() {
+        files = data_source.get_play_files()
+        id_file_list.currentIndex = play_from
+        if (play_from >= 0)
+            id_file_list.positionViewAtIndex(play_from, ListView.Beginning)
+    }
+
+    function choose() {
+        if (play_from < 0 || play_from >= files.length) {
+            id_file_dialog.close()
+            player_button.checked = false
+            return
+        }
+        playing_entry = files[play_from]
+        id_file_dialog.close()
+        charts.cursor.marker_pos = Number(playing_entry)
+        data_source.set_player_pos(Number(playing_entry))
+    }
+
+    function cancel() {
+        id_file_dialog.close()
+        if (playing_entry === "")
+            player_button.checked = false
+    }
+
+    function remove_entry(entry) {
+        if (entry === playing_entry)
+            return
+        data_source.remove_file_data(Number(entry))
+        play_from = Math.max(-1, id_file_list.currentIndex - 1)
+        reload_files()
+    }
+
+    onPlay_velocityChanged: data_source.set_player_speed(play_velocity)
+
+    Connections {
+        target: id_player.player_button
+        function onCheckedChanged() { id_player._player_toggled(id_player.player_button.checked) }
+    }
+
+    Rectangle {
+        id: id_panel
+        objectName: "player_panel"
+        width: 4 * 45 + 10
+        height: 50
+        anchors.right: parent.right
+        y: data_source.play_mode ? 0 : -height - 10
+        Behavior on y { NumberAnimation { duration: 500 } }
+        visible: y > -height - 10
+        enabled: id_player.player_button !== null && id_player.player_button.checked
+        color: Theme.colors.bg
+        border.color: Theme.colors.light
+        border.width: 2
+        z: 4
+
+        Row {
+            anchors.centerIn: parent
+            SimpleToolButton {
+                objectName: "player_files"
+                width: 45
+                height: 45
+                icoSource: Theme.icoPlFiles
+                onClicked: id_player.open_files()
+            }
+            SimpleToolButton {
+                id: id_play_player_btn
+                objectName: "player_play"
+                width: 45
+                height: 45
+                checkable: true
+                change_icons_only: true
+                icoSource: checked ? Theme.icoPlPause : Theme.icoPlPlay
+                onCheckedChanged: data_source.enable_play_playeer(checked)
+            }
+            SimpleToolButton {
+                id: id_speed_player_btn
+                objectName: "player_speed"
+                width: 45
+                height: 45
+                txt: "x" + id_player.play_velocity
+                fontPixelSize: 30
+                onClicked: id_player.play_velocity = id_player.next_speed(id_player.play_velocity)
+            }
+            SimpleToolButton {
+                objectName: "player_close"
+                width: 45
+                height: 45
+                icoSource: Theme.icoPlClose
+                onClicked: id_player.player_button.checked = false
+            }
+        }
+    }
+
+    KoDialogWindow {
+        id: id_file_dialog
+        objectName: "play_file_dialog"
+        title_dialog: qsTr("Choose play date:")
+        width: 500
+        height: 400
+        anchors.centerIn: Overlay.overlay
+        onAboutToShow: id_player.reload_files()
+        // Closed without a recording chosen (a press outside too): back to live.
+        onClosed: if (id_player.playing_entry === "" && id_player.player_button.checked)
+                      id_player.player_button.checked = false
+
+        Item {
+            anchors.fill: parent
+            ListView {
+                id: id_file_list
+                objectName: "play_file_list"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: id_dialog_buttons.top
+                anchors.bottomMargin: 10
+                clip: true
+                spacing: 8
+                boundsBehavior: Flickable.StopAtBounds
+                model: id_player.files
+                highlight: Rectangle { color: Theme.colors.focus; radius: 5 }
+                highlightMoveDuration: 0
+                ScrollBar.vertical: ScrollBar {
+                    width: 40
+                    contentItem: Rectangle {
+                        implicitWidth: 6
+                        implicitHeight: 100
+                        color: parent.pressed ? Theme.colors.light : Theme.colors.main
+                    }
+                }
+                delegate: Item {
+                    width: id_file_list.width - 40
+                    height: 44
+                    readonly property bool is_playing: modelData === id_player.playing_entry
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 5
+                        anchors.right: id_trash.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: (index + 1) + ". " + Qt.formatDateTime(new Date(Number(modelData) * 1000), "hh:mm dd/MM/yyyy")
+                        color: Theme.colors.main
+                        font.family: Theme.defaultFont
+                        font.bold: true
+                        font.pixelSize: 35
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 12
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            id_file_list.currentIndex = index
+                            id_player.play_from = index
+                        }
+                        onDoubleClicked: {
+                            id_player.play_from = index
+                            id_player.choose()
+                        }
+                    }
+                    SimpleToolButton {
+                        id: id_trash
+                        objectName: "trash_" + index
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 40
+                        height: 40
+                        icoSource: Theme.icoTrash
+                        enabled: !parent.is_playing
+                        onClicked: {
+                            id_delete_dialog.entry = modelData
+                            id_delete_dialog.open()
+                        }
+                    }
+                }
+            }
+            Item {
+                id: id_dialog_buttons
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 40
+                SimpleToolButton {
+                    objectName: "play_choose"
+                    width: 120
+                    height: 40
+                    anchors.left: parent.left
+                    txt: qsTr("Choose")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    enabled: id_player.play_from >= 0
+                    onClicked: id_player.choose()
+                }
+                SimpleToolButton {
+                    objectName: "play_cancel"
+                    width: 120
+                    height: 40
+                    anchors.right: parent.right
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    onClicked: id_player.cancel()
+                }
+            }
+        }
+    }
+
+    KoDialogWindow {
+        id: id_delete_dialog
+        objectName: "delete_data_dialog"
+        property string entry: ""
+        title_dialog: qsTr("Delete Saved Data")
+        width: 400
+        height: 200
+        anchors.centerIn: Overlay.overlay
+        onClosed: entry = ""
+        QuestionContent {
+            text: qsTr("Do you want to\ndelete saved data?")
+            text_yes: qsTr("Delete")
+            text_no: qsTr("Cancel")
+            title_height: id_delete_dialog.title_height
+            onYes: {
+                id_player.remove_entry(id_delete_dialog.entry)
+                id_delete_dialog.close()
+            }
+            onNo: id_delete_dialog.close()
+        }
+    }
+}

@@ -1,0 +1,528 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtCharts 2.15
+import Theme 1.0
+import KoNative 1.0
+import "qrc:/imports/Components"
+
+// The chart area of the main screen: warp tension over time and the trawl over the
+// bottom, their value navigators, the time buttons, the tow's time line and the cursor.
+// The hub fills the charts; this page sets the window and shows what it is given.
+Item {
+    id: id_charts
+    objectName: "main_charts"
+
+    // From the page: the port tank's scale, and the tow clock for the time line.
+    property real tension_min: 0
+    property real tension_full_scale: 5
+    property bool tow_running: false
+    property real tow_start: 0
+    property real tow_latest: 0
+
+    readonly property bool tension_shown: settings.tension_graph === true
+    readonly property bool trawl_shown: settings.trawl_graph === true
+    readonly property alias cursor: id_cursor
+    readonly property alias tension_chart: id_tension_chart
+    readonly property alias trawl_chart: id_trawl_chart
+    readonly property alias time_axis: id_time_axis
+    readonly property alias trawl_time_axis: id_trawl_time_axis
+    readonly property alias tension_axis: id_tension_axis
+    readonly property alias depth_axis: id_depth_axis
+    readonly property alias time_line: id_time_line
+    readonly property alias trawl_navigator: id_trawl_nav
+    readonly property alias tension_navigator: id_tension_nav
+
+    readonly property int _nav_width: 70
+    readonly property int _time_line_height: tow_running ? 15 : 0
+    readonly property ChartView _first_chart: tension_shown ? id_tension_chart : id_trawl_chart
+    readonly property ChartView _last_chart: trawl_shown ? id_trawl_chart : id_tension_chart
+
+    // The window to the hub and both time axes, the labels anew.
+    function correct_show_range() {
+        data_source.set_current_show_range(id_cursor.from, id_cursor.to)
+        // Labels first: a category axis whose range is set before its categories are
+        // made anew draws only the last of them once series are attached.
+        create_labels_timeline()
+        for (var axis of [id_time_axis, id_trawl_time_axis]) {
+            axis.min = id_cursor.from
+            axis.max = id_cursor.to
+        }
+        id_time_line.begin_show_time_ms = id_cursor.from
+        id_time_line.end_show_time_ms = id_cursor.to
+    }
+
+    // Many moves within one frame (a drag) set the window once.
+    function request_show_range() {
+        if (!id_range_timer.running)
+            id_range_timer.start()
+    }
+
+    function create_labels_timeline() {
+        var labels = ChartTime.hour_labels(id_cursor.from, id_cursor.to, id_cursor.period)
+        for (var axis of [id_time_axis, id_trawl_time_axis]) {
+            var old = axis.categoriesLabels
+            for (var i = 0; i < old.length; ++i)
+                axis.remove(old[i])
+            for (var j = 0; j < labels.length; ++j)
+                axis.append(labels[j].text, labels[j].time)
+        }
+        id_time_line.period_time = id_cursor.period / 2
+    }
+
+    // The value labels of both charts take the same width, so that their plots line up.
+    function correct_lable() {
+        var t = id_tension_axis.max
+        var d = id_depth_axis.max
+        var pad = function (n) { return new Array(n + 1).join("&nbsp;") }
+        if (t < 10) {
+            id_tension_axis.labelFormat = (d < 100 ? "" : d < 1000 ? pad(2) : pad(4)) + "%.1ft"
+            id_depth_axis.labelFormat = "%.0fm"
+        } else {
+            id_tension_axis.labelFormat = (d < 1000 ? "" : pad(2)) + "%.1ft"
+            id_depth_axis.labelFormat = (d < 100 ? pad(2) : "") + "%.0fm"
+        }
+    }
+
+    function recolor_tension_series() {
+        for (var i = 0; i < id_tension_chart.count; ++i) {
+            var series = id_tension_chart.series(i)
+            var kind = series.name.substring(0, 2)
+            if (kind === "la" || kind === "ra") {
+                series.borderWidth = 0
+                series.color = kind === "la" ? Theme.colors.l_tension : Theme.colors.r_tension
+                series.opacity = 0.5
+                series.visible = id_diff_button.checked
+            } else if (kind === "l_" || kind === "r_") {
+                series.width = 2
+                series.color = kind === "l_" ? Theme.colors.l_tension : Theme.colors.r_tension
+                series.visible = id_main_button.checked
+            } else if (kind === "ld" || kind === "rd") {
+                // The upper edges of the difference areas: the areas draw them, so the
+                // lines themselves would only cost drawing time.
+                series.visible = false
+            }
+        }
+    }
+
+    function recolor_trawl_series() {
+        for (var i = 0; i < id_trawl_chart.count; ++i) {
+            var series = id_trawl_chart.series(i)
+            var kind = series.name.substring(0, 10)
+            if (kind === "area_depth") {
+                series.borderWidth = 0
+                series.color = Theme.colors.bottom_graph
+                series.opacity = 0.8
+            } else if (kind === "area_trawl") {
+                series.borderWidth = 2
+                series.borderColor = Theme.colors.trawl_graph
+                // The role may be a colour name: made a colour first to take its parts.
+                var c = Qt.lighter(Theme.colors.trawl_graph, 1.0)
+                series.color = Qt.rgba(c.r, c.g, c.b, 0.8)
+                series.opacity = 1
+            }
+        }
+    }
+
+    // Value range of the tension chart from the navigator: whole half tonnes, 0 to 25 t.
+    function _move_tension(d_min, d_max) {
+        id_tension_axis.min += d_min
+        id_tension_axis.max += d_max
+    }
+    function _reset_tension() {
+        id_tension_axis.min = tension_min
+        id_tension_axis.max = tension_min + tension_full_scale
+    }
+
+    // The depth range never shows negative depths at the top and never collapses: zoom
+    // in stops at a 25 m span.
+    function _move_depth(d_min, d_max) {
+        var low = id_depth_axis.min + d_min
+        var high = id_depth_axis.max + d_max
+        if (low < 0) {
+            high -= low
+            low = 0
+        }
+        if (high - low < 25)
+            return
+        id_depth_axis.min = low
+        id_depth_axis.max = high
+    }
+
+    Timer {
+        id: id_range_timer
+        interval: 16
+        onTriggered: id_charts.correct_show_range()
+    }
+
+    Connections {
+        target: data_source
+        function onGraphUpdate() {
+            id_cursor.follow_update(data_source.currentSecondShow)
+            id_charts.correct_show_range()
+        }
+        function onTwGraphRangeChanged() {
+            id_depth_axis.min = data_source.tw_graph_min
+            id_depth_axis.max = data_source.tw_graph_max
+        }
+        function onSg_new_trawl_data() {
+            id_headrope_value.text = data_source.get_trawl_up_rope().toFixed(1) + " " + qsTr("m")
+            id_opening_value.text = data_source.get_trawl_reveal().toFixed(1) + " " + qsTr("m")
+        }
+    }
+    Connections {
+        target: Theme
+        function onChanged() {
+            id_charts.recolor_tension_series()
+            id_charts.recolor_trawl_series()
+        }
+    }
+
+    ChartView {
+        id: id_tension_chart
+        objectName: "tension_chart"
+        visible: id_charts.tension_shown
+        x: 0
+        y: -10
+        width: id_charts.width - id_charts._nav_width
+        height: id_charts.trawl_shown ? id_charts.height / 2 + 29
+                                      : id_charts.height - id_charts._time_line_height + 11
+        backgroundColor: "transparent"
+        plotAreaColor: Qt.darker(Theme.colors.bg, 2)
+        legend.visible: false
+        margins { top: 0; bottom: 0; left: 0; right: 0 }
+        antialiasing: true
+
+        ValueAxis {
+            id: id_tension_axis
+            tickCount: 6
+            labelsFont.pixelSize: 12
+            labelsColor: Theme.colors.main
+            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            color: Theme.colors.main
+            min: id_charts.tension_min
+            max: id_charts.tension_min + id_charts.tension_full_scale
+            onMaxChanged: id_charts.correct_lable()
+        }
+        CategoryAxis {
+            id: id_time_axis
+            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
+            labelsFont.pixelSize: 12
+            labelsColor: Theme.colors.main
+            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            lineVisible: false
+            shadesVisible: false
+            labelsVisible: !id_charts.trawl_shown
+        }
+        // Places both axes before the hub adds its series: time below, tension right.
+        LineSeries {
+            name: "axes"
+            axisX: id_time_axis
+            axisYRight: id_tension_axis
+        }
+
+        // Later: a series is added before the hub has named it.
+        onSeriesAdded: Qt.callLater(id_charts.recolor_tension_series)
+        Component.onCompleted: data_source.initialize(id_tension_chart, id_time_axis, id_tension_axis)
+
+        SimpleToolButton {
+            id: id_main_button
+            objectName: "tension_main_button"
+            x: id_tension_chart.plotArea.x + 5
+            y: id_tension_chart.plotArea.y + 3
+            width: 35
+            height: 35
+            checkable: true
+            checked: settings.graph_main === true
+            icoSource: checked ? Theme.icoArrow : ""
+            onCheckedChanged: id_charts.recolor_tension_series()
+            Component.onDestruction: settings.graph_main = checked
+            Text {
+                anchors.left: parent.right
+                anchors.leftMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Tension Graphics")
+                color: Theme.colors.main
+                opacity: id_main_button.checked ? 1 : 0.5
+                font.family: Theme.defaultFont
+                font.bold: true
+                font.pixelSize: 15
+            }
+        }
+        SimpleToolButton {
+            id: id_diff_button
+            objectName: "tension_diff_button"
+            x: id_main_button.x
+            y: id_main_button.y + id_main_button.height + 3
+            width: 35
+            height: 35
+            checkable: true
+            checked: settings.graph_diff === true
+            icoSource: checked ? Theme.icoArrow : ""
+            onCheckedChanged: id_charts.recolor_tension_series()
+            Component.onDestruction: settings.graph_diff = checked
+            Text {
+                anchors.left: parent.right
+                anchors.leftMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Tension Difference")
+                color: Theme.colors.main
+                opacity: id_diff_button.checked ? 1 : 0.5
+                font.family: Theme.defaultFont
+                font.bold: true
+                font.pixelSize: 15
+            }
+        }
+    }
+
+    KoGraphNavMenu {
+        id: id_tension_nav
+        objectName: "tension_navigator"
+        visible: id_charts.tension_shown
+        x: id_tension_chart.width
+        y: id_tension_chart.y + id_tension_chart.plotArea.y
+        width: id_charts._nav_width
+        height: Math.max(35, Math.min(105, id_tension_chart.plotArea.height))
+        enable_zoom_in: id_tension_axis.max - id_tension_axis.min > 1
+        enable_zoom_out: id_tension_axis.max - id_tension_axis.min < 25
+        enable_up: id_tension_axis.min > 0
+        enable_down: id_tension_axis.max < 25
+        onSg_zoom_in: id_charts._move_tension(0, -0.5)
+        onSg_zoom_out: id_charts._move_tension(0, 0.5)
+        onSg_up: id_charts._move_tension(-0.5, -0.5)
+        onSg_down: id_charts._move_tension(0.5, 0.5)
+        onSg_reset: id_charts._reset_tension()
+    }
+
+    ChartView {
+        id: id_trawl_chart
+        objectName: "trawl_chart"
+        visible: id_charts.trawl_shown
+        x: 0
+        y: id_charts.tension_shown ? id_charts.height / 2 - 20 : -10
+        width: id_charts.width - id_charts._nav_width
+        height: (id_charts.tension_shown ? id_charts.height / 2 + 16 : id_charts.height) + 11
+                - id_charts._time_line_height
+        backgroundColor: "transparent"
+        plotAreaColor: Qt.darker(Theme.colors.bg, 2)
+        legend.visible: false
+        margins { top: 0; bottom: 0; left: 0; right: 0 }
+        antialiasing: true
+
+        ValueAxis {
+            id: id_depth_axis
+            reverse: true
+            tickCount: 5
+            labelsFont.pixelSize: 12
+            labelsColor: Theme.colors.main
+            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            color: Theme.colors.main
+            min: data_source.tw_graph_min
+            max: data_source.tw_graph_max
+            onMaxChanged: id_charts.correct_lable()
+        }
+        CategoryAxis {
+            id: id_trawl_time_axis
+            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
+            labelsFont.pixelSize: 12
+            labelsColor: Theme.colors.main
+            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            lineVisible: false
+            shadesVisible: false
+        }
+        LineSeries {
+            name: "axes"
+            axisX: id_trawl_time_axis
+            axisYRight: id_depth_axis
+        }
+
+        onSeriesAdded: Qt.callLater(id_charts.recolor_trawl_series)
+        Component.onCompleted: data_source.initialize_depth(id_trawl_chart, id_trawl_time_axis, id_depth_axis)
+
+        // Headrope depth and opening of the shown second.
+        Row {
+            x: id_trawl_chart.plotArea.x + 5
+            y: id_trawl_chart.plotArea.y + 3
+            width: 280
+            height: 70
+            spacing: 10
+            Column {
+                width: 120
+                Text {
+                    text: qsTr("Trawl Headrope")
+                    color: Theme.colors.main
+                    font.family: Theme.defaultFont
+                    font.pixelSize: 14
+                }
+                Text {
+                    id: id_headrope_value
+                    objectName: "headrope_value"
+                    text: "0.0 " + qsTr("m")
+                    color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
+                    opacity: data_source.valid_trawl_up_rope ? 1 : 0.5
+                    font.family: Theme.defaultFont
+                    font.bold: true
+                    font.pixelSize: 26
+                }
+            }
+            Column {
+                width: 150
+                Text {
+                    text: qsTr("Trawl Reveal")
+                    color: Theme.colors.main
+                    font.family: Theme.defaultFont
+                    font.pixelSize: 14
+                }
+                // With no live opening, the operator's own value stands in for it.
+                KoSpinnerLabel {
+                    objectName: "opening_spinner"
+                    visible: !data_source.valid_trawl_reveal && !data_source.play_mode
+                             && Math.abs(id_cursor.marker_pos - data_source.currentSecondShow) <= 4
+                    width: 150
+                    height: 36
+                    min: 2
+                    max: 500
+                    kf_step: 1
+                    interval_change: 1000
+                    value: Number(settings.trawl_reveal_port_manual_value) || 10
+                    onValueChanged: {
+                        if (Math.round(value) !== Number(settings.trawl_reveal_port_manual_value))
+                            settings.trawl_reveal_port_manual_value = Math.round(value)
+                    }
+                }
+                Text {
+                    id: id_opening_value
+                    objectName: "opening_value"
+                    visible: data_source.valid_trawl_reveal || data_source.play_mode
+                             || Math.abs(id_cursor.marker_pos - data_source.currentSecondShow) > 4
+                    text: "0.0 " + qsTr("m")
+                    color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
+                    opacity: data_source.valid_trawl_reveal ? 1 : 0.5
+                    font.family: Theme.defaultFont
+                    font.bold: true
+                    font.pixelSize: 26
+                }
+            }
+        }
+    }
+
+    KoGraphNavMenu {
+        id: id_trawl_nav
+        objectName: "trawl_navigator"
+        visible: id_charts.trawl_shown
+        x: id_trawl_chart.width
+        y: id_trawl_chart.y + id_trawl_chart.plotArea.y
+        width: id_charts._nav_width
+        height: Math.max(35, Math.min(105, id_trawl_chart.plotArea.height))
+        enable_auto: true
+        auto_checked: settings.auto_mode_graph === true
+        enable_up: id_depth_axis.min > 0
+        enable_down: id_depth_axis.max < 10000
+        enable_zoom_in: id_depth_axis.max - id_depth_axis.min > 25
+        onSg_auto_toggled: function (checked) {
+            settings.auto_mode_graph = checked
+            if (checked)
+                data_source.calc_tw_auto_range()
+        }
+        onSg_up: id_charts._move_depth(-10, -10)
+        onSg_down: id_charts._move_depth(10, 10)
+        onSg_zoom_in: id_charts._move_depth(0, -25)
+        onSg_zoom_out: id_charts._move_depth(0, 25)
+    }
+
+    KoTimeLine {
+        id: id_time_line
+        objectName: "tow_time_line"
+        visible: id_charts.tow_running && end_show_time_ms > begin_show_time_ms
+        x: id_tension_chart.plotArea.x
+        y: id_charts._last_chart.y + id_charts._last_chart.height - 2
+        width: id_tension_chart.plotArea.width
+        height: id_charts._time_line_height
+        start_time_ms: id_charts.tow_start
+        end_time_ms: id_charts.tow_latest
+    }
+
+    // Dragging the plot scrolls the window, in whole seconds.
+    MouseArea {
+        objectName: "drag_area"
+        x: id_charts._first_chart.plotArea.x + 170
+        y: id_charts._first_chart.y + id_charts._first_chart.plotArea.y
+        width: Math.max(0, id_charts._first_chart.plotArea.width - 170)
+        height: Math.max(0, id_charts.height - 40 - y)
+        cursorShape: Qt.PointingHandCursor
+        property real _pressed_x: 0
+        onPressed: _pressed_x = mouse.x
+        onPositionChanged: {
+            if (!(mouse.buttons & Qt.LeftButton))
+                return
+            var seconds = Math.trunc((_pressed_x - mouse.x) * id_cursor.period / 600)
+            if (seconds === 0)
+                return
+            id_cursor.offset += seconds
+            // What was not a whole second yet stays for the next move.
+            _pressed_x -= seconds * 600 / id_cursor.period
+            id_charts.request_show_range()
+        }
+    }
+
+    KoCursor {
+        id: id_cursor
+        objectName: "cursor"
+        x: id_charts._first_chart.plotArea.x
+        y: id_charts._first_chart.y + id_charts._first_chart.plotArea.y
+        width: id_charts._first_chart.plotArea.width
+        height: id_charts._last_chart.y + id_charts._last_chart.plotArea.y + id_charts._last_chart.plotArea.height - y
+        timer_on_place: !data_source.play_mode
+        cursor_on_place: marker_pos === data_source.currentSecondShow && !data_source.play_mode
+        onSg_update_graph: id_charts.correct_show_range()
+        Component.onCompleted: data_source.set_connect_marker_pos(id_cursor)
+    }
+
+    // Time span buttons: wider, back to now, narrower.
+    Row {
+        x: 10
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        spacing: 5
+        z: 3
+        SimpleToolButton {
+            objectName: "time_zoom_out"
+            width: 45
+            height: 45
+            radius_btn: 5
+            width_border: 2
+            icoSource: Theme.icoTimeMinus
+            enabled: !id_cursor.is_max_scale
+            onClicked: {
+                id_cursor.zoom_out_scale()
+                id_charts.correct_show_range()
+            }
+        }
+        SimpleToolButton {
+            objectName: "time_now"
+            width: 45
+            height: 45
+            radius_btn: 5
+            width_border: 2
+            icoSource: Theme.icoTimeZero
+            onClicked: {
+                id_cursor.offset = 0
+                id_cursor.marker_pos = data_source.currentSecondShow
+                id_cursor.zoom_reset_scale()
+                id_charts.correct_show_range()
+            }
+        }
+        SimpleToolButton {
+            objectName: "time_zoom_in"
+            width: 45
+            height: 45
+            radius_btn: 5
+            width_border: 2
+            icoSource: Theme.icoTimePlus
+            enabled: !id_cursor.is_min_scale
+            onClicked: {
+                id_cursor.zoom_in_scale()
+                id_charts.correct_show_range()
+            }
+        }
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import Theme 1.0
+import "qrc:/imports/Components"
+
+// The main screen's toolbar at the right edge: two panels of buttons, one shown at a
+// time. Window actions go to the application window's functions.
+Item {
+    id: id_toolbar
+    objectName: "main_toolbar"
+    property bool meter_connected: false
+    property alias saving: id_btn_save_data.checked
+    readonly property alias player_button: id_player_btn
+    property int panel: 1
+    signal zero_length_requested()
+    signal theme_switched()
+
+    readonly property var _window: Window.window
+    readonly property bool _full_screen: _window !== null && _window.visibility === Window.FullScreen
+
+    BorderImage {
+        anchors.fill: parent
+        source: Theme.bgToolbar
+        border.left: 10
+    }
+
+    Column {
+        objectName: "toolbar_panel_1"
+        visible: id_toolbar.panel === 1
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 2
+        spacing: 2
+        IconToolButton {
+            objectName: "close_button"
+            width: 55
+            height: 20
+            visible: id_toolbar._full_screen
+            txt: "X"
+            fontPixelSize: 16
+            onClicked: id_toolbar._window.close()
+        }
+        IconToolButton {
+            objectName: "sound_button"
+            width: 55
+            height: 55
+            checkable: true
+            checked: settings.sound_alarm === true
+            icoSource: Theme.icoAlarm
+            onToggled: settings.sound_alarm = checked
+        }
+        IconToolButton {
+            objectName: "theme_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoLight
+            onClicked: {
+                Theme.nextTheme()
+                id_toolbar.theme_switched()
+            }
+        }
+        IconToolButton {
+            objectName: "fullscreen_button"
+            width: 55
+            height: 55
+            checkable: true
+            checked: id_toolbar._full_screen
+            icoSource: id_toolbar._full_screen ? Theme.icoWindowed : Theme.icoFullscreen
+            onClicked: id_toolbar._window.to_fullscreen(checked)
+        }
+        IconToolButton {
+            objectName: "zero_length_button"
+            width: 55
+            height: 55
+            enabled: id_toolbar.meter_connected
+            icoSource: Theme.icoZeroLen
+            onClicked: id_toolbar.zero_length_requested()
+        }
+        IconToolButton {
+            objectName: "tension_chart_button"
+            width: 55
+            height: 55
+            checkable: true
+            checked: settings.tension_graph === true
+            icoSource: Theme.icoGraphTension
+            onToggled: settings.tension_graph = checked
+        }
+        IconToolButton {
+            objectName: "trawl_chart_button"
+            width: 55
+            height: 55
+            checkable: true
+            checked: settings.trawl_graph === true
+            icoSource: Theme.icoGraphTrawl
+            onToggled: settings.trawl_graph = checked
+        }
+        IconToolButton {
+            objectName: "screenshot_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoScreenshot
+            onClicked: data_settings.do_screenshot()
+        }
+        IconToolButton {
+            id: id_btn_save_data
+            objectName: "save_button"
+            width: 55
+            height: 55
+            checkable: true
+            icoSource: Theme.icoSave
+            onCheckedChanged: data_source.enable_save(checked)
+        }
+    }
+
+    Column {
+        objectName: "toolbar_panel_2"
+        visible: id_toolbar.panel === 2
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 2
+        spacing: 2
+        IconToolButton {
+            id: id_player_btn
+            objectName: "player_button"
+            width: 55
+            height: 55
+            checkable: true
+            icoSource: Theme.icoPlay
+        }
+        IconToolButton {
+            objectName: "screenshots_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoViewScreenshots
+            onClicked: id_toolbar._window.show_screenshots()
+        }
+    }
+
+    IconToolButton {
+        objectName: "panel_button"
+        width: 55
+        height: 55
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 70
+        icoSource: Theme.icoRefresh
+        onClicked: id_toolbar.panel = id_toolbar.panel === 1 ? 2 : 1
+    }
+}

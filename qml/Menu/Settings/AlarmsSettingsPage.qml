@@ -1,0 +1,158 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
+
+// Limits and sounds of the six alarms. Controls write only on the operator's action;
+// leaving the page saves what changed.
+Item {
+    id: id_page
+    property bool ready: false
+    property bool changed: false
+    readonly property var sounds: ["alarm1.wav", "alarm2.wav", "alarm3.wav", "alarm4.wav", "alarm5.wav", "alarm6.wav"]
+
+    readonly property var tension_rows: [
+        { label: "max_tension", key: "max_tension_alarm", min: 0, max: 50, step: 0.1, unit: "t" },
+        { label: "diff_tension", key: "diff_tension_alarm", min: 0, max: 50, step: 0.1, unit: "t" }
+    ]
+    readonly property var trawl_rows: [
+        { label: "trawl_bottom", key: "trawl_bottom_alarm", min: 5, max: 500, step: 0.1, unit: "m" }
+    ]
+    readonly property var length_rows: [
+        { label: "max_length", key: "max_length_alarm", min: 0, max: 500, step: 1, unit: "m" },
+        { label: "min_length", key: "min_length_alarm", min: 0, max: 500, step: 1, unit: "m" },
+        { label: "diff_length", key: "diff_length_alarm", min: 1, max: 500, step: 1, unit: "m" }
+    ]
+
+    function row_text(label) {
+        switch (label) {
+        case "max_tension": return qsTr("Max Tension Alarm:")
+        case "diff_tension": return qsTr("Diff Tension Alarm:")
+        case "trawl_bottom": return qsTr("Trawl to bottom alarm:")
+        case "max_length": return qsTr("Max Length Alarm:")
+        case "min_length": return qsTr("Min Length Alarm:")
+        default: return qsTr("Diff Length Alarm:")
+        }
+    }
+    function unit_text(unit) {
+        return unit === "t" ? qsTr("tonns") : qsTr("metres")
+    }
+
+    Component.onCompleted: ready = true
+    Component.onDestruction: {
+        if (ready && changed)
+            data_settings.save_settings()
+    }
+
+    component AlarmRow: RowLayout {
+        id: id_row
+        property var row
+        readonly property bool on: settings[row.key] === true
+        spacing: 10
+        Layout.fillWidth: true
+        Layout.preferredHeight: 45
+
+        PageText {
+            text: id_page.row_text(id_row.row.label)
+            font.pixelSize: 22
+            Layout.preferredWidth: 240
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 17
+        }
+        SimpleToolButton {
+            objectName: id_row.row.key + "_button"
+            checkable: true
+            checked: id_row.on
+            txt: checked ? qsTr("ON") : qsTr("OFF")
+            fontPixelSize: 20
+            radius_btn: 10
+            width_border: 1
+            color_hightlight: Theme.colors.red_light
+            Layout.preferredWidth: 90
+            Layout.fillHeight: true
+            onClicked: {
+                settings[id_row.row.key] = checked
+                id_page.changed = true
+            }
+        }
+        KoSpinnerLabel {
+                        Layout.maximumHeight: 50
+objectName: id_row.row.key + "_val_spin"
+            enabled: id_row.on
+            min: id_row.row.min
+            max: id_row.row.max
+            kf_step: id_row.row.step
+            interval_change: 2000
+            value: Number(settings[id_row.row.key + "_val"])
+            Layout.preferredWidth: 200
+            Layout.fillHeight: true
+            onValueChanged: {
+                var rounded = Math.round(value * 10) / 10
+                if (!id_page.ready || rounded === Number(settings[id_row.row.key + "_val"]))
+                    return
+                settings[id_row.row.key + "_val"] = rounded
+                id_page.changed = true
+            }
+        }
+        PageText {
+            text: id_page.unit_text(id_row.row.unit)
+            opacity: id_row.on ? 1 : 0.5
+            Layout.preferredWidth: 60
+        }
+        KoComboBox {
+            objectName: id_row.row.key + "_snd_combo"
+            enabled: id_row.on
+            model: id_page.sounds
+            // Small enough that the name stays clear of the arrow on an 800 pixel screen.
+            font.pixelSize: 17
+            hor_align: Text.AlignLeft
+            Layout.preferredWidth: 150
+            Layout.fillHeight: true
+            Component.onCompleted: currentIndex = Math.max(0, id_page.sounds.indexOf(settings[id_row.row.key + "_snd"]))
+            onActivated: {
+                settings[id_row.row.key + "_snd"] = currentText
+                id_page.changed = true
+            }
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        anchors.margins: 5
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 10
+
+            KoGroupBox {
+                title: qsTr("Alarm tension")
+                Layout.fillWidth: true
+                ColumnLayout {
+                    anchors.fill: parent
+                    Repeater { model: id_page.tension_rows; AlarmRow { row: modelData } }
+                }
+            }
+            KoGroupBox {
+                title: qsTr("Trawl Alarm")
+                Layout.fillWidth: true
+                ColumnLayout {
+                    anchors.fill: parent
+                    Repeater { model: id_page.trawl_rows; AlarmRow { row: modelData } }
+                }
+            }
+            KoGroupBox {
+                title: qsTr("Alarm length ropes")
+                Layout.fillWidth: true
+                ColumnLayout {
+                    anchors.fill: parent
+                    Repeater { model: id_page.length_rows; AlarmRow { row: modelData } }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,236 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
+
+// Language, side swap, data retention, factory reset, demonstration mode and About.
+// Controls write only on the operator's action; leaving the page saves what changed.
+Item {
+    id: id_page
+    property bool ready: false
+    property bool changed: false
+    readonly property var languages: ["English", "Русский"]
+    readonly property bool demo_available: typeof demo_model !== "undefined" && demo_model !== null
+    // Ends the program after a factory reset; replaceable for tests.
+    property var quit_application: function() { Qt.quit() }
+    property string error_text: ""
+
+    function factory_reset() {
+        // Nothing of this page may be written back once the defaults are in the file.
+        ready = false
+        var saved = data_settings.factory_reset_and_save()
+        id_dialog_reset.close()
+        if (!saved) {
+            // The defaults stay in memory and are written again when the program ends.
+            error_text = qsTr("The settings could not be saved.")
+            return
+        }
+        quit_application()
+    }
+
+    Component.onCompleted: {
+        id_language.currentIndex = Math.max(0, languages.indexOf(settings.language))
+        ready = true
+    }
+    Component.onDestruction: {
+        if (ready && changed)
+            data_settings.save_settings()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: 5
+        spacing: 10
+
+        KoGroupBox {
+            title: qsTr("Basic settngs")
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+
+            GridLayout {
+                anchors.fill: parent
+                columns: 2
+                rowSpacing: 15
+                columnSpacing: 10
+
+                PageText { text: qsTr("Language:"); font.pixelSize: 25 }
+                KoComboBox {
+                    id: id_language
+                    objectName: "language_combo"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 45
+                    font.pixelSize: 25
+                    model: id_page.languages
+                    onActivated: {
+                        settings.language = currentText
+                        data_settings.change_language(currentText)
+                        id_page.changed = true
+                    }
+                }
+
+                PageText { text: qsTr("Switch boards:"); font.pixelSize: 25 }
+                SimpleToolButton {
+                    objectName: "change_board_button"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 45
+                    checkable: true
+                    checked: settings.change_board
+                    fontPixelSize: 22
+                    radius_btn: 10
+                    width_border: 1
+                    txt: checked ? qsTr("STARBOARD-PORT") : qsTr("PORT-STARBOARD")
+                    onClicked: {
+                        settings.change_board = checked
+                        id_page.changed = true
+                    }
+                }
+
+                PageText { text: qsTr("LOG days:"); font.pixelSize: 25 }
+                KoSpinnerLabel {
+                                        Layout.maximumHeight: 50
+objectName: "log_days_spin"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 45
+                    min: 1
+                    max: 30
+                    kf_step: 1
+                    interval_change: 2000
+                    value: Number(settings.saving_log_days)
+                    onValueChanged: {
+                        if (!id_page.ready || Math.round(value) === Number(settings.saving_log_days))
+                            return
+                        settings.saving_log_days = Math.round(value)
+                        id_page.changed = true
+                    }
+                }
+
+                Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
+
+                PageText {
+                    objectName: "main_error"
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    visible: id_page.error_text !== ""
+                    text: id_page.error_text
+                    color: Theme.colors.alarm
+                    wrapMode: Text.WordWrap
+                }
+                SimpleToolButton {
+                    objectName: "factory_reset_button"
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 50
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    txt: qsTr("Set Default Settings")
+                    onClicked: id_dialog_reset.open()
+                }
+            }
+        }
+
+        KoGroupBox {
+            title: qsTr("About")
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 10
+                Image {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 80
+                    fillMode: Image.PreserveAspectFit
+                    source: Theme.logoImg
+                }
+                PageText {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("Korvel KO-RV")
+                    font.pixelSize: 60
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 20
+                }
+                PageText {
+                    Layout.fillWidth: true
+                    textFormat: Text.RichText
+                    wrapMode: Text.WordWrap
+                    text: qsTr("Service and spare parts: through the installer of this monitor.")
+                }
+                PageText {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: qsTr("ver.:") + build_version + qsTr(",\nbuild date: ") + build_date
+                }
+                Item { Layout.fillHeight: true }
+                SimpleToolButton {
+                    objectName: "demo_button"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 50
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    visible: !settings.demo_mode && id_page.demo_available
+                    checkable: true
+                    checked: id_page.demo_available && demo_model.started
+                    txt: qsTr("Demo mode")
+                    onClicked: {
+                        if (checked)
+                            source_switch.sl_enable_demo()
+                        else
+                            source_switch.sl_enable_real()
+                        data_source.sl_switch_demo_mode()
+                    }
+                }
+            }
+        }
+    }
+
+    KoDialogWindow {
+        id: id_dialog_reset
+        objectName: "dialog_reset"
+        title_dialog: qsTr("Set Default Settings")
+        width: 400
+        height: 200
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        ColumnLayout {
+            anchors.fill: parent
+            PageText {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                horizontalAlignment: Text.AlignHCenter
+                text: qsTr("Do you want to\nset default settings?")
+                font.bold: true
+                font.pixelSize: 22
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 10
+            }
+            RowLayout {
+                spacing: 20
+                SimpleToolButton {
+                    objectName: "reset_confirm"
+                    txt: qsTr("Reset")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 40
+                    onClicked: id_page.factory_reset()
+                }
+                SimpleToolButton {
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 40
+                    onClicked: id_dialog_reset.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,200 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
+import "Settings"
+import "Settings/keypad.js" as Keypad
+
+// The settings screen: five tabs, the selected one's page loaded on demand, and the
+// integer keypad that the Ports page uses.
+Item {
+    id: id_settings_menu
+    width: parent ? parent.width - 15 : 785
+    height: parent ? parent.height : 600
+
+    readonly property var page_urls: [
+        "qrc:/imports/Menu/Settings/MainSettingsPage.qml",
+        "qrc:/imports/Menu/Settings/AlarmsSettingsPage.qml",
+        "qrc:/imports/Menu/Settings/CalibrateSettingsPage.qml",
+        "qrc:/imports/Menu/Settings/DataSettingsPage.qml",
+        "qrc:/imports/Menu/Settings/NmeaSettingsPage.qml"
+    ]
+    // Russian tab titles are longer.
+    property int tab_extra_width: settings.language === "Русский" ? 5 : 0
+    property int current_index: 0
+    readonly property alias page: id_page_loader.item
+    readonly property alias keypad: id_dialog_set_integer
+
+    function tab_title(index) {
+        switch (index) {
+        case 0: return qsTr("Main")
+        case 1: return qsTr("Alarms")
+        case 2: return qsTr("Calibrate")
+        case 3: return qsTr("Ports")
+        default: return qsTr("NMEA")
+        }
+    }
+
+    ButtonGroup { id: id_tab_group }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 5
+
+        PageText {
+            objectName: "settings_title"
+            Layout.leftMargin: 10
+            Layout.fillWidth: true
+            text: qsTr("Settings: ") + id_settings_menu.tab_title(id_settings_menu.current_index)
+            font.bold: true
+            font.pixelSize: 30
+            elide: Text.ElideRight
+        }
+
+        Row {
+            Layout.fillWidth: true
+            Repeater {
+                model: 5
+                TabTextButton {
+                    objectName: "settings_tab_" + index
+                    ButtonGroup.group: id_tab_group
+                    text: id_settings_menu.tab_title(index)
+                    width: Math.max(50, id_settings_menu.width / 5 - id_settings_menu.tab_extra_width)
+                    checked: index === id_settings_menu.current_index
+                    onClicked: id_settings_menu.current_index = index
+                }
+            }
+        }
+
+        Loader {
+            id: id_page_loader
+            objectName: "settings_page_loader"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            asynchronous: true
+            source: id_settings_menu.page_urls[id_settings_menu.current_index]
+        }
+    }
+
+    KoDialogWindow {
+        id: id_dialog_set_integer
+        objectName: "dialog_set_integer"
+        parent: Overlay.overlay
+        title_dialog: qsTr("Enter value:")
+        width: 450
+        height: 450
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
+
+        property int value: 0
+        property int min_value: -65535
+        property int max_value: 65535
+        property bool first_digit: true
+        property var set_value_callback: null
+        property var cancel_callback: null
+
+        function set_value(_val, _min, _max) {
+            min_value = Math.round(_min)
+            max_value = Math.round(_max)
+            value = Keypad.clamp(Math.round(_val), min_value, max_value)
+            first_digit = true
+        }
+        function press_digit(digit) {
+            var next = Keypad.integer_digit(value, digit, first_digit, min_value, max_value)
+            first_digit = false
+            if (next !== null)
+                value = next
+        }
+        function press_sign() {
+            var next = Keypad.negate(value, min_value, max_value)
+            if (next !== null)
+                value = next
+        }
+        function accept() {
+            var callback = set_value_callback
+            set_value_callback = null
+            cancel_callback = null
+            close()
+            if (callback)
+                callback(value)
+        }
+        function cancel() {
+            var callback = cancel_callback
+            set_value_callback = null
+            cancel_callback = null
+            if (callback)
+                callback()
+            close()
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 10
+            RowLayout {
+                PageText { text: qsTr("Value:"); font.pixelSize: 25 }
+                PageText {
+                    objectName: "keypad_value"
+                    text: id_dialog_set_integer.value
+                    font.bold: true
+                    font.pixelSize: 40
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+            GridLayout {
+                columns: 4
+                rowSpacing: 15
+                columnSpacing: 15
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Repeater {
+                    model: ["1", "2", "3", "4", "5", "6", "7", "8", "+/-", "9", "0", "CE"]
+                    SimpleToolButton {
+                        objectName: "keypad_key_" + modelData
+                        txt: modelData === "CE" ? qsTr("CE") : modelData
+                        fontPixelSize: 25
+                        radius_btn: 10
+                        width_border: 1
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.minimumHeight: 50
+                        enabled: modelData !== "+/-" || id_dialog_set_integer.min_value < 0
+                        onClicked: {
+                            if (modelData === "+/-")
+                                id_dialog_set_integer.press_sign()
+                            else if (modelData === "CE")
+                                id_dialog_set_integer.value = 0
+                            else
+                                id_dialog_set_integer.press_digit(Number(modelData))
+                        }
+                    }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 15
+                SimpleToolButton {
+                    objectName: "keypad_set"
+                    txt: qsTr("Set")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 50
+                    onClicked: id_dialog_set_integer.accept()
+                }
+                SimpleToolButton {
+                    objectName: "keypad_cancel"
+                    txt: qsTr("Cancel")
+                    fontPixelSize: 25
+                    radius_btn: 10
+                    width_border: 1
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 50
+                    onClicked: id_dialog_set_integer.cancel()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,377 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import Menu 1.0
+
+// The chart area on the real hub: the cursor's window and marker, the recorded tow in the
+// charts' series, scrolling, and the player.
+Item {
+    id: root
+    width: 1200
+    height: 420
+
+    Button {
+        id: player_toggle
+        checkable: true
+    }
+
+    Component {
+        id: charts_component
+        MainCharts {
+            width: root.width
+            height: root.height
+        }
+    }
+    Component {
+        id: player_component
+        ChartPlayer {
+            anchors.fill: parent
+            player_button: player_toggle
+        }
+    }
+
+    // Base time of the recordings: a fixed winter day, far from any clock change.
+    readonly property real day: 1768464000  // 2026-01-15 08:00:00 UTC
+
+    TestCase {
+        name: "Charts"
+        when: windowShown
+
+        property var charts: null
+
+        function init() {
+            settings.saved_scale = 600
+            charts = createTemporaryObject(charts_component, root)
+            verify(charts !== null)
+        }
+
+        function cleanup() {
+            if (data_source.play_mode)
+                data_source.enable_play(false)
+            player_toggle.checked = false
+        }
+
+        function test_span_steps_data() {
+            return [
+                { tag: "600", steps_in: 0, scale: 600, period: 300, can_in: false, can_out: true },
+                { tag: "1200", steps_out: 1, scale: 1200, period: 300, can_in: true, can_out: true },
+                { tag: "2700", steps_out: 3, scale: 2700, period: 600, can_in: true, can_out: true },
+                { tag: "5400", steps_out: 5, scale: 5400, period: 900, can_in: true, can_out: true },
+                { tag: "14400", steps_out: 7, scale: 14400, period: 1800, can_in: true, can_out: false },
+                { tag: "past the top", steps_out: 9, scale: 14400, period: 1800, can_in: true, can_out: false },
+                { tag: "down again", steps_out: 4, steps_in: 2, scale: 1800, period: 600, can_in: true, can_out: true },
+                { tag: "below the bottom", steps_out: 1, steps_in: 3, scale: 600, period: 300, can_in: false, can_out: true },
+            ]
+        }
+
+        function test_span_steps(data) {
+            var cursor = charts.cursor
+            for (var i = 0; i < (data.steps_out || 0); ++i)
+                mouseClick(findChild(charts, "time_zoom_out"))
+            for (var j = 0; j < (data.steps_in || 0); ++j)
+                mouseClick(findChild(charts, "time_zoom_in"))
+            compare(cursor.scale, data.scale)
+            compare(cursor.period, data.period)
+            compare(findChild(charts, "time_zoom_in").enabled, data.can_in)
+            compare(findChild(charts, "time_zoom_out").enabled, data.can_out)
+            compare(Number(settings.saved_scale), data.scale)
+            compare(cursor.to - cursor.from, data.scale)
+        }
+
+        function test_stored_span_off_its_steps_is_clamped_data() {
+            return [
+                { tag: "between steps", stored: 2000, scale: 1800 },
+                { tag: "too large", stored: 100000, scale: 14400 },
+                { tag: "zero", stored: 0, scale: 600 },
+                { tag: "text", stored: "abc", scale: 600 },
+            ]
+        }
+
+        function test_stored_span_off_its_steps_is_clamped(data) {
+            settings.saved_scale = data.stored
+            var made = createTemporaryObject(charts_component, root)
+            compare(made.cursor.scale, data.scale)
+        }
+
+        function test_marker_follows_the_present_data() {
+            return [
+                { tag: "on now", away: 0, play: false, follows: true },
+                { tag: "2 s back", away: -2, play: false, follows: true },
+                { tag: "4 s ahead", away: 4, play: false, follows: true },
+                { tag: "5 s back", away: -5, play: false, follows: false },
+                { tag: "1 min back", away: -60, play: false, follows: false },
+                { tag: "play, 10 s back", away: -10, play: true, follows: true },
+                { tag: "play, 11 s back", away: -11, play: true, follows: false },
+            ]
+        }
+
+        function test_marker_follows_the_present(data) {
+            var cursor = charts.cursor
+            if (data.play)
+                data_source.enable_play(true)
+            cursor.follow_update(day)
+            compare(cursor.marker_pos, day)
+            // The marker relative to the next update's second.
+            cursor.marker_pos = day + 1 + data.away
+            cursor.follow_update(day + 1)
+            compare(cursor.marker_pos, data.follows ? day + 1 : day + 1 + data.away)
+        }
+
+        function test_marker_returns_after_the_timer() {
+            var cursor = charts.cursor
+            cursor.return_interval_msec = 50
+            chart_rig.set_now(day)
+            chart_rig.record(1, 3, 1000, 0, 20, 80)
+            cursor.follow_update(data_source.currentSecondShow)
+            cursor.marker_pos = data_source.currentSecondShow - 60
+            verify(!cursor.cursor_on_place)
+            tryVerify(function () { return cursor.marker_pos === data_source.currentSecondShow })
+            verify(cursor.cursor_on_place)
+        }
+
+        function test_marker_out_of_the_window_is_hidden_data() {
+            return [
+                { tag: "at the left edge", away: -600, visible: true },
+                { tag: "4 s before it", away: -604, visible: true },
+                { tag: "5 s before it", away: -605, visible: false },
+                { tag: "4 s past the right edge", away: 4, visible: true },
+                { tag: "5 s past it", away: 5, visible: false },
+            ]
+        }
+
+        function test_marker_out_of_the_window_is_hidden(data) {
+            var cursor = charts.cursor
+            cursor.pos = day
+            cursor.marker_pos = day + data.away
+            compare(cursor.is_visible, data.visible)
+            compare(findChild(cursor, "marker_label").opacity, data.visible ? 1 : 0)
+        }
+
+        function test_dragging_scrolls_in_whole_seconds() {
+            var cursor = charts.cursor
+            cursor.pos = day
+            var area = findChild(charts, "drag_area")
+            var before = cursor.offset
+            mousePress(area, 300, 50)
+            // 600 pixels make one period (300 s at the 600 s span); 7 pixels are 3.5 s.
+            for (var i = 1; i <= 10; ++i)
+                mouseMove(area, 300 + 7 * i, 50)
+            mouseRelease(area, 370, 50)
+            compare(cursor.offset, before - 35)
+            compare(cursor.offset % 1, 0)
+        }
+
+        function test_recorded_tow_reaches_the_series_and_survives_scrolling() {
+            chart_rig.set_now(day + 7200)
+            // Ten minutes of a rising tension every 3 s.
+            chart_rig.record(200, 3, 500, 10, 30, 90)
+            var cursor = charts.cursor
+            cursor.follow_update(data_source.currentSecondShow)
+            charts.correct_show_range()
+            var chart = charts.tension_chart
+            var names = []
+            var port = null
+            for (var i = 0; i < chart.count; ++i) {
+                names.push(chart.series(i).name.substring(0, 2))
+                if (chart.series(i).name.substring(0, 2) === "l_")
+                    port = chart.series(i)
+            }
+            verify(port !== null, "no port tension series among " + names)
+            verify(port.count >= 199, "port series holds " + port.count + " points")
+            // The last point is the last reading: 500 + 199 x 10 kg.
+            compare(port.at(port.count - 1).y, 2.49)
+            verify(charts.trawl_chart.count > 1)
+
+            var port_points = port.count
+            var port_name = port.name
+            var recorded_end = cursor.pos
+            // A reading after a pause longer than two update periods (an hour each here)
+            // starts a chunk of its own, so the recorded one may leave memory.
+            chart_rig.set_now(chart_rig.now() + 8000)
+            chart_rig.record(1, 3, 500, 0, 30, 90)
+            // Back and forth between far in the past and the recording's last ten minutes.
+            var back = recorded_end - cursor.pos
+            var series_in_view = -1
+            for (var move = 0; move < 100; ++move) {
+                cursor.offset = (move % 2 === 0) ? -40000 : back
+                charts.correct_show_range()
+                if (move === 1)
+                    series_in_view = chart.count + charts.trawl_chart.count
+            }
+            compare(chart.count + charts.trawl_chart.count, series_in_view)
+            // Out of the window and back, the chunk came again from its file: the same
+            // readings, the same points.
+            tryVerify(function () {
+                var again = null
+                for (var i = 0; i < chart.count; ++i) {
+                    if (chart.series(i).name === port_name)
+                        again = chart.series(i)
+                }
+                return again !== null && again.count === port_points && again.at(again.count - 1).y === 2.49
+                    && again.at(again.count - 100).y === 1.5
+            })
+        }
+
+        function _port_series(chart) {
+            var found = []
+            for (var i = 0; i < chart.count; ++i) {
+                if (chart.series(i).name.substring(0, 2) === "l_")
+                    found.push(chart.series(i))
+            }
+            return found
+        }
+        function _points_and_peaks(chart) {
+            var points = 0
+            var peaks = 0
+            for (var s of _port_series(chart)) {
+                points += s.count
+                for (var i = 0; i < s.count; ++i) {
+                    if (s.at(i).y === 9)
+                        ++peaks
+                }
+            }
+            return { points: points, peaks: peaks }
+        }
+
+        function test_zoomed_out_series_keep_every_peak() {
+            // An hour at 3 s with a one-reading snag every 100 readings, an hour ago.
+            chart_rig.set_now(day + 30000)
+            chart_rig.record(1200, 3, 2000, 1, 30, 90, 100)
+            var cursor = charts.cursor
+            cursor.follow_update(data_source.currentSecondShow)
+            cursor.offset = 0
+            charts.correct_show_range()
+            var near = _points_and_peaks(charts.tension_chart)
+            // 600 s at 3 s on a plot over a thousand pixels wide: every reading is drawn.
+            verify(near.points >= 200, near.points)
+            for (var i = 0; i < 7; ++i)
+                mouseClick(findChild(charts, "time_zoom_out"))
+            compare(cursor.scale, 14400)
+            var far = _points_and_peaks(charts.tension_chart)
+            // The hour takes a quarter of the plot's columns: at most two points each (and
+            // a few of other recordings), so well under the 1200 readings, and no snag lost.
+            var columns = charts.tension_chart.plotArea.width / 4
+            verify(far.points <= 2 * (columns + 2) + 10, far.points + " points on " + columns + " columns")
+            compare(far.peaks, 12)
+            for (var j = 0; j < 7; ++j)
+                mouseClick(findChild(charts, "time_zoom_in"))
+            var again = _points_and_peaks(charts.tension_chart)
+            compare(again.points, near.points)
+        }
+
+        function test_trawl_range_stays_sane_data() {
+            return [
+                { tag: "up at the surface", min: 0, max: 50, button: "nav_up", times: 1, want_min: 0, want_max: 50 },
+                { tag: "down", min: 0, max: 50, button: "nav_down", times: 2, want_min: 20, want_max: 70 },
+                { tag: "up from 10", min: 10, max: 60, button: "nav_up", times: 3, want_min: 0, want_max: 50 },
+                { tag: "zoom in to 25", min: 0, max: 75, button: "nav_zoom_in", times: 5, want_min: 0, want_max: 25 },
+                { tag: "zoom out", min: 0, max: 25, button: "nav_zoom_out", times: 2, want_min: 0, want_max: 75 },
+            ]
+        }
+
+        function test_trawl_range_stays_sane(data) {
+            var axis = charts.depth_axis
+            axis.min = data.min
+            axis.max = data.max
+            var nav = charts.trawl_navigator
+            for (var i = 0; i < data.times; ++i) {
+                var button = findChild(nav, data.button)
+                if (button.enabled)
+                    mouseClick(button)
+            }
+            compare(axis.min, data.want_min)
+            compare(axis.max, data.want_max)
+            verify(axis.max > axis.min)
+        }
+
+        function test_time_labels_are_local_full_hours() {
+            var cursor = charts.cursor
+            cursor.pos = day + 3600
+            cursor.offset = 0
+            charts.correct_show_range()
+            var labels = charts.time_axis.categoriesLabels
+            verify(labels.length >= 2)
+            for (var i = 0; i < labels.length; ++i)
+                verify(/^\d\d:[03]0$|^\d\d:[0-5][05]$/.test(labels[i]), labels[i])
+            compare(charts.trawl_time_axis.categoriesLabels, labels)
+        }
+    }
+
+    TestCase {
+        name: "Player"
+        when: windowShown
+
+        property var charts: null
+        property var player: null
+
+        function init() {
+            charts = createTemporaryObject(charts_component, root)
+            player = createTemporaryObject(player_component, root, { charts: charts })
+        }
+
+        function cleanup() {
+            player_toggle.checked = false
+        }
+
+        function test_speeds_cycle_and_reach_the_hub() {
+            player_toggle.checked = true
+            verify(data_source.play_mode)
+            // As if a recording had been chosen: the panel comes in and stays.
+            player.playing_entry = String(day)
+            player.file_dialog.close()
+            tryCompare(player.panel, "y", 0)
+            var speeds = []
+            for (var i = 0; i < 6; ++i) {
+                speeds.push(player.play_velocity)
+                mouseClick(player.speed_button)
+            }
+            compare(speeds, [1, 5, 10, 30, 60, 1])
+            // At x10 the player moves on a second every tick.
+            player.play_velocity = 10
+            data_source.set_player_pos(day)
+            data_source.step_player()
+            data_source.step_player()
+            compare(data_source.currentSecondShow, day + 2)
+        }
+
+        function test_cancel_on_first_opening_leaves_play_mode() {
+            player_toggle.checked = true
+            verify(player.file_dialog.opened || player.file_dialog.visible)
+            mouseClick(findChild(player.file_dialog.contentItem, "play_cancel"))
+            verify(!player_toggle.checked)
+            verify(!data_source.play_mode)
+        }
+
+        function test_choosing_plays_and_protects_the_recording() {
+            // Two earlier tows, each its own recording, and the present one.
+            chart_rig.set_now(day - 86400)
+            chart_rig.record(20, 3, 800, 5, 25, 70)
+            chart_rig.set_now(day - 43200)
+            chart_rig.record(20, 3, 900, 5, 25, 70)
+            chart_rig.set_now(day + 20000)
+            chart_rig.record(2, 3, 900, 5, 25, 70)
+
+            player_toggle.checked = true
+            tryVerify(function () { return player.files.length >= 2 })
+            var list = findChild(player.file_dialog.contentItem, "play_file_list")
+            var chosen = player.files[0]
+            player.play_from = 0
+            mouseClick(findChild(player.file_dialog.contentItem, "play_choose"))
+            compare(player.playing_entry, chosen)
+            compare(data_source.currentSecondShow, Number(chosen))
+            verify(data_source.play_mode)
+
+            player.open_files()
+            tryVerify(function () { return list.count === player.files.length })
+            var trash_played = findChild(list, "trash_0")
+            verify(!trash_played.enabled)
+            var other = player.files[1]
+            player.remove_entry(chosen)
+            verify(player.files.indexOf(chosen) >= 0)
+            list.currentIndex = 1
+            player.remove_entry(other)
+            verify(player.files.indexOf(other) < 0)
+            compare(player.play_from, 0)
+        }
+    }
+}

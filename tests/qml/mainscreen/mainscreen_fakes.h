@@ -1,0 +1,181 @@
+#pragma once
+// Stand-ins for the objects the main window and the main screen read: a hub whose shown
+// and live values differ, a tension meter, the serial model and the demonstration model.
+// GUI thread only.
+
+#include "tests/ui/fake_alarm_sound.h"
+
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+class FakeTensionDevice : public QObject {
+    Q_OBJECT
+    using QObject::QObject;
+    Q_PROPERTY(bool connected MEMBER connected NOTIFY connectedChanged)
+    Q_PROPERTY(int zero_length_requests MEMBER zero_length_requests)
+public:
+    bool connected = true;
+    int zero_length_requests = 0;
+signals:
+    void connectedChanged();
+    void sg_error(QString _str_error);
+    void sg_clear_min_len_alarm();
+public slots:
+    void sl_send_req_zero_len() { ++zero_length_requests; }
+    void set_connected(bool on)
+    {
+        connected = on;
+        emit connectedChanged();
+    }
+    void raise_error(const QString& text) { emit sg_error(text); }
+};
+
+class FakeSerialModel : public QObject {
+    Q_OBJECT
+public:
+    // A child, as in the program, so that QML never takes it over.
+    FakeTensionDevice* device = new FakeTensionDevice(this);
+public slots:
+    QObject* get_tension_device() { return device; }
+};
+
+class FakeDemoModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool started MEMBER started NOTIFY startedChanged)
+public:
+    bool started = false;
+signals:
+    void startedChanged();
+public slots:
+    void set_started(bool on)
+    {
+        started = on;
+        emit startedChanged();
+    }
+};
+
+// The hub: `shown` holds what the getters return, `live` what the live getters return;
+// they differ while the cursor is in the past or a recording plays.
+class FakeDataSource : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool play_mode MEMBER play_mode NOTIFY playModeChanged)
+    Q_PROPERTY(bool live_shown MEMBER live_shown NOTIFY liveShownChanged)
+    Q_PROPERTY(bool valid_pos MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool pos_show MEMBER show NOTIFY validityChanged)
+    Q_PROPERTY(QString latitude MEMBER latitude NOTIFY validityChanged)
+    Q_PROPERTY(QString longitude MEMBER longitude NOTIFY validityChanged)
+    Q_PROPERTY(bool valid_speed MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool speed_show MEMBER show NOTIFY validityChanged)
+    Q_PROPERTY(QString speed MEMBER speed NOTIFY validityChanged)
+    Q_PROPERTY(float ship_speed MEMBER ship_speed NOTIFY validityChanged)
+    Q_PROPERTY(bool valid_course MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool course_show MEMBER show NOTIFY validityChanged)
+    Q_PROPERTY(QString course MEMBER course NOTIFY validityChanged)
+    Q_PROPERTY(bool valid_trawl_hor_reveal MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool show_hor_reveal MEMBER show NOTIFY validityChanged)
+    Q_PROPERTY(bool valid_trawl_port_sensor_depth MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool show_port_sensor_depth MEMBER show NOTIFY validityChanged)
+    Q_PROPERTY(bool valid_trawl_starboard_sensor_depth MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool show_starboard_sensor_depth MEMBER show NOTIFY validityChanged)
+    Q_PROPERTY(int currentSecondShow MEMBER current_second NOTIFY graphUpdate)
+    Q_PROPERTY(QVariantMap shown MEMBER shown)
+    Q_PROPERTY(QVariantMap live MEMBER live)
+    Q_PROPERTY(bool near_bottom MEMBER near_bottom)
+    Q_PROPERTY(int pause_count MEMBER pause_count)
+    Q_PROPERTY(QVariantList saves MEMBER saves)
+public:
+    bool play_mode = false;
+    bool live_shown = true;
+    bool valid = true;
+    bool show = true;
+    QString latitude = QStringLiteral("54°43.123N");
+    QString longitude = QStringLiteral("020°30.456E");
+    QString speed = QStringLiteral("3.5 kn");
+    float ship_speed = 3.5f;
+    QString course = QStringLiteral("123.4 °");
+    int current_second = 1600000000;
+    QVariantMap shown;
+    QVariantMap live;
+    bool near_bottom = false;
+    int pause_count = 0;
+    QVariantList saves;
+    QObject* marker_cursor = nullptr;
+
+signals:
+    void graphUpdate();
+    void sg_new_tension_data();
+    void sg_new_trawl_data();
+    void playModeChanged();
+    void liveShownChanged();
+    void validityChanged();
+
+public slots:
+    float get_l_tension() const { return shown.value("l_tension").toFloat(); }
+    float get_r_tension() const { return shown.value("r_tension").toFloat(); }
+    float get_l_length() const { return shown.value("l_length").toFloat(); }
+    float get_r_length() const { return shown.value("r_length").toFloat(); }
+    float get_l_block_speed() const { return shown.value("l_block_speed").toFloat(); }
+    float get_r_block_speed() const { return shown.value("r_block_speed").toFloat(); }
+    float get_trawl_hor_reveal() const { return shown.value("hor_reveal").toFloat(); }
+    float get_trawl_port_sensor_depth() const { return shown.value("port_door").toFloat(); }
+    float get_trawl_starboard_sensor_depth() const { return shown.value("starboard_door").toFloat(); }
+    float get_live_l_tension() const { return live.value("l_tension").toFloat(); }
+    float get_live_r_tension() const { return live.value("r_tension").toFloat(); }
+    float get_live_l_length() const { return live.value("l_length").toFloat(); }
+    float get_live_r_length() const { return live.value("r_length").toFloat(); }
+    bool is_warning_trawl_depth() const { return near_bottom; }
+    void pause_update() { ++pause_count; }
+    void set_connect_marker_pos(QObject* cursor) { marker_cursor = cursor; }
+    void enable_save(bool on) { saves.append(on); }
+
+    void set_mode(bool playing, bool shows_live)
+    {
+        play_mode = playing;
+        live_shown = shows_live;
+        emit playModeChanged();
+        emit liveShownChanged();
+    }
+    void set_validity(bool is_valid, bool is_shown)
+    {
+        valid = is_valid;
+        show = is_shown;
+        emit validityChanged();
+    }
+    void new_tension() { emit sg_new_tension_data(); }
+    void new_trawl() { emit sg_new_trawl_data(); }
+    void chart_update() { emit graphUpdate(); }
+};
+
+// The alarm sounds as the QML tests see them: how often each kind was asked to play,
+// and a folder with the six sound files, of which a test may take one away.
+class AlarmSoundCounter : public QObject {
+    Q_OBJECT
+public:
+    AlarmSoundCounter()
+    {
+        for (int n = 1; n <= 6; ++n)
+            restore(QStringLiteral("alarm%1.wav").arg(n));
+    }
+    QUrl folder_url() const { return QUrl::fromLocalFile(folder.path() + QLatin1Char('/')); }
+
+    FakeAlarmSound sound;
+    QTemporaryDir folder;
+public slots:
+    bool remove(const QString& name) { return QFile::remove(folder.filePath(name)); }
+    bool restore(const QString& name)
+    {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly);
+    }
+    int plays(int kind) const { return sound.plays[static_cast<size_t>(kind)]; }
+    int total() const { return sound.total_plays(); }
+    void finish_all() { sound.finish_all(); }
+    void reset()
+    {
+        sound.plays.fill(0);
+        sound.playing.fill(false);
+        sound.played.clear();
+    }
+};
