@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRectF>
+#include <QValueAxis>
 #include <QtDebug>
 
 #include <algorithm>
@@ -178,6 +179,10 @@ void KoControllerBase::set_current_show_range(int from, int to)
         return;
     m_show_from = from;
     m_show_to = to;
+    // Both ends at once: every change of an axis' range makes each attached series hand
+    // over a copy of all its points.
+    if (auto* time_axis = qobject_cast<QValueAxis*>(m_x_axis.data()))
+        time_axis->setRange(from, to);
     update_column_seconds();
     const qint64 low = qint64(from) - k_load_margin_before;
     const qint64 high = qint64(to) + k_load_margin_after;

@@ -59,54 +59,32 @@ void DemoModel::sl_simulate_step()
 
 void DemoModel::step_port_tension()
 {
-    int32_t& current = m_tension.l_tension;
-    const int32_t target = m_tension_target.l_tension;
-    if (current < target) {
-        const int d = m_random.draw(10);
-        if (current + d < target) {
-            const int jitter = m_random.draw(50);
-            current += d + jitter * m_random.sign();
-        } else {
-            current = target;
-            draw_tension_targets();
-        }
-    } else if (current > target) {
-        const int d = m_random.draw(10);
-        if (current - d > target) {
-            const int jitter = m_random.draw(50);
-            current -= d + jitter * m_random.sign();
-        } else {
-            current = target;
-            draw_tension_targets();
-        }
-    } else {
+    if (step_tension(m_tension.l_tension, m_tension_target.l_tension))
         draw_tension_targets();
-    }
 }
 
-// Like the port side, but reaching its target draws nothing: the targets of both warps
-// are drawn together by the port side.
+// The starboard warp draws no targets of its own: those of both warps are drawn together
+// when the port warp reaches its target.
 void DemoModel::step_starboard_tension()
 {
-    int32_t& current = m_tension.r_tension;
-    const int32_t target = m_tension_target.r_tension;
-    if (current < target) {
-        const int d = m_random.draw(10);
-        if (current + d < target) {
-            const int jitter = m_random.draw(50);
-            current += d + jitter * m_random.sign();
-        } else {
-            current = target;
-        }
-    } else if (current > target) {
-        const int d = m_random.draw(10);
-        if (current - d > target) {
-            const int jitter = m_random.draw(50);
-            current -= d + jitter * m_random.sign();
-        } else {
-            current = target;
-        }
+    step_tension(m_tension.r_tension, m_tension_target.r_tension);
+}
+
+// One step of a warp's tension towards its target; true when the warp stands at its target
+// after it (reached now, or there already).
+bool DemoModel::step_tension(int32_t& current, int32_t target)
+{
+    if (current == target)
+        return true;
+    const int direction = current < target ? 1 : -1;
+    const int d = m_random.draw(10);
+    if (direction * (target - (current + direction * d)) > 0) {
+        const int jitter = m_random.draw(50);
+        current += direction * (d + jitter * m_random.sign());
+        return false;
     }
+    current = target;
+    return true;
 }
 
 void DemoModel::draw_tension_targets()

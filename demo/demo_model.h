@@ -46,6 +46,7 @@ public slots:
 private:
     void step_port_tension();
     void step_starboard_tension();
+    bool step_tension(int32_t& current, int32_t target);
     void draw_tension_targets();
     void step_length();
     void draw_length_target();

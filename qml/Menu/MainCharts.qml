@@ -37,16 +37,12 @@ Item {
     readonly property ChartView _first_chart: tension_shown ? id_tension_chart : id_trawl_chart
     readonly property ChartView _last_chart: trawl_shown ? id_trawl_chart : id_tension_chart
 
-    // The window to the hub and both time axes, the labels anew.
+    // The window to the hub, which sets both time axes to it, and the labels anew.
     function correct_show_range() {
-        data_source.set_current_show_range(id_cursor.from, id_cursor.to)
         // Labels first: a category axis whose range is set before its categories are
         // made anew draws only the last of them once series are attached.
         create_labels_timeline()
-        for (var axis of [id_time_axis, id_trawl_time_axis]) {
-            axis.min = id_cursor.from
-            axis.max = id_cursor.to
-        }
+        data_source.set_current_show_range(id_cursor.from, id_cursor.to)
         id_time_line.begin_show_time_ms = id_cursor.from
         id_time_line.end_show_time_ms = id_cursor.to
     }

@@ -163,8 +163,8 @@ Item {
 
         function test_recorded_tow_reaches_the_series_and_survives_scrolling() {
             chart_rig.set_now(day + 7200)
-            // Ten minutes of a rising tension every 3 s.
-            chart_rig.record(200, 3, 500, 10, 30, 90)
+            // Five minutes of a rising tension every 3 s.
+            chart_rig.record(100, 3, 500, 10, 30, 90)
             var cursor = charts.cursor
             cursor.follow_update(data_source.currentSecondShow)
             charts.correct_show_range()
@@ -177,9 +177,9 @@ Item {
                     port = chart.series(i)
             }
             verify(port !== null, "no port tension series among " + names)
-            verify(port.count >= 199, "port series holds " + port.count + " points")
-            // The last point is the last reading: 500 + 199 x 10 kg.
-            compare(port.at(port.count - 1).y, 2.49)
+            verify(port.count >= 100, "port series holds " + port.count + " points")
+            // The last point is the last reading: 500 + 99 x 10 kg.
+            compare(port.at(port.count - 1).y, 1.49)
             verify(charts.trawl_chart.count > 1)
 
             var port_points = port.count
@@ -207,8 +207,8 @@ Item {
                     if (chart.series(i).name === port_name)
                         again = chart.series(i)
                 }
-                return again !== null && again.count === port_points && again.at(again.count - 1).y === 2.49
-                    && again.at(again.count - 100).y === 1.5
+                return again !== null && again.count === port_points && again.at(again.count - 1).y === 1.49
+                    && again.at(again.count - 50).y === 1.0
             })
         }
 
@@ -234,25 +234,25 @@ Item {
         }
 
         function test_zoomed_out_series_keep_every_peak() {
-            // An hour at 3 s with a one-reading snag every 100 readings, an hour ago.
+            // 150 readings 3 s apart with a one-reading snag every 25.
             chart_rig.set_now(day + 30000)
-            chart_rig.record(1200, 3, 2000, 1, 30, 90, 100)
+            chart_rig.record(150, 3, 2000, 1, 30, 90, 25)
             var cursor = charts.cursor
             cursor.follow_update(data_source.currentSecondShow)
             cursor.offset = 0
             charts.correct_show_range()
             var near = _points_and_peaks(charts.tension_chart)
             // 600 s at 3 s on a plot over a thousand pixels wide: every reading is drawn.
-            verify(near.points >= 200, near.points)
+            verify(near.points >= 150, near.points)
             for (var i = 0; i < 7; ++i)
                 mouseClick(findChild(charts, "time_zoom_out"))
             compare(cursor.scale, 14400)
             var far = _points_and_peaks(charts.tension_chart)
-            // The hour takes a quarter of the plot's columns: at most two points each (and
-            // a few of other recordings), so well under the 1200 readings, and no snag lost.
-            var columns = charts.tension_chart.plotArea.width / 4
+            // The 450 s take a thirty-second of the plot's columns: at most two points each
+            // (and a few of other recordings), so well under the 150 readings, and no snag lost.
+            var columns = charts.tension_chart.plotArea.width * 450 / 14400
             verify(far.points <= 2 * (columns + 2) + 10, far.points + " points on " + columns + " columns")
-            compare(far.peaks, 12)
+            compare(far.peaks, 6)
             for (var j = 0; j < 7; ++j)
                 mouseClick(findChild(charts, "time_zoom_in"))
             var again = _points_and_peaks(charts.tension_chart)

@@ -65,6 +65,9 @@ Item {
 
         function test_panel(data) {
             arrowPainted.clear()
+            // Through another theme, so that the arrow repaints even when the theme asked
+            // for is the one already shown.
+            Theme.themeChoosed = (data.theme + 1) % 4
             Theme.themeChoosed = data.theme
             tryVerify(function() { return arrowPainted.count > 0 })
             const picture = grab(panel)
