@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 #include "tension/tension_device.h"
 #include "ui/alarm_monitor.h"
 #include "ui/sound_effect_alarm_sound.h"
@@ -96,7 +97,7 @@ void StartUp::write_banner()
 
 void StartUp::connect_chosen_source()
 {
-    if (settings_value(QStringLiteral("demo_mode")).toBool()) {
+    if (settings_value(settings_key::demo_mode).toBool()) {
         m_source_switch->sl_enable_demo();
         return;
     }
@@ -111,7 +112,7 @@ bool StartUp::load_ui(const QUrl& main_qml)
     m_engine->addImportPath(QStringLiteral(":/imports"));
     m_settings->set_engine(m_engine.get());
     publish_context_properties();
-    m_settings->change_language(settings_value(QStringLiteral("language")).toString());
+    m_settings->change_language(settings_value(settings_key::language).toString());
     m_engine->load(main_qml);
     return !m_engine->rootObjects().isEmpty();
 }

@@ -9,9 +9,10 @@
 // count_nmea_instructions.sh instead.
 
 #include "nmea/serial_model.h"
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -185,8 +185,6 @@ class WholePathRig {
 public:
     WholePathRig()
     {
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
         m_model = std::make_unique<SerialModel>();
         for (const std::string& line : input_lines())
             m_lines.append(QByteArray(line.data(), static_cast<int>(line.size())));
@@ -194,8 +192,7 @@ public:
     void pass() { whole_path_pass(m_model->get_nmea_mgr_in(), m_lines); }
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<KoSettings> m_settings;
+    ko_test::AppDataFolder m_app_data;
     std::unique_ptr<SerialModel> m_model;
     QList<QByteArray> m_lines;
 };

@@ -10,7 +10,9 @@
 #include "ports/tcp_port.h"
 #include "ports/tcp_server_port.h"
 #include "ports/udp_port.h"
+#include "tests/support/free_ports.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
@@ -39,12 +41,12 @@ void measure(const Case& c, int seconds, QTcpServer& silent_server)
     for (int i = 0; i < c.serial; ++i)
         ports.push_back(make_port(new SerialPort, {"SerialPort", "-", "4800"}));
     for (int i = 0; i < c.udp; ++i)
-        ports.push_back(make_port(new UdpPort, {"UdpPort", "127.0.0.1", QString::number(bench::free_udp_port()),
-                                                QString::number(bench::free_udp_port())}));
+        ports.push_back(make_port(new UdpPort, {"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()),
+                                                QString::number(ko_test::free_udp_port())}));
     for (int i = 0; i < c.tcp_client; ++i)
         ports.push_back(make_port(new TcpPort, {"TcpPort", "127.0.0.1", QString::number(silent_server.serverPort())}));
     for (int i = 0; i < c.tcp_server; ++i)
-        ports.push_back(make_port(new TcpServerPort, {"TcpServerPort", QString::number(bench::free_tcp_port())}));
+        ports.push_back(make_port(new TcpServerPort, {"TcpServerPort", QString::number(ko_test::free_tcp_port())}));
 
     // Let every port reach its waiting state (the serial one fails its open and idles).
     const bool settled = bench::run_until([&] {

@@ -12,6 +12,9 @@
 #include "ports/tcp_port.h"
 #include "ports/tcp_server_port.h"
 #include "ports/udp_port.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/full_backlog_listener.h"
+#include "tests/support/pty_pair.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,8 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,7 +77,7 @@ void open_close_cycles(const char* name, PortObject* transport, const QStringLis
 
 void random_clients(int seconds)
 {
-    const quint16 port_number = bench::free_tcp_port();
+    const quint16 port_number = ko_test::free_tcp_port();
     auto port = std::make_unique<Port>(new TcpServerPort);
     QObject::connect(port->transport(), &PortObject::sg_inner_monitor_string, port.get(), &Port::set_monitor_string);
     port->set_terminator("\n");
@@ -179,16 +184,15 @@ void device_vanishes(int times)
     port.set_reopen_interval(100);
     port.set_terminator("\n");
     Counts counts(&port);
-    auto pty = std::make_unique<bench::PtyPair>();
-    QFile::link(pty->slave_path, link);
+    auto pty = std::make_unique<ko_test::PtyPair>();
+    QFile::link(pty->slave_path(), link);
     port.set_property({"SerialPort", link, "4800"}, true);
     int cycles = 0;
     for (int i = 0; i < times; ++i) {
         if (!bench::run_until([&] { return counts.ready == i + 1; }, 10000))
             break;
-        ::close(pty->slave);
-        pty->slave = -1;
-        ::write(pty->master, "$X\n", 3);
+        pty->release_slave();
+        ::write(pty->master_fd(), "$X\n", 3);
         bench::run_until([&] { return counts.lines == i + 1; }, 5000);
         pty.reset();
         // The freed terminal number may be handed out again at once: the name goes with it.
@@ -196,8 +200,8 @@ void device_vanishes(int times)
         if (!bench::run_until([&] { return counts.stop == i + 1; }, 5000))
             break;
         ++cycles;
-        pty = std::make_unique<bench::PtyPair>();
-        QFile::link(pty->slave_path, link);
+        pty = std::make_unique<ko_test::PtyPair>();
+        QFile::link(pty->slave_path(), link);
     }
     std::printf("%-28s %d/%d vanish-and-return cycles, ready %d stop %d fatal errors %d lines %d\n",
                 "serial device vanishing", cycles, times, counts.ready, counts.stop, counts.errors, counts.lines);
@@ -228,10 +232,10 @@ int main(int argc, char** argv)
     const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int random_seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
 
-    bench::PtyPair pty;
-    open_close_cycles("serial pty open/close", new SerialPort, {"SerialPort", pty.slave_path, "115200"}, cycles);
+    ko_test::PtyPair pty;
+    open_close_cycles("serial pty open/close", new SerialPort, {"SerialPort", pty.slave_path(), "115200"}, cycles);
     open_close_cycles("UDP open/close", new UdpPort,
-                      {"UdpPort", "127.0.0.1", QString::number(bench::free_udp_port()), QString::number(bench::free_udp_port())},
+                      {"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()), QString::number(ko_test::free_udp_port())},
                       cycles);
     {
         QTcpServer server;
@@ -247,7 +251,7 @@ int main(int argc, char** argv)
         open_close_cycles("TCP client open/close", new TcpPort, {"TcpPort", "127.0.0.1", QString::number(server.serverPort())},
                           cycles);
     }
-    open_close_cycles("TCP server open/close", new TcpServerPort, {"TcpServerPort", QString::number(bench::free_tcp_port())},
+    open_close_cycles("TCP server open/close", new TcpServerPort, {"TcpServerPort", QString::number(ko_test::free_tcp_port())},
                       cycles);
 
     random_clients(random_seconds);
@@ -263,7 +267,7 @@ int main(int argc, char** argv)
         bench::run_for(150);
         return port;
     });
-    bench::FullBacklogListener full_queue;
+    ko_test::FullBacklogListener full_queue;
     destroy_while_blocked("blocked in a TCP connect", 20, [&] {
         // A loopback listener whose queue is full: the connect waits for its five seconds.
         auto port = std::make_unique<Port>(new TcpPort);
@@ -271,10 +275,10 @@ int main(int argc, char** argv)
         bench::run_for(150);
         return port;
     });
-    bench::PtyPair full;
+    ko_test::PtyPair full;
     destroy_while_blocked("blocked in a serial write", 20, [&] {
         auto port = std::make_unique<Port>(new SerialPort);
-        port->set_property({"SerialPort", full.slave_path, "300"}, true);
+        port->set_property({"SerialPort", full.slave_path(), "300"}, true);
         bench::run_until([&] { return port->is_connected(); }, 5000);
         port->write_raw(QByteArray(1 << 20, 'w'));
         bench::run_for(150);

@@ -12,6 +12,8 @@
 #include "ports/tcp_port.h"
 #include "ports/tcp_server_port.h"
 #include "ports/udp_port.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/pty_pair.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -23,8 +25,11 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +112,19 @@ void report(const char* transport, int rate, int count, const Receiver& receiver
     std::fflush(stdout);
 }
 
+// Waits (running the events of this thread) for the sender to start, then for it to
+// finish and for the lines to arrive; the seconds from the sender's start to the end.
+double timed_receive(const std::atomic<bool>& sender_ready, const std::atomic<bool>& sender_done,
+                     const Receiver& receiver, int count, int seconds)
+{
+    bench::run_until([&] { return sender_ready.load(); }, 10000);
+    QElapsedTimer clock;
+    clock.start();
+    bench::run_until([&] { return sender_done.load(); }, seconds * 1000 + 60000);
+    bench::run_until([&] { return receiver.received >= count; }, 3000);
+    return clock.elapsed() / 1000.0;
+}
+
 // Runs one measurement: the port under test lives on this (GUI) thread, the sender on
 // a thread of its own.
 void measure(const char* transport, int rate, int seconds,
@@ -121,16 +139,11 @@ void measure(const char* transport, int rate, int seconds,
     QObject::connect(port.get(), &Port::sg_readed_line, &receiver, [&receiver](QByteArray line) { receiver.take(line); });
     std::atomic<bool> sender_ready{false};
     std::atomic<bool> sender_done{false};
-    QElapsedTimer clock;
     std::thread thread([&] {
         sender(endpoint_future, rate, count, sender_ready);
         sender_done = true;
     });
-    bench::run_until([&] { return sender_ready.load(); }, 10000);
-    clock.start();
-    bench::run_until([&] { return sender_done.load(); }, seconds * 1000 + 60000);
-    bench::run_until([&] { return receiver.received >= count; }, 3000);
-    const double elapsed = clock.elapsed() / 1000.0;
+    const double elapsed = timed_receive(sender_ready, sender_done, receiver, count, seconds);
     thread.join();
     report(transport, rate, count, receiver, elapsed);
     port.reset();
@@ -148,8 +161,8 @@ void udp_run(int rate, int seconds)
 {
     measure("UDP", rate, seconds,
         [](std::promise<quint16>& endpoint, std::shared_future<quint16>&) {
-            const quint16 local = bench::free_udp_port();
-            auto port = start(new UdpPort, {"UdpPort", "127.0.0.1", QString::number(bench::free_udp_port()), QString::number(local)});
+            const quint16 local = ko_test::free_udp_port();
+            auto port = start(new UdpPort, {"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()), QString::number(local)});
             bench::run_until([&] { return port->is_connected(); }, 5000);
             endpoint.set_value(local);
             return port;
@@ -194,12 +207,7 @@ static void tcp_client_measure(int rate, int seconds)
     const quint16 port_number = listening.get_future().get();
     auto port = start(new TcpPort, {"TcpPort", "127.0.0.1", QString::number(port_number)});
     QObject::connect(port.get(), &Port::sg_readed_line, &receiver, [&receiver](QByteArray line) { receiver.take(line); });
-    bench::run_until([&] { return sender_ready.load(); }, 10000);
-    QElapsedTimer clock;
-    clock.start();
-    bench::run_until([&] { return sender_done.load(); }, seconds * 1000 + 60000);
-    bench::run_until([&] { return receiver.received >= count; }, 3000);
-    const double elapsed = clock.elapsed() / 1000.0;
+    const double elapsed = timed_receive(sender_ready, sender_done, receiver, count, seconds);
     port.reset();
     thread.join();
     report("TCP client", rate, count, receiver, elapsed);
@@ -209,7 +217,7 @@ static void tcp_server_measure(int rate, int seconds, int clients)
 {
     const int count = rate * seconds;
     Receiver receiver(count);
-    const quint16 port_number = bench::free_tcp_port();
+    const quint16 port_number = ko_test::free_tcp_port();
     auto port = start(new TcpServerPort, {"TcpServerPort", QString::number(port_number)});
     QObject::connect(port.get(), &Port::sg_readed_line, &receiver, [&receiver](QByteArray line) { receiver.take(line); });
     bench::run_until([&] { return port->is_connected(); }, 5000);
@@ -232,30 +240,23 @@ static void tcp_server_measure(int rate, int seconds, int clients)
                            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(100)) {}
                    });
         sender_done = true;
-        while (receiver.received < count && sender_done.load()) {
+        // The sockets stay open until the lines are in, for at most four seconds.
+        for (int waited = 0; receiver.received < count && waited < 200; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            static int waited = 0;
-            if (++waited > 200)
-                break;
-        }
     });
-    bench::run_until([&] { return sender_ready.load(); }, 10000);
-    QElapsedTimer clock;
-    clock.start();
-    bench::run_until([&] { return sender_done.load(); }, seconds * 1000 + 60000);
-    bench::run_until([&] { return receiver.received >= count; }, 3000);
-    const double elapsed = clock.elapsed() / 1000.0;
+    const double elapsed = timed_receive(sender_ready, sender_done, receiver, count, seconds);
     thread.join();
     port.reset();
-    report("TCP server, 4 clients", rate, count, receiver, elapsed);
+    const std::string transport = "TCP server, " + std::to_string(clients) + " clients";
+    report(transport.c_str(), rate, count, receiver, elapsed);
 }
 
 static void serial_measure(int rate, int seconds)
 {
     const int count = rate * seconds;
     Receiver receiver(count);
-    bench::PtyPair pty;
-    auto port = start(new SerialPort, {"SerialPort", pty.slave_path, "115200"});
+    ko_test::PtyPair pty;
+    auto port = start(new SerialPort, {"SerialPort", pty.slave_path(), "115200"});
     QObject::connect(port.get(), &Port::sg_readed_line, &receiver, [&receiver](QByteArray line) { receiver.take(line); });
     bench::run_until([&] { return port->is_connected(); }, 5000);
     std::atomic<bool> sender_done{false};
@@ -265,7 +266,7 @@ static void serial_measure(int rate, int seconds)
         paced_send(rate, count, [&](const QByteArray& line) {
             qint64 done = 0;
             while (done < line.size()) {
-                const ssize_t n = ::write(pty.master, line.constData() + done, static_cast<size_t>(line.size() - done));
+                const ssize_t n = ::write(pty.master_fd(), line.constData() + done, static_cast<size_t>(line.size() - done));
                 if (n > 0)
                     done += n;
                 else

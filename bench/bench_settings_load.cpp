@@ -2,6 +2,7 @@
 // port sets and the keys a user's file collects over years all pass through one load.
 
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -63,8 +63,7 @@ BENCHMARK(save_settings_file)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const ko_test::AppDataFolder app_data(ko_test::AppDataFolder::Store::none);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -1,27 +1,19 @@
 #pragma once
-// Small helpers of the port benchmarks: process CPU time, resident memory, free ports,
-// a pseudo-terminal pair and percentiles.
+// Small helpers of the port benchmarks: process CPU time, resident memory, running the
+// event loop for a while or until a condition holds, and percentiles. Free ports and
+// pseudo-terminal pairs come from tests/support.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
-#include <QTcpServer>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace bench {
 
@@ -70,20 +62,6 @@ inline void run_for(int ms)
     loop.exec();
 }
 
-inline quint16 free_udp_port()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
-
-inline quint16 free_tcp_port()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 inline double percentile(std::vector<double> values, double share)
 {
     if (values.empty())
@@ -92,69 +70,5 @@ inline double percentile(std::vector<double> values, double share)
     const size_t index = std::min(values.size() - 1, static_cast<size_t>(share * (values.size() - 1) + 0.5));
     return values[index];
 }
-
-struct PtyPair {
-    int master = -1;
-    int slave = -1;
-    QString slave_path;
-    PtyPair()
-    {
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
-            return;
-        slave_path = QString::fromLocal8Bit(name);
-        struct termios raw {};
-        ::tcgetattr(slave, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(slave, TCSANOW, &raw);
-    }
-    ~PtyPair()
-    {
-        if (slave >= 0)
-            ::close(slave);
-        if (master >= 0)
-            ::close(master);
-    }
-};
-
-// A loopback listener that never accepts and whose queue is already full: a connect to
-// it stays pending until it times out, as one to a host that does not answer would.
-class FullBacklogListener {
-public:
-    FullBacklogListener()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0
-            || ::listen(m_listener, 0) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        // A queue of length 0 holds one connection; that one fills it.
-        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length) != 0)
-            m_port = 0;
-    }
-    ~FullBacklogListener()
-    {
-        if (m_filler >= 0)
-            ::close(m_filler);
-        if (m_listener >= 0)
-            ::close(m_listener);
-    }
-    FullBacklogListener(const FullBacklogListener&) = delete;
-    FullBacklogListener& operator=(const FullBacklogListener&) = delete;
-
-    // 0 when the listener could not be set up.
-    quint16 port() const { return m_port; }
-
-private:
-    int m_listener = -1;
-    int m_filler = -1;
-    quint16 m_port = 0;
-};
 
 } // namespace bench

@@ -4,9 +4,9 @@
 
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -61,9 +61,7 @@ BENCHMARK(garbage_block)->Arg(64)->Arg(4096)->Arg(99999);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    KoSettings settings;
+    const ko_test::AppDataFolder app_data;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -1,6 +1,7 @@
 #include "data/ko_controller_base.h"
 
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -115,7 +116,7 @@ void KoControllerBase::list_time(int dt)
 qint64 KoControllerBase::gap_seconds() const
 {
     bool ok = false;
-    const int period_ms = settings_value(QStringLiteral("period_update_log_msec")).toInt(&ok);
+    const int period_ms = settings_value(settings_key::period_update_log_msec).toInt(&ok);
     const qint64 period = ok && period_ms > 100 ? period_ms : 3000;
     // Up to 5 s between samples is one run; an update period longer than that would make
     // every sample a chunk of its own, so there two periods without a sample make a gap.

@@ -6,6 +6,7 @@
 #include "data/ko_trawl_controller_data.h"
 #include "data/ko_value_format.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 
 #include <QAbstractAxis>
 #include <QAbstractSeries>
@@ -33,9 +34,9 @@ constexpr int shortest_warp_for_lag = 9;  // metres; with a warp this short the 
 // A number setting as float. A key no store holds reads 0, as every reader does; a value
 // that is there but is no finite number (text, null, NaN from a hand-edited file) gives
 // the key's default, so it never reaches a comparison or a recording.
-float number_setting(const char* key, float fallback)
+float number_setting(QLatin1String key, float fallback)
 {
-    const QVariant value = settings_value(QLatin1String(key));
+    const QVariant value = settings_value(key);
     if (!value.isValid())
         return 0;
     bool ok = false;
@@ -47,13 +48,13 @@ float number_setting(const char* key, float fallback)
 
 float manual_speed_setting()
 {
-    return number_setting("manual_speed", 5);
+    return number_setting(settings_key::manual_speed, 5);
 }
 
 int update_period_ms()
 {
     bool ok = false;
-    const int period = settings_value(QStringLiteral("period_update_log_msec")).toInt(&ok);
+    const int period = settings_value(settings_key::period_update_log_msec).toInt(&ok);
     return ok && period > 100 ? period : default_update_period_ms;
 }
 
@@ -168,7 +169,7 @@ bool KoDataSource::shown_trawl_validity(const TrawlValue& live) const
 
 float KoDataSource::manual_opening() const
 {
-    return number_setting("trawl_reveal_port_manual_value", 10);
+    return number_setting(settings_key::trawl_reveal_port_manual_value, 10);
 }
 
 // ---- packets ----
@@ -477,12 +478,12 @@ float KoDataSource::get_live_r_block_speed()
 
 bool KoDataSource::is_warning_trawl_depth()
 {
-    if (!settings_value(QStringLiteral("trawl_bottom_alarm")).toBool())
+    if (!settings_value(settings_key::trawl_bottom_alarm).toBool())
         return false;
     if (!m_bottom.valid || !m_up_rope.valid)
         return false;
     const float clearance = m_bottom.value - (m_up_rope.value + m_reveal.value);
-    return number_setting("trawl_bottom_alarm_val", 5) >= clearance;
+    return number_setting(settings_key::trawl_bottom_alarm_val, 5) >= clearance;
 }
 
 // ---- update cycle ----
@@ -538,7 +539,7 @@ void KoDataSource::start_cleaner_when_due(qint64 now)
 
 void KoDataSource::start_cleaner(qint64 now)
 {
-    const unsigned long long cutoff = KoLogCleaner::cutoff_for(settings_value(QStringLiteral("saving_log_days")), now);
+    const unsigned long long cutoff = KoLogCleaner::cutoff_for(settings_value(settings_key::saving_log_days), now);
     auto* cleaner = new KoLogCleaner(tension_folder(), trawl_folder(), depth_folder(), cutoff, this);
     ++m_cleaners_running;
     connect(cleaner, &KoLogCleaner::sg_finished, this, &KoDataSource::sl_rescan_available_files,
@@ -760,7 +761,7 @@ void KoDataSource::sl_marker_pos_changed(int _pos_marker)
     }
     const bool live_was_shown = is_live_shown();
     m_marker_time = _pos_marker;
-    if (settings_value(QStringLiteral("auto_mode_graph")).toBool())
+    if (settings_value(settings_key::auto_mode_graph).toBool())
         QTimer::singleShot(auto_range_delay_ms, this, &KoDataSource::calc_tw_auto_range);
     if (shows_snapshot())
         snapshot_from_recording(_pos_marker);

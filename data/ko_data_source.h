@@ -6,7 +6,7 @@
 
 #include "data/ko_samples.h"
 #include "data/ko_sounder_history.h"
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 
 #include <QObject>
 #include <QString>

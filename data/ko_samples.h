@@ -3,7 +3,7 @@
 // bottom under the trawl. Plain values, built by the hub on the GUI thread, kept by the
 // chunks and stored in the data files (times in whole seconds since the epoch).
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 
 #include <QMetaType>
 

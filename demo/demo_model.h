@@ -4,7 +4,7 @@
 // and tried without a vessel. GUI thread only.
 
 #include "demo/demo_random.h"
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 
 #include <QObject>
 #include <QTimer>

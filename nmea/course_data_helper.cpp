@@ -1,15 +1,10 @@
 #include "nmea/course_data_helper.h"
 
 CourseDataHelper::CourseDataHelper(QObject* parent)
-    : NmeaDataHelper(parent)
+    : NmeaDataHelper({{QStringLiteral("HE"), QStringLiteral("GP")},
+                      {QStringLiteral("RMC"), QStringLiteral("HDT"), QStringLiteral("HDG"), QStringLiteral("HDM")}},
+                     parent)
 {
-    apply_auto_filter();
-}
-
-void CourseDataHelper::apply_auto_filter()
-{
-    set_filter(QStringList{QStringLiteral("HE"), QStringLiteral("GP")},
-               QStringList{QStringLiteral("RMC"), QStringLiteral("HDT"), QStringLiteral("HDG"), QStringLiteral("HDM")});
 }
 
 bool CourseDataHelper::decode(const Sentence& ns)

@@ -2,7 +2,7 @@
 // Course decoder: course over ground of RMC first, then the headings.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class CourseDataHelper : public NmeaDataHelper {
@@ -10,7 +10,6 @@ class CourseDataHelper : public NmeaDataHelper {
 public:
     explicit CourseDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_cog(KoCourseDataNmeaStruct _m_data);

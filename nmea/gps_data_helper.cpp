@@ -12,15 +12,10 @@ bool is_no_fix_mode(char c)
 } // namespace
 
 GpsDataHelper::GpsDataHelper(QObject* parent)
-    : NmeaDataHelper(parent)
+    : NmeaDataHelper({{QStringLiteral("GP"), QStringLiteral("GN")},
+                      {QStringLiteral("RMC"), QStringLiteral("GNS"), QStringLiteral("GGA"), QStringLiteral("GLL")}},
+                     parent)
 {
-    apply_auto_filter();
-}
-
-void GpsDataHelper::apply_auto_filter()
-{
-    set_filter({QStringLiteral("GP"), QStringLiteral("GN")},
-               {QStringLiteral("RMC"), QStringLiteral("GNS"), QStringLiteral("GGA"), QStringLiteral("GLL")});
 }
 
 bool GpsDataHelper::decode(const Sentence& ns)

@@ -2,7 +2,7 @@
 // Position decoder: RMC, then GNS, GGA and GLL from the GPS talkers. Also reads the
 // UTC date and time of RMC for whoever listens to it. GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 #include <QDateTime>
@@ -12,7 +12,6 @@ class GpsDataHelper : public NmeaDataHelper {
 public:
     explicit GpsDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_position(KoPositionDataNmeaStruct _m_data);

@@ -87,12 +87,18 @@ constexpr qint64 restart_granularity_ms = 50;
 
 } // namespace
 
-NmeaDataHelper::NmeaDataHelper(QObject* parent)
-    : QTimer(parent)
+NmeaDataHelper::NmeaDataHelper(const Sources& own_sources, QObject* parent)
+    : QTimer(parent), m_own_sources(own_sources), m_any_talker(own_sources.any_talker)
 {
     setInterval(relaxation_interval_ms);
     setSingleShot(false);
     connect(this, &QTimer::timeout, this, &NmeaDataHelper::sl_on_next_sentence);
+    apply_auto_filter();
+}
+
+void NmeaDataHelper::apply_auto_filter()
+{
+    set_filter(m_own_sources.talkers, m_own_sources.formatters);
 }
 
 void NmeaDataHelper::set_filter(const QStringList& talkers, const QStringList& sentences)

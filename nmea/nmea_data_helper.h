@@ -4,7 +4,7 @@
 // 5 s without a decoded sentence the next formatter of the list becomes acceptable.
 // GUI thread only.
 
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -32,10 +32,19 @@ public:
         static AddressKeys of(const Sentence& ns);
     };
 
-    explicit NmeaDataHelper(QObject* parent = nullptr);
+    // A decoder's own sources: the talkers, the formatters best first, and whether a
+    // sentence of those formatters is taken from every talker.
+    struct Sources {
+        QStringList talkers;
+        QStringList formatters;
+        bool any_talker = false;
+    };
+
+    // Starts with the own sources as the filter.
+    NmeaDataHelper(const Sources& own_sources, QObject* parent);
 
     // The decoder's own talkers and formatters with the priority fallback.
-    virtual void apply_auto_filter() = 0;
+    void apply_auto_filter();
     // Accepts only these talkers and formatters, best formatter first. Either list empty:
     // nothing is accepted until the next call.
     void set_filter(const QStringList& talkers, const QStringList& sentences);
@@ -55,9 +64,6 @@ public slots:
 protected:
     // Emits at most one record; true when it did. Called only for sentences with data.
     virtual bool decode(const Sentence& ns) = 0;
-
-    // Set by the speed decoder, which takes its formatters from every talker.
-    void set_any_talker(bool any_talker) { m_any_talker = any_talker; }
 
     // Field n; an empty field when a line cut short has fewer fields. Inline: the
     // decoders read several fields of every sentence they accept.
@@ -81,6 +87,13 @@ protected:
     static bool status_ok(const std::string& text);
     // Metres from the depth sentences' triplet: metres, else feet, else fathoms.
     static bool read_depth_triplet(const Sentence& ns, float& metres);
+    // The fields of the trawl sensor system's MSD sentence that the decoders read.
+    struct MsdFields {
+        const std::string& place;     // "PD" port door, "SD" starboard door
+        const std::string& quantity;  // "DPT" depth, "OPN" opening, "XST" and "XPT" spread
+        const std::string& value;     // the number, read by read_float
+    };
+    static MsdFields msd_fields(const Sentence& ns) { return {field(ns, 1), field(ns, 3), field(ns, 5)}; }
 
 private slots:
     void sl_on_next_sentence();
@@ -122,6 +135,7 @@ private:
     std::vector<std::uint64_t> m_talker_keys;
     std::vector<std::uint64_t> m_sentence_keys;
     int m_level = -1;
-    bool m_any_talker = false;
+    const Sources m_own_sources;
+    const bool m_any_talker;
     QElapsedTimer m_since_restart;
 };

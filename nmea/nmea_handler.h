@@ -2,7 +2,7 @@
 // Parses received lines for whoever wants sentences by signal. Lives on the thread that
 // delivers the lines to it.
 
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <QByteArray>
 #include <QObject>

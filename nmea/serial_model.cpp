@@ -12,6 +12,7 @@
 #include "nmea/warp_output_sentences.h"
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 #include "tension/tension_device.h"
 
 #include <QSerialPortInfo>
@@ -27,14 +28,6 @@ void register_meta_types_once()
         qRegisterMetaType<PortManager*>("PortManager*");
 }
 
-// The settings keys of one decoder's source filter.
-struct FilterKeys {
-    NmeaDataHelper* decoder;
-    const char* auto_key;
-    const char* talker_key;
-    const char* formatter_key;
-};
-
 } // namespace
 
 SerialModel::SerialModel(QObject* parent)
@@ -43,19 +36,12 @@ SerialModel::SerialModel(QObject* parent)
     m_tension_device = new TensionDevice(this);
     m_nmea_mgr_in = new PortManager(this);
     m_nmea_mgr_out = new PortManager(this);
-    m_gps = new GpsDataHelper(this);
-    m_course = new CourseDataHelper(this);
-    m_speed = new SpeedDataHelper(this);
-    m_sounder = new SounderDataHelper(this);
-    m_trawl_up = new TrawlUpDataHelper(this);
-    m_trawl_depth = new TrawlDepthDataHelper(this);
-    m_trawl_reveal = new TrawlRevealDataHelper(this);
-    m_trawl_hor_reveal = new TrawlHorRevealDataHelper(this);
-    m_trawl_sensor_depth = new TrawlSensorDepthDataHelper(this);
+    add_decoders();
     m_out_timer = new QTimer(this);
 
     register_meta_types_once();
-    connect_relays();
+    connect(m_tension_device, &TensionDevice::sg_tensor_packet, this, &SerialModel::sl_tensor_packet);
+    connect(m_nmea_mgr_in, &PortManager::sg_readed, this, &SerialModel::sl_readed_nmea_in);
 
     m_nmea_mgr_in->setObjectName(QStringLiteral("nmea_mgr_in"));
     m_nmea_mgr_in->restore_ports();
@@ -76,21 +62,36 @@ SerialModel::~SerialModel()
     delete m_out_timer;
 }
 
-void SerialModel::connect_relays()
+template <typename Helper, typename Record>
+void SerialModel::add_decoder(void (Helper::*record_signal)(Record), void (SerialModel::*relay)(Record),
+                              const FilterKeys& keys)
 {
-    connect(m_tension_device, &TensionDevice::sg_tensor_packet, this, &SerialModel::sl_tensor_packet);
-    connect(m_gps, &GpsDataHelper::sg_position, this, &SerialModel::sg_position_packet);
-    connect(m_course, &CourseDataHelper::sg_cog, this, &SerialModel::sg_course_packet);
-    connect(m_speed, &SpeedDataHelper::sg_sog, this, &SerialModel::sg_speed_packet);
-    connect(m_sounder, &SounderDataHelper::sg_depth, this, &SerialModel::sg_depth_packet);
-    connect(m_trawl_up, &TrawlUpDataHelper::sg_trawl_up, this, &SerialModel::sg_tw_up_packet);
-    connect(m_trawl_depth, &TrawlDepthDataHelper::sg_trawl_depth, this, &SerialModel::sg_tw_depth_packet);
-    connect(m_trawl_reveal, &TrawlRevealDataHelper::sg_trawl_reveal, this, &SerialModel::sg_tw_reveal_packet);
-    connect(m_trawl_hor_reveal, &TrawlHorRevealDataHelper::sg_trawl_hor_reveal, this,
-            &SerialModel::sg_tw_hor_reveal_packet);
-    connect(m_trawl_sensor_depth, &TrawlSensorDepthDataHelper::sg_trawl_sensor_depth, this,
-            &SerialModel::sg_tw_sensor_depth_packet);
-    connect(m_nmea_mgr_in, &PortManager::sg_readed, this, &SerialModel::sl_readed_nmea_in);
+    auto* helper = new Helper(this);
+    connect(helper, record_signal, this, relay);
+    m_decoders.push_back({helper, keys});
+}
+
+void SerialModel::add_decoders()
+{
+    namespace key = settings_key;
+    add_decoder(&GpsDataHelper::sg_position, &SerialModel::sg_position_packet,
+                {key::position_nmea_auto, key::id_dev_position, key::tok_position});
+    add_decoder(&CourseDataHelper::sg_cog, &SerialModel::sg_course_packet,
+                {key::course_nmea_auto, key::id_dev_course, key::tok_course});
+    add_decoder(&SpeedDataHelper::sg_sog, &SerialModel::sg_speed_packet,
+                {key::speed_nmea_auto, key::id_dev_speed, key::tok_speed});
+    add_decoder(&SounderDataHelper::sg_depth, &SerialModel::sg_depth_packet,
+                {key::depth_nmea_auto, key::id_dev_depth, key::tok_depth});
+    add_decoder(&TrawlDepthDataHelper::sg_trawl_depth, &SerialModel::sg_tw_depth_packet,
+                {key::trawl_depth_nmea_auto, key::id_dev_depth_trawl, key::tok_depth_trawl});
+    add_decoder(&TrawlUpDataHelper::sg_trawl_up, &SerialModel::sg_tw_up_packet,
+                {key::trawl_up_nmea_auto, key::id_dev_up_trawl, key::tok_up_trawl});
+    add_decoder(&TrawlRevealDataHelper::sg_trawl_reveal, &SerialModel::sg_tw_reveal_packet,
+                {key::trawl_opening_nmea_auto, key::id_dev_opening_trawl, key::tok_opening_trawl});
+    add_decoder(&TrawlHorRevealDataHelper::sg_trawl_hor_reveal, &SerialModel::sg_tw_hor_reveal_packet,
+                {key::hor_reveal_trawl_nmea_auto, key::id_dev_hor_reveal_trawl, key::tok_hor_reveal_trawl});
+    add_decoder(&TrawlSensorDepthDataHelper::sg_trawl_sensor_depth, &SerialModel::sg_tw_sensor_depth_packet,
+                {key::sensor_depth_trawl_nmea_auto, key::id_dev_sensor_depth_trawl, key::tok_sensor_depth_trawl});
 }
 
 QStringList SerialModel::get_serials_ports()
@@ -118,23 +119,12 @@ PortManager* SerialModel::get_nmea_mgr_out()
 
 void SerialModel::apply_nmea_filter()
 {
-    const FilterKeys filters[] = {
-        {m_gps, "position_nmea_auto", "id_dev_position", "tok_position"},
-        {m_speed, "speed_nmea_auto", "id_dev_speed", "tok_speed"},
-        {m_course, "course_nmea_auto", "id_dev_course", "tok_course"},
-        {m_sounder, "depth_nmea_auto", "id_dev_depth", "tok_depth"},
-        {m_trawl_up, "trawl_up_nmea_auto", "id_dev_up_trawl", "tok_up_trawl"},
-        {m_trawl_depth, "trawl_depth_nmea_auto", "id_dev_depth_trawl", "tok_depth_trawl"},
-        {m_trawl_reveal, "trawl_opening_nmea_auto", "id_dev_opening_trawl", "tok_opening_trawl"},
-        {m_trawl_hor_reveal, "hor_reveal_trawl_nmea_auto", "id_dev_hor_reveal_trawl", "tok_hor_reveal_trawl"},
-        {m_trawl_sensor_depth, "sensor_depth_trawl_nmea_auto", "id_dev_sensor_depth_trawl", "tok_sensor_depth_trawl"},
-    };
-    for (const FilterKeys& keys : filters) {
-        if (settings_value(QLatin1String(keys.auto_key)).toBool()) {
-            keys.decoder->apply_auto_filter();
+    for (const Decoder& decoder : m_decoders) {
+        if (settings_value(decoder.keys.auto_key).toBool()) {
+            decoder.helper->apply_auto_filter();
         } else {
-            keys.decoder->set_filter({settings_value(QLatin1String(keys.talker_key)).toString()},
-                                     {settings_value(QLatin1String(keys.formatter_key)).toString()});
+            decoder.helper->set_filter({settings_value(decoder.keys.talker_key).toString()},
+                                       {settings_value(decoder.keys.formatter_key).toString()});
         }
     }
 }
@@ -157,15 +147,8 @@ void SerialModel::sl_readed_nmea_in(const QByteArray& _ba)
     m_line.assign(_ba.constData(), static_cast<std::size_t>(_ba.size()));
     if (!m_sentence.parse(m_line))
         return;
-    // Each decoder's sl_process_sentence, in this order, with the address packed once.
+    // Each decoder's sl_process_sentence, in their order, with the address packed once.
     const NmeaDataHelper::AddressKeys keys = NmeaDataHelper::AddressKeys::of(m_sentence);
-    m_gps->offer(m_sentence, keys);
-    m_course->offer(m_sentence, keys);
-    m_speed->offer(m_sentence, keys);
-    m_sounder->offer(m_sentence, keys);
-    m_trawl_depth->offer(m_sentence, keys);
-    m_trawl_up->offer(m_sentence, keys);
-    m_trawl_reveal->offer(m_sentence, keys);
-    m_trawl_hor_reveal->offer(m_sentence, keys);
-    m_trawl_sensor_depth->offer(m_sentence, keys);
+    for (const Decoder& decoder : m_decoders)
+        decoder.helper->offer(m_sentence, keys);
 }

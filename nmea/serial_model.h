@@ -4,27 +4,21 @@
 // once per second writes the warp lengths and tensions to the output ports while the
 // meter is connected. GUI thread only.
 
-#include "nmea/measurement_records.h"
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/measurement_records.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QObject>
 #include <QStringList>
 
 #include <string>
+#include <vector>
 
-class CourseDataHelper;
-class GpsDataHelper;
+class NmeaDataHelper;
 class PortManager;
 class QTimer;
-class SounderDataHelper;
-class SpeedDataHelper;
 class TensionDevice;
-class TrawlDepthDataHelper;
-class TrawlHorRevealDataHelper;
-class TrawlRevealDataHelper;
-class TrawlSensorDepthDataHelper;
-class TrawlUpDataHelper;
 
 class SerialModel : public QObject {
     Q_OBJECT
@@ -63,20 +57,29 @@ private slots:
     void sl_readed_nmea_in(const QByteArray& _ba);
 
 private:
-    void connect_relays();
+    // The settings keys of one decoder's source filter: automatic, or the talker and
+    // formatter the operator picked.
+    struct FilterKeys {
+        QLatin1String auto_key;
+        QLatin1String talker_key;
+        QLatin1String formatter_key;
+    };
+    struct Decoder {
+        NmeaDataHelper* helper;
+        FilterKeys keys;
+    };
+
+    void add_decoders();
+    // Creates a decoder of this model, relays its record signal as the model's own and
+    // offers it every input line after the decoders added before it.
+    template <typename Helper, typename Record>
+    void add_decoder(void (Helper::*record_signal)(Record), void (SerialModel::*relay)(Record), const FilterKeys& keys);
 
     TensionDevice* m_tension_device = nullptr;
     PortManager* m_nmea_mgr_in = nullptr;
     PortManager* m_nmea_mgr_out = nullptr;
-    GpsDataHelper* m_gps = nullptr;
-    CourseDataHelper* m_course = nullptr;
-    SpeedDataHelper* m_speed = nullptr;
-    SounderDataHelper* m_sounder = nullptr;
-    TrawlUpDataHelper* m_trawl_up = nullptr;
-    TrawlDepthDataHelper* m_trawl_depth = nullptr;
-    TrawlRevealDataHelper* m_trawl_reveal = nullptr;
-    TrawlHorRevealDataHelper* m_trawl_hor_reveal = nullptr;
-    TrawlSensorDepthDataHelper* m_trawl_sensor_depth = nullptr;
+    // In the order every input line is offered to them.
+    std::vector<Decoder> m_decoders;
     QTimer* m_out_timer = nullptr;
     KoDataTensionStruct m_last_tension{};
 

@@ -1,15 +1,10 @@
 #include "nmea/sounder_data_helper.h"
 
 SounderDataHelper::SounderDataHelper(QObject* parent)
-    : NmeaDataHelper(parent)
+    : NmeaDataHelper({{QStringLiteral("SD")},
+                      {QStringLiteral("DBT"), QStringLiteral("DBS"), QStringLiteral("DBK")}},
+                     parent)
 {
-    apply_auto_filter();
-}
-
-void SounderDataHelper::apply_auto_filter()
-{
-    set_filter(QStringList{QStringLiteral("SD")},
-               QStringList{QStringLiteral("DBT"), QStringLiteral("DBS"), QStringLiteral("DBK")});
 }
 
 bool SounderDataHelper::decode(const Sentence& ns)

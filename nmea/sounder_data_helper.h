@@ -2,7 +2,7 @@
 // Depth under the vessel from the echo sounder's depth sentences.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class SounderDataHelper : public NmeaDataHelper {
@@ -10,7 +10,6 @@ class SounderDataHelper : public NmeaDataHelper {
 public:
     explicit SounderDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_depth(KoDepthDataNmeaStruct _m_data);

@@ -1,17 +1,12 @@
 #include "nmea/speed_data_helper.h"
 
+// Speed comes from many kinds of instruments, so every talker is accepted.
 SpeedDataHelper::SpeedDataHelper(QObject* parent)
-    : NmeaDataHelper(parent)
+    : NmeaDataHelper({{QStringLiteral("GP")},
+                      {QStringLiteral("VHW"), QStringLiteral("OSD"), QStringLiteral("VBW"), QStringLiteral("RMC"), QStringLiteral("RMA"), QStringLiteral("VTG")},
+                      true},
+                     parent)
 {
-    apply_auto_filter();
-}
-
-void SpeedDataHelper::apply_auto_filter()
-{
-    // Speed comes from many kinds of instruments, so every talker is accepted.
-    set_any_talker(true);
-    set_filter(QStringList{QStringLiteral("GP")},
-               QStringList{QStringLiteral("VHW"), QStringLiteral("OSD"), QStringLiteral("VBW"), QStringLiteral("RMC"), QStringLiteral("RMA"), QStringLiteral("VTG")});
 }
 
 bool SpeedDataHelper::decode(const Sentence& ns)

@@ -2,7 +2,7 @@
 // Vessel speed decoder: water speed first, then ground speed, from any talker.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class SpeedDataHelper : public NmeaDataHelper {
@@ -10,7 +10,6 @@ class SpeedDataHelper : public NmeaDataHelper {
 public:
     explicit SpeedDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_sog(KoSpeedDataNmeaStruct _m_data);

@@ -1,15 +1,10 @@
 #include "nmea/trawl_depth_data_helper.h"
 
 TrawlDepthDataHelper::TrawlDepthDataHelper(QObject* parent)
-    : NmeaDataHelper(parent)
+    : NmeaDataHelper({{QStringLiteral("II"), QStringLiteral("TS")},
+                      {QStringLiteral("HFB"), QStringLiteral("DBT")}},
+                     parent)
 {
-    apply_auto_filter();
-}
-
-void TrawlDepthDataHelper::apply_auto_filter()
-{
-    set_filter(QStringList{QStringLiteral("II"), QStringLiteral("TS")},
-               QStringList{QStringLiteral("HFB"), QStringLiteral("DBT")});
 }
 
 bool TrawlDepthDataHelper::decode(const Sentence& ns)

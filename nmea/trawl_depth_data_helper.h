@@ -2,7 +2,7 @@
 // Distance from the headrope down to the bottom, from the trawl sensors.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class TrawlDepthDataHelper : public NmeaDataHelper {
@@ -10,7 +10,6 @@ class TrawlDepthDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlDepthDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_depth(KoTWDepthDataNmeaStruct _m_data);

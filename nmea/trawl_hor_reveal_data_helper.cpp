@@ -1,15 +1,10 @@
 #include "nmea/trawl_hor_reveal_data_helper.h"
 
 TrawlHorRevealDataHelper::TrawlHorRevealDataHelper(QObject* parent)
-    : NmeaDataHelper(parent)
+    : NmeaDataHelper({{QStringLiteral("MP")},
+                      {QStringLiteral("MSD")}},
+                     parent)
 {
-    apply_auto_filter();
-}
-
-void TrawlHorRevealDataHelper::apply_auto_filter()
-{
-    set_filter(QStringList{QStringLiteral("MP")},
-               QStringList{QStringLiteral("MSD")});
 }
 
 bool TrawlHorRevealDataHelper::decode(const Sentence& ns)
@@ -17,15 +12,11 @@ bool TrawlHorRevealDataHelper::decode(const Sentence& ns)
     if (!same(ns.sentence, "MSD"))
         return false;
     // The spread is measured from either door: XST from the starboard one, XPT from the port one.
-    const std::string& place = field(ns, 1);
-    const std::string& quantity = field(ns, 3);
-    const std::string& value = field(ns, 5);
-    if (place.empty() || quantity.empty() || value.empty())
-        return false;
-    const bool spread = (same(place, "SD") && same(quantity, "XST"))
-                        || (same(place, "PD") && same(quantity, "XPT"));
+    const MsdFields msd = msd_fields(ns);
+    const bool spread = (same(msd.place, "SD") && same(msd.quantity, "XST"))
+                        || (same(msd.place, "PD") && same(msd.quantity, "XPT"));
     KoTWHorRevealDataNmeaStruct record{};
-    if (!spread || !read_float(value, record.value))
+    if (!spread || !read_float(msd.value, record.value))
         return false;
     emit sg_trawl_hor_reveal(record);
     return true;

@@ -2,7 +2,7 @@
 // Horizontal opening (door spread) from the trawl sensor system's MSD sentence.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class TrawlHorRevealDataHelper : public NmeaDataHelper {
@@ -10,7 +10,6 @@ class TrawlHorRevealDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlHorRevealDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_hor_reveal(KoTWHorRevealDataNmeaStruct _m_data);

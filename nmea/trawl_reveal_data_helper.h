@@ -1,7 +1,7 @@
 #pragma once
 // Vertical opening of the trawl, headrope to footrope. GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class TrawlRevealDataHelper : public NmeaDataHelper {
@@ -9,7 +9,6 @@ class TrawlRevealDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlRevealDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_reveal(KoTWRevealDataNmeaStruct _m_data);

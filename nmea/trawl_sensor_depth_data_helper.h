@@ -2,7 +2,7 @@
 // Depth of the port or starboard trawl door from the trawl sensor system's MSD sentence.
 // GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class TrawlSensorDepthDataHelper : public NmeaDataHelper {
@@ -10,7 +10,6 @@ class TrawlSensorDepthDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlSensorDepthDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_sensor_depth(KoTWSensorDepthDataNmeaStruct _m_data);

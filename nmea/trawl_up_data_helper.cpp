@@ -1,15 +1,10 @@
 #include "nmea/trawl_up_data_helper.h"
 
 TrawlUpDataHelper::TrawlUpDataHelper(QObject* parent)
-    : NmeaDataHelper(parent)
+    : NmeaDataHelper({{QStringLiteral("II"), QStringLiteral("TS")},
+                      {QStringLiteral("DBS"), QStringLiteral("TPC"), QStringLiteral("TPR"), QStringLiteral("TPT")}},
+                     parent)
 {
-    apply_auto_filter();
-}
-
-void TrawlUpDataHelper::apply_auto_filter()
-{
-    set_filter(QStringList{QStringLiteral("II"), QStringLiteral("TS")},
-               QStringList{QStringLiteral("DBS"), QStringLiteral("TPC"), QStringLiteral("TPR"), QStringLiteral("TPT")});
 }
 
 bool TrawlUpDataHelper::decode(const Sentence& ns)

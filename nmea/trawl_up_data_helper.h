@@ -1,7 +1,7 @@
 #pragma once
 // Headrope depth below the surface from the trawl sensors. GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "nmea/nmea_data_helper.h"
 
 class TrawlUpDataHelper : public NmeaDataHelper {
@@ -9,7 +9,6 @@ class TrawlUpDataHelper : public NmeaDataHelper {
 public:
     explicit TrawlUpDataHelper(QObject* parent = nullptr);
 
-    void apply_auto_filter() override;
 
 signals:
     void sg_trawl_up(KoTwSurfaceHeadDataNmeaStruct _m_data);

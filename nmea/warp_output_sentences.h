@@ -3,7 +3,7 @@
 // warp lengths and warp tensions, starboard first. Other vendors read them, so every
 // byte counts. Any thread.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 
 #include <QByteArray>
 

@@ -42,7 +42,7 @@ Port::Port(PortObject* transport, QObject* parent) : QThread(parent), m_transpor
     m_transport->setParent(this);
     m_reopen_timer.setSingleShot(false);
     connect(&m_reopen_timer, &QTimer::timeout, this, [this] {
-        if (!isInterruptionRequested())
+        if (!end_requested())
             change_state(Idle, OpenRequested);
     }, Qt::DirectConnection);
 }
@@ -87,7 +87,7 @@ QStringList Port::get_property() const
 
 bool Port::is_connected() const
 {
-    return !isInterruptionRequested() && state() == Open;
+    return !end_requested() && state() == Open;
 }
 
 Port::State Port::state() const
@@ -173,7 +173,12 @@ void Port::request_flush()
 
 bool Port::wait_cut_short() const
 {
-    return isInterruptionRequested() || state() == CloseRequested || m_tx_pending.load();
+    return end_requested() || state() == CloseRequested || m_tx_pending.load();
+}
+
+bool Port::end_requested() const
+{
+    return isInterruptionRequested();
 }
 
 void Port::request_stop()
@@ -220,7 +225,7 @@ void Port::update_property_port()
 {
     request_close();
     m_reopen_timer.stop();
-    if (isInterruptionRequested() || state() != Idle)
+    if (end_requested() || state() != Idle)
         set_monitor_string(tr("Waiting pause port activated..."));
     else if (change_state(Idle, OpenRequested))
         m_restart_pending.store(false);
@@ -295,15 +300,10 @@ bool Port::wait_for_idle_after_close(int timeout_ms)
     }
 }
 
-bool Port::stopping() const
-{
-    return isInterruptionRequested();
-}
-
 void Port::wait_while_idle()
 {
     QMutexLocker lock(&m_state_wait_lock);
-    while (state() == Idle && !stopping())
+    while (state() == Idle && !end_requested())
         m_state_changed.wait(&m_state_wait_lock, k_idle_wait_slice_ms);
 }
 
@@ -316,12 +316,12 @@ void Port::run()
     bool first_error = true;
     for (;;) {
         const State current = state();
-        if (stopping() && current == Open) {
+        if (end_requested() && current == Open) {
             // Opened just as the end was asked for: it closes as a normal end does.
             change_state(Open, CloseRequested);
             continue;
         }
-        if (stopping() && current != CloseRequested)
+        if (end_requested() && current != CloseRequested)
             break;
         if (current == Idle) {
             // Instead of polling the state, sleep until the reopen timer, a restart or the
@@ -354,7 +354,7 @@ bool Port::serve_close_request()
     emit sg_stop();
     set_monitor_string(tr("Port closed."));
     resume_pending_restart();
-    return stopping();
+    return end_requested();
 }
 
 bool Port::serve_open_request(bool& first_error)
@@ -363,13 +363,13 @@ bool Port::serve_open_request(bool& first_error)
     const QString error = m_transport->open_port();
     // Destroyed while opening: whatever the opening gave (an interrupted connect is no
     // failure), the transport is closed as at a normal end.
-    if (stopping())
+    if (end_requested())
         return serve_close_request();
     if (!error.isEmpty()) {
         report_error(tr("Error open port: "), error, first_error);
         force_state(Idle);
         resume_pending_restart();
-        return stopping();
+        return end_requested();
     }
     set_monitor_string(tr("Port opened successful."));
     m_last_logged_failure.clear();
@@ -385,7 +385,7 @@ bool Port::serve_open_request(bool& first_error)
 void Port::resume_pending_restart()
 {
     // The restart whose wait ran out reopens now that the port is idle.
-    if (m_restart_pending.exchange(false) && !stopping())
+    if (m_restart_pending.exchange(false) && !end_requested())
         change_state(Idle, OpenRequested);
 }
 

@@ -36,9 +36,11 @@ public:
     // Hands the list to the transport; when it is accepted and restart is true, the port
     // is closed, waited for (bounded) and opened again at once.
     bool set_property(const QStringList& prop, bool restart);
+    // The transport's property list. Any thread.
     QStringList get_property() const;
+    // Open and not being destroyed. Any thread.
     bool is_connected() const;
-    State state() const;
+    State state() const;  // Any thread.
     PortObject* transport() const;
 
     // Applies from the next received chunk; empty means raw mode. Any thread.
@@ -56,13 +58,18 @@ public:
     // The stream position of the first byte still in the receive buffer. Any thread.
     qint64 rx_position() const;
     void request_close();
+    // The transport is flushed after the worker's next read that brings data. Any thread.
     void request_flush();
     // Asks the worker to close the transport and end, without waiting for it. Any thread.
     void request_stop();
-    // For the transport on the worker: whether a blocking wait should end early, because
-    // the port is to close or end, or a message waits to be sent.
+    // Whether the worker is to end: request_stop was called or the port is being
+    // destroyed. Any thread; the worker and its transport ask it in their waits.
+    bool end_requested() const;
+    // For the transport on the worker (any thread may ask): whether a blocking wait
+    // should end early, because the port is to close or end, or a message waits to be sent.
     bool wait_cut_short() const;
 
+    // The last status and traffic lines. Both any thread.
     QStringList get_monitor() const;
     void clear_monitor();
 
@@ -120,7 +127,6 @@ private:
     void clear_buffers();
     // Makes data the one pending message, replacing one not yet sent.
     void queue_message(const QByteArray& data, const QString& monitor_line);
-    bool stopping() const;
 
     // One transition of the state table: from -> to, only if the state is still from.
     bool change_state(State from, State to);

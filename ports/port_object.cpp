@@ -13,16 +13,30 @@ bool PortObject::use_idle_priority()
     return false;
 }
 
+void PortObject::flush_port() {}
+
+bool PortObject::can_write()
+{
+    return true;
+}
+
+bool PortObject::monitor_rx()
+{
+    return true;
+}
+
 bool PortObject::wait_cut_short() const
 {
     // The transport is a child of its Port, whose worker is the thread calling this.
     if (const auto* port = qobject_cast<const Port*>(parent()))
         return port->wait_cut_short();
-    return worker_interrupted();
+    return end_requested();
 }
 
-bool PortObject::worker_interrupted()
+bool PortObject::end_requested() const
 {
+    if (const auto* port = qobject_cast<const Port*>(parent()))
+        return port->end_requested();
     return QThread::currentThread()->isInterruptionRequested();
 }
 

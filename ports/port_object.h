@@ -1,10 +1,12 @@
 #pragma once
 // The transport behind a Port: serial line, UDP socket, TCP client or TCP server.
-// get_property may be called on any thread, set_property and use_idle_priority on the
-// owner's thread, can_write on the writer's thread, everything else on the worker.
+// get_property and the transports' property accessors may be called on any thread,
+// set_property and use_idle_priority on the owner's thread, can_write on the writer's
+// thread, everything else on the worker.
 
 #include <QByteArray>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,11 +30,14 @@ public:
     virtual bool init_port() = 0;
     // Disposes of the I/O object, once at the worker's end.
     virtual void deinit_port() = 0;
-    virtual void flush_port() = 0;
-    // Whether a write may be queued at all; a refused write is dropped silently.
-    virtual bool can_write() = 0;
-    // Whether received lines and raw blocks are recorded in the port's monitor.
-    virtual bool monitor_rx() = 0;
+    // Pushes out what the I/O object still buffers; nothing to do by default.
+    virtual void flush_port();
+    // Whether a write may be queued at all; a refused write is dropped silently. Yes by
+    // default.
+    virtual bool can_write();
+    // Whether received lines and raw blocks are recorded in the port's monitor; yes by
+    // default.
+    virtual bool monitor_rx();
     // Whether the worker runs at idle priority; no transport does: the workers wait rather
     // than spin, and an idle-class worker may starve on a loaded PC and lose serial data.
     virtual bool use_idle_priority();
@@ -48,11 +53,27 @@ protected:
     // For the blocking waits on the worker: true when the wait should end early, because
     // the port is being closed or destroyed, or has a message to send.
     bool wait_cut_short() const;
-    // For the waits that only the destruction of the port ends early.
-    static bool worker_interrupted();
+    // For the waits that only the destruction of the port ends early: whether the worker
+    // is to end.
+    bool end_requested() const;
     // A network port number given as decimal text, 1 to 65535; nothing for any other
     // text, so that a typo never opens a port the system picks at random.
     static bool port_number_from_text(const QString& text, quint16& number);
+
+    // A configuration field read or written under the configuration lock, for the
+    // property accessors of the transports.
+    template <typename T>
+    T locked(const T& field) const
+    {
+        QMutexLocker lock(&m_config_lock);
+        return field;
+    }
+    template <typename T>
+    void set_locked(T& field, const T& value)
+    {
+        QMutexLocker lock(&m_config_lock);
+        field = value;
+    }
 
     // Guards the configuration fields: the owner's thread writes them in set_property
     // and the property setters, the worker reads them while opening (and sending).

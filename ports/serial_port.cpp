@@ -89,7 +89,7 @@ void SerialPort::close_port()
         return;
     // A port being destroyed drops what it could not send: closing a line with unsent
     // output may otherwise wait in the system until the output has drained.
-    if (m_device->isOpen() && worker_interrupted())
+    if (m_device->isOpen() && end_requested())
         m_device->clear(QSerialPort::Output);
     m_device->close();
 }
@@ -134,7 +134,7 @@ QString SerialPort::write_port(const QByteArray& data)
     // A device that failed (an adapter pulled mid-write) ends every wait at once: the
     // wait stops with its error pending, which the next read reports.
     while (m_device->isOpen() && m_device->bytesToWrite() > 0 && m_pending_error.isEmpty()
-           && !deadline.hasExpired() && !worker_interrupted())
+           && !deadline.hasExpired() && !end_requested())
         m_device->waitForBytesWritten(wait_slice_ms);
     return QString();
 }
@@ -184,27 +184,26 @@ bool SerialPort::can_write()
     return m_device_open.load();
 }
 
-bool SerialPort::monitor_rx()
+void SerialPort::sl_error(QSerialPort::SerialPortError error)
 {
-    return true;
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+        return;
+    m_pending_error = error_text(error, m_open_name, m_device ? m_device->errorString() : QString());
 }
 
-void SerialPort::sl_error(QSerialPort::SerialPortError error)
+QString SerialPort::error_text(QSerialPort::SerialPortError error, const QString& name, const QString& device_text)
 {
     switch (error) {
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:
-        return;
+        return QString();
     case QSerialPort::DeviceNotFoundError:
-        m_pending_error = tr("Port not found:") + m_open_name;
-        return;
+        return tr("Port not found:") + name;
     case QSerialPort::PermissionError:
     case QSerialPort::ResourceError:
-        m_pending_error = tr("Port is unavailable:") + m_open_name;
-        return;
+        return tr("Port is unavailable:") + name;
     default:
-        m_pending_error = m_device ? m_device->errorString() : QString();
-        return;
+        return device_text;
     }
 }
 
@@ -233,26 +232,13 @@ QSerialPort::StopBits SerialPort::stop_bits_from_text(const QString& text)
     return enum_from_text<QSerialPort::StopBits>(text, {1, 2, 3});
 }
 
-QString SerialPort::field(const QString& value) const
-{
-    QMutexLocker lock(&m_config_lock);
-    return value;
-}
-
-void SerialPort::set_field(QString& field, const QString& value)
-{
-    QMutexLocker lock(&m_config_lock);
-    if (field != value)
-        field = value;
-}
-
-QString SerialPort::name() const { return field(m_name); }
-QString SerialPort::baude() const { return field(m_baude); }
-QString SerialPort::data_bits() const { return field(m_data_bits); }
-QString SerialPort::parity() const { return field(m_parity); }
-QString SerialPort::bit_stop() const { return field(m_bit_stop); }
-void SerialPort::set_name(const QString& value) { set_field(m_name, value); }
-void SerialPort::set_baude(const QString& value) { set_field(m_baude, value); }
-void SerialPort::set_data_bits(const QString& value) { set_field(m_data_bits, value); }
-void SerialPort::set_parity(const QString& value) { set_field(m_parity, value); }
-void SerialPort::set_bit_stop(const QString& value) { set_field(m_bit_stop, value); }
+QString SerialPort::name() const { return locked(m_name); }
+QString SerialPort::baude() const { return locked(m_baude); }
+QString SerialPort::data_bits() const { return locked(m_data_bits); }
+QString SerialPort::parity() const { return locked(m_parity); }
+QString SerialPort::bit_stop() const { return locked(m_bit_stop); }
+void SerialPort::set_name(const QString& value) { set_locked(m_name, value); }
+void SerialPort::set_baude(const QString& value) { set_locked(m_baude, value); }
+void SerialPort::set_data_bits(const QString& value) { set_locked(m_data_bits, value); }
+void SerialPort::set_parity(const QString& value) { set_locked(m_parity, value); }
+void SerialPort::set_bit_stop(const QString& value) { set_locked(m_bit_stop, value); }

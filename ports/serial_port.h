@@ -30,7 +30,6 @@ public:
     void deinit_port() override;
     void flush_port() override;
     bool can_write() override;
-    bool monitor_rx() override;
 
     QString name() const;
     QString baude() const;
@@ -51,11 +50,13 @@ public:
     static QSerialPort::DataBits data_bits_from_text(const QString& text);
     static QSerialPort::Parity parity_from_text(const QString& text);
     static QSerialPort::StopBits stop_bits_from_text(const QString& text);
+    // The text a device error is reported with on a line opened as name; empty for the
+    // errors that are no failure (none, a timed-out wait). device_text is the device's
+    // own description of the error.
+    static QString error_text(QSerialPort::SerialPortError error, const QString& name, const QString& device_text);
 
 private:
     void sl_error(QSerialPort::SerialPortError error);
-    void set_field(QString& field, const QString& value);
-    QString field(const QString& field) const;
 
     QSerialPort* m_device = nullptr;
     QString m_name = QStringLiteral("-");

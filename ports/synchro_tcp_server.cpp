@@ -7,6 +7,8 @@
 #include <QMutexLocker>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace {
 
 // Every client costs a thread and two descriptors: beyond this many, a connection is
@@ -28,22 +30,39 @@ SynchroTcpServer::~SynchroTcpServer()
 {
     close();
     // Stop them all first so that their workers end side by side, then delete them.
-    const QList<Port*> clients = findChildren<Port*>(QString(), Qt::FindDirectChildrenOnly);
-    for (Port* client : clients)
-        client->request_stop();
+    QList<Port*> clients;
     {
         QMutexLocker lock(&m_client_lock);
+        for (const Client& client : qAsConst(m_clients))
+            clients.append(client.port);
         m_clients.clear();
-        m_retired.clear();
     }
+    for (Port* client : qAsConst(clients))
+        client->request_stop();
     qDeleteAll(clients);
 }
 
-int SynchroTcpServer::live_client_count() const
+SynchroTcpServer::Client* SynchroTcpServer::find_client(Port* client)
 {
-    // The clients in the list, those still being adopted, but not those already ending.
+    for (Client& entry : m_clients) {
+        if (entry.port == client)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void SynchroTcpServer::drop_client(Port* client)
+{
+    m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
+                                   [client](const Client& entry) { return entry.port == client; }),
+                    m_clients.end());
+}
+
+int SynchroTcpServer::count_clients(ClientState state) const
+{
     QMutexLocker lock(&m_client_lock);
-    return findChildren<Port*>(QString(), Qt::FindDirectChildrenOnly).size() - m_retired.size();
+    return static_cast<int>(std::count_if(m_clients.cbegin(), m_clients.cend(),
+                                          [state](const Client& client) { return client.state == state; }));
 }
 
 void SynchroTcpServer::refuse_connection(qintptr socket_descriptor)
@@ -59,7 +78,8 @@ void SynchroTcpServer::refuse_connection(qintptr socket_descriptor)
 
 void SynchroTcpServer::incomingConnection(qintptr socket_descriptor)
 {
-    if (live_client_count() >= k_max_clients) {
+    // Those being adopted count as well as the listed ones; those already ending do not.
+    if (count_clients(ClientState::adopting) + count_clients(ClientState::listed) >= k_max_clients) {
         refuse_connection(socket_descriptor);
         return;
     }
@@ -71,12 +91,16 @@ void SynchroTcpServer::incomingConnection(qintptr socket_descriptor)
     // This thread runs no event loop, and a client's end is reported here, not logged.
     client->set_lines_on_worker(true);
     client->set_log_failures(false);
+    {
+        QMutexLocker lock(&m_client_lock);
+        m_clients.append({client, ClientState::adopting});
+    }
     // These run on the client's worker, at the moment it emits.
-    connect(client, &Port::sg_ready, this, [this, client] { add_client(client); }, Qt::DirectConnection);
-    connect(client, &Port::sg_stop, this, [this, client] { remove_client(client); }, Qt::DirectConnection);
+    connect(client, &Port::sg_ready, this, [this, client] { on_client_ready(client); }, Qt::DirectConnection);
+    connect(client, &Port::sg_stop, this, [this, client] { on_client_stopped(client); }, Qt::DirectConnection);
     connect(client, &Port::sg_fatal_error, this, [this, client](QString error) {
         emit sg_inner_monitor_string(peer_text(client) + QStringLiteral(" ") + error);
-        retire_if_never_added(client);
+        on_client_failed(client);
     }, Qt::DirectConnection);
     connect(client, &Port::sg_readed_line, this, [this, client](QByteArray line) {
         emit sg_inner_monitor_string(peer_text(client) + QStringLiteral("< ") + QString::fromLatin1(line));
@@ -89,100 +113,110 @@ void SynchroTcpServer::incomingConnection(qintptr socket_descriptor)
         emit sg_inner_monitor_string(tr("Client could not be started, connection closed."));
         qWarning().noquote() << "SynchroTcpServer.incomingConnection: Не удалось запустить клиента на" << objectName()
                              << ", соединение закрыто.";
+        {
+            QMutexLocker lock(&m_client_lock);
+            drop_client(client);
+        }
         delete client;
     }
 }
 
-void SynchroTcpServer::add_client(Port* client)
+void SynchroTcpServer::on_client_ready(Port* client)
 {
     {
         QMutexLocker lock(&m_client_lock);
-        if (!m_retired.contains(client)) {
+        Client* entry = find_client(client);
+        if (entry && entry->state == ClientState::adopting) {
             emit sg_inner_monitor_string(tr("Added connection: ") + peer_text(client));
-            m_clients.append(client);
-            emit sg_client_count_changed(m_clients.size());
+            // Listed at the end, so that the listed clients stand in the order they came.
+            drop_client(client);
+            m_clients.append({client, ClientState::listed});
+            emit sg_client_count_changed(count_clients(ClientState::listed));
             return;
         }
     }
     // Adopted only after the server was closed: it is not let in, and ends now.
-    retire_client(client);
+    end_client(client);
 }
 
-void SynchroTcpServer::remove_client(Port* client)
+void SynchroTcpServer::on_client_stopped(Port* client)
 {
     {
         QMutexLocker lock(&m_client_lock);
-        if (!m_clients.contains(client))
+        Client* entry = find_client(client);
+        if (!entry || entry->state != ClientState::listed)
             return;
         emit sg_inner_monitor_string(tr("Removed client: ") + peer_text(client));
-        m_clients.removeOne(client);
-        m_retired.append(client);
-        emit sg_client_count_changed(m_clients.size());
+        entry->state = ClientState::retired;
+        emit sg_client_count_changed(count_clients(ClientState::listed));
     }
-    retire_client(client);
+    end_client(client);
 }
 
-void SynchroTcpServer::retire_if_never_added(Port* client)
+void SynchroTcpServer::on_client_failed(Port* client)
 {
     // A connection whose adoption failed never reaches the list and is not reopened:
-    // end its worker instead of leaving it idle until the server goes.
+    // end its worker instead of leaving it idle until the server goes. A listed client
+    // that fails is retired when its port stops.
     {
         QMutexLocker lock(&m_client_lock);
-        if (m_clients.contains(client))
+        Client* entry = find_client(client);
+        if (entry && entry->state == ClientState::listed)
             return;
-        if (!m_retired.contains(client))
-            m_retired.append(client);
+        if (entry)
+            entry->state = ClientState::retired;
     }
-    retire_client(client);
+    end_client(client);
 }
 
-void SynchroTcpServer::retire_client(Port* client)
+void SynchroTcpServer::end_client(Port* client)
 {
-    // The port cannot be deleted here: this runs on its own worker, and its destruction
-    // waits for that worker. The server's worker deletes it once the worker has ended.
+    // The server's worker deletes it once its worker has ended.
     client->request_stop();
 }
 
 bool SynchroTcpServer::has_clients() const
 {
-    QMutexLocker lock(&m_client_lock);
-    return !m_clients.isEmpty();
+    return count_clients(ClientState::listed) > 0;
 }
 
 void SynchroTcpServer::write_to_clients(const QByteArray& data)
 {
     QMutexLocker lock(&m_client_lock);
-    for (Port* client : qAsConst(m_clients))
-        client->write_line(data);
+    for (const Client& client : qAsConst(m_clients)) {
+        if (client.state == ClientState::listed)
+            client.port->write_line(data);
+    }
 }
 
 void SynchroTcpServer::flush_clients()
 {
     QMutexLocker lock(&m_client_lock);
-    for (Port* client : qAsConst(m_clients))
-        client->request_flush();
+    for (const Client& client : qAsConst(m_clients)) {
+        if (client.state == ClientState::listed)
+            client.port->request_flush();
+    }
 }
 
 void SynchroTcpServer::close_clients()
 {
     if (isListening())
         close();
-    QList<Port*> clients;
+    QList<Port*> listed;
     {
         QMutexLocker lock(&m_client_lock);
-        clients.swap(m_clients);
-        // Besides the listed clients, those accepted but still being adopted: they must
-        // not join the list once the server is closed. Stopping one before it has adopted
-        // its connection would leave the connection open, so add_client ends it instead.
-        const QList<Port*> children = findChildren<Port*>(QString(), Qt::FindDirectChildrenOnly);
-        for (Port* child : children) {
-            if (!m_retired.contains(child))
-                m_retired.append(child);
+        // The clients still being adopted are retired too: they must not join the list
+        // once the server is closed. Stopping one before it has adopted its connection
+        // would leave the connection open, so on_client_ready ends it instead.
+        for (Client& client : m_clients) {
+            if (client.state == ClientState::listed)
+                listed.append(client.port);
+            client.state = ClientState::retired;
         }
         emit sg_client_count_changed(0);
     }
-    for (Port* client : qAsConst(clients))
-        retire_client(client);
+    for (Port* client : qAsConst(listed))
+        end_client(client);
     QMutexLocker lock(&m_data_lock);
     m_received_data.clear();
 }
@@ -202,10 +236,10 @@ void SynchroTcpServer::dispose_finished_clients()
     QList<Port*> finished;
     {
         QMutexLocker lock(&m_client_lock);
-        for (auto it = m_retired.begin(); it != m_retired.end();) {
-            if ((*it)->isFinished()) {
-                finished.append(*it);
-                it = m_retired.erase(it);
+        for (auto it = m_clients.begin(); it != m_clients.end();) {
+            if (it->state == ClientState::retired && it->port->isFinished()) {
+                finished.append(it->port);
+                it = m_clients.erase(it);
             } else {
                 ++it;
             }

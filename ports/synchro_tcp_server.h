@@ -5,6 +5,12 @@
 // Created, listening and accepting on the server port's worker thread; the client
 // functions are called on the client ports' workers and the server worker, has_clients
 // on any thread.
+//
+// A client's life: accepted, it is adopting its connection on its own worker; once its
+// port is open it is listed (served: writes go to it); adopting and listed clients count
+// against the limit. When its connection ends, its adoption fails or the server closes,
+// it is retired (asked to end, never listed again), and the server's worker deletes it
+// once its worker has ended.
 
 #include <QByteArray>
 #include <QList>
@@ -21,9 +27,6 @@ public:
     explicit SynchroTcpServer(QObject* parent = nullptr);
     // Stops every client port and deletes it once its worker has ended.
     ~SynchroTcpServer() override;
-
-    void add_client(Port* client);
-    void remove_client(Port* client);
 
     bool has_clients() const;
     void write_to_clients(const QByteArray& data);
@@ -47,22 +50,34 @@ protected:
     void incomingConnection(qintptr socket_descriptor) override;
 
 private:
-    // Asks a client port that left the list to end; it is deleted once its worker has ended.
-    void retire_client(Port* client);
-    void retire_if_never_added(Port* client);
+    enum class ClientState { adopting, listed, retired };
+    struct Client {
+        Port* port;
+        ClientState state;
+    };
+
+    // The client's port events, each on the client's worker as it emits.
+    void on_client_ready(Port* client);
+    void on_client_stopped(Port* client);
+    void on_client_failed(Port* client);
+    // Asks a retired client port to end. It cannot be deleted there: this runs on its
+    // own worker, whose end its destruction waits for.
+    static void end_client(Port* client);
     static QString peer_text(Port* client);
-    int live_client_count() const;
+    // Client lock held: the entry of a client port, or null.
+    Client* find_client(Port* client);
+    void drop_client(Port* client);
+    int count_clients(ClientState state) const;
     // Closes a connection past the client limit; reported once for a burst of them.
     void refuse_connection(qintptr socket_descriptor);
 
-    QList<Port*> m_clients;
+    // Every client port in its state, the listed ones in the order they were listed
+    // (client lock).
+    QList<Client> m_clients;
     mutable QRecursiveMutex m_client_lock;
     QMutex m_data_lock;
     QByteArray m_received_data;
     QWaitCondition m_data_arrived;
-    // Client ports taken out of the list or closed out before they joined it, waiting
-    // for their workers to end (client lock).
-    QList<Port*> m_retired;
     // A refusal was reported and no connection has been let in since (server worker).
     bool m_refusal_reported = false;
 };

@@ -60,7 +60,7 @@ void TcpPort::close_port()
     m_socket->disconnectFromHost();
     const QDeadlineTimer deadline(k_disconnect_wait_ms);
     while (m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()
-           && !worker_interrupted())
+           && !end_requested())
         m_socket->waitForDisconnected(wait_slice_ms);
     m_socket->abort();
 }
@@ -113,7 +113,7 @@ QString TcpPort::connect_to_host()
     const QDeadlineTimer deadline(k_connect_timeout_ms);
     while (m_socket->state() != QAbstractSocket::ConnectedState
            && m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()
-           && !worker_interrupted())
+           && !end_requested())
         loop.exec();
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         return QString();
@@ -151,12 +151,16 @@ QString TcpPort::read_port(QByteArray& out)
         out = m_socket->readAll();
         return QString();
     }
-    const QAbstractSocket::SocketError error = m_socket->error();
-    const bool still_connected = m_socket->state() == QAbstractSocket::ConnectedState;
-    if (still_connected && (error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::UnknownSocketError))
+    if (quiet_but_alive(m_socket->state(), m_socket->error()))
         return QString();
-    // A socket that is no longer connected must not look alive, whatever its last error.
     return m_socket->errorString();
+}
+
+bool TcpPort::quiet_but_alive(QAbstractSocket::SocketState state, QAbstractSocket::SocketError last_error)
+{
+    // A socket that is no longer connected must not look alive, whatever its last error.
+    return state == QAbstractSocket::ConnectedState
+        && (last_error == QAbstractSocket::SocketTimeoutError || last_error == QAbstractSocket::UnknownSocketError);
 }
 
 bool TcpPort::init_port()
@@ -176,38 +180,7 @@ void TcpPort::flush_port()
     m_socket->flush();
 }
 
-bool TcpPort::can_write()
-{
-    return true;
-}
-
-bool TcpPort::monitor_rx()
-{
-    return true;
-}
-
-QString TcpPort::host_name() const
-{
-    QMutexLocker lock(&m_config_lock);
-    return m_host_name;
-}
-
-quint16 TcpPort::port_number() const
-{
-    QMutexLocker lock(&m_config_lock);
-    return m_port_number;
-}
-
-void TcpPort::set_host_name(const QString& value)
-{
-    QMutexLocker lock(&m_config_lock);
-    if (m_host_name != value)
-        m_host_name = value;
-}
-
-void TcpPort::set_port_number(quint16 value)
-{
-    QMutexLocker lock(&m_config_lock);
-    if (m_port_number != value)
-        m_port_number = value;
-}
+QString TcpPort::host_name() const { return locked(m_host_name); }
+quint16 TcpPort::port_number() const { return locked(m_port_number); }
+void TcpPort::set_host_name(const QString& value) { set_locked(m_host_name, value); }
+void TcpPort::set_port_number(quint16 value) { set_locked(m_port_number, value); }

@@ -27,13 +27,15 @@ public:
     bool init_port() override;
     void deinit_port() override;
     void flush_port() override;
-    bool can_write() override;
-    bool monitor_rx() override;
 
     QString host_name() const;
     quint16 port_number() const;
     void set_host_name(const QString& value);
     void set_port_number(quint16 value);
+
+    // Whether a read that brought nothing leaves the connection standing: it is still
+    // connected and its last error is only a wait that timed out (or none yet).
+    static bool quiet_but_alive(QAbstractSocket::SocketState state, QAbstractSocket::SocketError last_error);
 
 private:
     QString adopt_connection();

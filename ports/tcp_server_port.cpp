@@ -111,15 +111,5 @@ bool TcpServerPort::monitor_rx()
     return false;
 }
 
-quint16 TcpServerPort::port_number() const
-{
-    QMutexLocker lock(&m_config_lock);
-    return m_port_number;
-}
-
-void TcpServerPort::set_port_number(quint16 value)
-{
-    QMutexLocker lock(&m_config_lock);
-    if (m_port_number != value)
-        m_port_number = value;
-}
+quint16 TcpServerPort::port_number() const { return locked(m_port_number); }
+void TcpServerPort::set_port_number(quint16 value) { set_locked(m_port_number, value); }

@@ -98,56 +98,9 @@ void UdpPort::deinit_port()
     m_socket = nullptr;
 }
 
-void UdpPort::flush_port()
-{
-    m_socket->flush();
-}
-
-bool UdpPort::can_write()
-{
-    return true;
-}
-
-bool UdpPort::monitor_rx()
-{
-    return true;
-}
-
-QString UdpPort::host_name() const
-{
-    QMutexLocker lock(&m_config_lock);
-    return m_host_name;
-}
-
-quint16 UdpPort::remote_port_number() const
-{
-    QMutexLocker lock(&m_config_lock);
-    return m_remote_port_number;
-}
-
-quint16 UdpPort::local_port_number() const
-{
-    QMutexLocker lock(&m_config_lock);
-    return m_local_port_number;
-}
-
-void UdpPort::set_host_name(const QString& value)
-{
-    QMutexLocker lock(&m_config_lock);
-    if (m_host_name != value)
-        m_host_name = value;
-}
-
-void UdpPort::set_remote_port_number(quint16 value)
-{
-    QMutexLocker lock(&m_config_lock);
-    if (m_remote_port_number != value)
-        m_remote_port_number = value;
-}
-
-void UdpPort::set_local_port_number(quint16 value)
-{
-    QMutexLocker lock(&m_config_lock);
-    if (m_local_port_number != value)
-        m_local_port_number = value;
-}
+QString UdpPort::host_name() const { return locked(m_host_name); }
+quint16 UdpPort::remote_port_number() const { return locked(m_remote_port_number); }
+quint16 UdpPort::local_port_number() const { return locked(m_local_port_number); }
+void UdpPort::set_host_name(const QString& value) { set_locked(m_host_name, value); }
+void UdpPort::set_remote_port_number(quint16 value) { set_locked(m_remote_port_number, value); }
+void UdpPort::set_local_port_number(quint16 value) { set_locked(m_local_port_number, value); }

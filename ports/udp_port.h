@@ -25,9 +25,6 @@ public:
     QString read_port(QByteArray& out) override;
     bool init_port() override;
     void deinit_port() override;
-    void flush_port() override;
-    bool can_write() override;
-    bool monitor_rx() override;
 
     QString host_name() const;
     quint16 remote_port_number() const;

@@ -2,6 +2,7 @@
 
 #include "settings/atomic_file.h"
 #include "settings/screenshots.h"
+#include "settings/settings_keys.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -26,7 +27,7 @@ namespace {
 KoSettings* g_instance = nullptr;
 
 struct Default {
-    const char* key;
+    QLatin1String key;
     QVariant value;
 };
 
@@ -34,7 +35,7 @@ struct Default {
 const QList<Default>& window_defaults()
 {
     static const QList<Default> defaults = {
-        {"frameless", false}, {"fullscreen", 4}, {"x", 0}, {"y", 0}, {"width", 800}, {"height", 600},
+        {settings_key::frameless, false}, {settings_key::fullscreen, 4}, {settings_key::x, 0}, {settings_key::y, 0}, {settings_key::width, 800}, {settings_key::height, 600},
     };
     return defaults;
 }
@@ -43,98 +44,98 @@ const QList<Default>& other_defaults()
 {
     static const QList<Default> defaults = {
         // appearance
-        {"theme", 0},
-        {"language", QStringLiteral("English")},
-        {"enabled_visual_effects", true},
-        {"enable_background_texture", true},
-        {"duration_animation_msec", 1000},
-        {"show_demo_word", true},
-        {"change_board", false},
+        {settings_key::theme, 0},
+        {settings_key::language, QStringLiteral("English")},
+        {settings_key::enabled_visual_effects, true},
+        {settings_key::enable_background_texture, true},
+        {settings_key::duration_animation_msec, 1000},
+        {settings_key::show_demo_word, true},
+        {settings_key::change_board, false},
         // main screen and charts
-        {"bar_max_range", 5},
-        {"graph_main", true},
-        {"graph_diff", false},
-        {"tension_graph", true},
-        {"trawl_graph", true},
-        {"saved_scale", 600},
-        {"auto_mode_graph", false},
-        {"range_diff_len", 15},
-        {"trawl_reveal_port_manual_value", 10},
-        {"manual_speed", 5},
+        {settings_key::bar_max_range, 5},
+        {settings_key::graph_main, true},
+        {settings_key::graph_diff, false},
+        {settings_key::tension_graph, true},
+        {settings_key::trawl_graph, true},
+        {settings_key::saved_scale, 600},
+        {settings_key::auto_mode_graph, false},
+        {settings_key::range_diff_len, 15},
+        {settings_key::trawl_reveal_port_manual_value, 10},
+        {settings_key::manual_speed, 5},
         // tension meter
-        {"tension_port", QStringLiteral("-")},
-        {"tension_interval", 1000},
-        {"tension_filter_pings", 10},
-        {"kf_tension_l", 1.0f},
-        {"kf_tension_r", 1.0f},
-        {"kf_length_l", 1.0f},
-        {"kf_length_r", 1.0f},
-        {"tara_l", 0},
-        {"tara_r", 0},
-        {"use_vendel", false},
-        {"wire_vice_versa", false},
-        {"kf_speed_correction", 1.13f},
+        {settings_key::tension_port, QStringLiteral("-")},
+        {settings_key::tension_interval, 1000},
+        {settings_key::tension_filter_pings, 10},
+        {settings_key::kf_tension_l, 1.0f},
+        {settings_key::kf_tension_r, 1.0f},
+        {settings_key::kf_length_l, 1.0f},
+        {settings_key::kf_length_r, 1.0f},
+        {settings_key::tara_l, 0},
+        {settings_key::tara_r, 0},
+        {settings_key::use_vendel, false},
+        {settings_key::wire_vice_versa, false},
+        {settings_key::kf_speed_correction, 1.13f},
         // check values of the meter's command frames, twenty hexadecimal digits each
-        {"tension_check_250", QStringLiteral("00000000000000000000")},
-        {"tension_check_500", QStringLiteral("00000000000000000000")},
-        {"tension_check_750", QStringLiteral("00000000000000000000")},
-        {"tension_check_1000", QStringLiteral("00000000000000000000")},
-        {"tension_check_rst_len", QStringLiteral("00000000000000000000")},
+        {settings_key::tension_check_250, QStringLiteral("00000000000000000000")},
+        {settings_key::tension_check_500, QStringLiteral("00000000000000000000")},
+        {settings_key::tension_check_750, QStringLiteral("00000000000000000000")},
+        {settings_key::tension_check_1000, QStringLiteral("00000000000000000000")},
+        {settings_key::tension_check_rst_len, QStringLiteral("00000000000000000000")},
         // alarms
-        {"sound_alarm", false},
-        {"max_tension_alarm", false},
-        {"max_tension_alarm_val", 10},
-        {"max_tension_alarm_snd", QStringLiteral("alarm1.wav")},
-        {"diff_tension_alarm", false},
-        {"diff_tension_alarm_val", 5},
-        {"diff_tension_alarm_snd", QStringLiteral("alarm2.wav")},
-        {"max_length_alarm", false},
-        {"max_length_alarm_val", 10},
-        {"max_length_alarm_snd", QStringLiteral("alarm3.wav")},
-        {"min_length_alarm", false},
-        {"min_length_alarm_val", 0},
-        {"min_length_alarm_snd", QStringLiteral("alarm4.wav")},
-        {"diff_length_alarm", false},
-        {"diff_length_alarm_val", 5},
-        {"diff_length_alarm_snd", QStringLiteral("alarm5.wav")},
-        {"trawl_bottom_alarm", false},
-        {"trawl_bottom_alarm_val", 5},
-        {"trawl_bottom_alarm_snd", QStringLiteral("alarm6.wav")},
+        {settings_key::sound_alarm, false},
+        {settings_key::max_tension_alarm, false},
+        {settings_key::max_tension_alarm_val, 10},
+        {settings_key::max_tension_alarm_snd, QStringLiteral("alarm1.wav")},
+        {settings_key::diff_tension_alarm, false},
+        {settings_key::diff_tension_alarm_val, 5},
+        {settings_key::diff_tension_alarm_snd, QStringLiteral("alarm2.wav")},
+        {settings_key::max_length_alarm, false},
+        {settings_key::max_length_alarm_val, 10},
+        {settings_key::max_length_alarm_snd, QStringLiteral("alarm3.wav")},
+        {settings_key::min_length_alarm, false},
+        {settings_key::min_length_alarm_val, 0},
+        {settings_key::min_length_alarm_snd, QStringLiteral("alarm4.wav")},
+        {settings_key::diff_length_alarm, false},
+        {settings_key::diff_length_alarm_val, 5},
+        {settings_key::diff_length_alarm_snd, QStringLiteral("alarm5.wav")},
+        {settings_key::trawl_bottom_alarm, false},
+        {settings_key::trawl_bottom_alarm_val, 5},
+        {settings_key::trawl_bottom_alarm_snd, QStringLiteral("alarm6.wav")},
         // NMEA sources
-        {"id_dev_position", QStringLiteral("GP")},
-        {"tok_position", QStringLiteral("RMC")},
-        {"position_nmea_auto", true},
-        {"id_dev_speed", QStringLiteral("GP")},
-        {"tok_speed", QStringLiteral("VHW")},
-        {"speed_nmea_auto", true},
-        {"id_dev_course", QStringLiteral("GP")},
-        {"tok_course", QStringLiteral("RMC")},
-        {"course_nmea_auto", true},
-        {"id_dev_depth", QStringLiteral("SD")},
-        {"tok_depth", QStringLiteral("DBT")},
-        {"depth_nmea_auto", true},
-        {"id_dev_up_trawl", QStringLiteral("II")},
-        {"tok_up_trawl", QStringLiteral("DBS")},
-        {"trawl_up_nmea_auto", true},
-        {"id_dev_depth_trawl", QStringLiteral("II")},
-        {"tok_depth_trawl", QStringLiteral("HFB")},
-        {"trawl_depth_nmea_auto", true},
-        {"id_dev_opening_trawl", QStringLiteral("MP")},
-        {"tok_opening_trawl", QStringLiteral("MSD")},
-        {"trawl_opening_nmea_auto", true},
-        {"id_dev_hor_reveal_trawl", QStringLiteral("MP")},
-        {"tok_hor_reveal_trawl", QStringLiteral("MSD")},
-        {"hor_reveal_trawl_nmea_auto", true},
-        {"id_dev_sensor_depth_trawl", QStringLiteral("MP")},
-        {"tok_sensor_depth_trawl", QStringLiteral("MSD")},
-        {"sensor_depth_trawl_nmea_auto", true},
-        {"model_add_devices_id", QStringList()},
-        {"output_enable", false},
+        {settings_key::id_dev_position, QStringLiteral("GP")},
+        {settings_key::tok_position, QStringLiteral("RMC")},
+        {settings_key::position_nmea_auto, true},
+        {settings_key::id_dev_speed, QStringLiteral("GP")},
+        {settings_key::tok_speed, QStringLiteral("VHW")},
+        {settings_key::speed_nmea_auto, true},
+        {settings_key::id_dev_course, QStringLiteral("GP")},
+        {settings_key::tok_course, QStringLiteral("RMC")},
+        {settings_key::course_nmea_auto, true},
+        {settings_key::id_dev_depth, QStringLiteral("SD")},
+        {settings_key::tok_depth, QStringLiteral("DBT")},
+        {settings_key::depth_nmea_auto, true},
+        {settings_key::id_dev_up_trawl, QStringLiteral("II")},
+        {settings_key::tok_up_trawl, QStringLiteral("DBS")},
+        {settings_key::trawl_up_nmea_auto, true},
+        {settings_key::id_dev_depth_trawl, QStringLiteral("II")},
+        {settings_key::tok_depth_trawl, QStringLiteral("HFB")},
+        {settings_key::trawl_depth_nmea_auto, true},
+        {settings_key::id_dev_opening_trawl, QStringLiteral("MP")},
+        {settings_key::tok_opening_trawl, QStringLiteral("MSD")},
+        {settings_key::trawl_opening_nmea_auto, true},
+        {settings_key::id_dev_hor_reveal_trawl, QStringLiteral("MP")},
+        {settings_key::tok_hor_reveal_trawl, QStringLiteral("MSD")},
+        {settings_key::hor_reveal_trawl_nmea_auto, true},
+        {settings_key::id_dev_sensor_depth_trawl, QStringLiteral("MP")},
+        {settings_key::tok_sensor_depth_trawl, QStringLiteral("MSD")},
+        {settings_key::sensor_depth_trawl_nmea_auto, true},
+        {settings_key::model_add_devices_id, QStringList()},
+        {settings_key::output_enable, false},
         // data, files and mode
-        {"saving_log_days", 7},
-        {"period_update_log_msec", 3000},
-        {"path_save", QStringLiteral("")},
-        {"demo_mode", false},
+        {settings_key::saving_log_days, 7},
+        {settings_key::period_update_log_msec, 3000},
+        {settings_key::path_save, QStringLiteral("")},
+        {settings_key::demo_mode, false},
     };
     return defaults;
 }
@@ -146,7 +147,7 @@ const QSet<QString>& table_keys()
         QSet<QString> all;
         for (const QList<Default>* defaults : {&window_defaults(), &other_defaults()}) {
             for (const Default& entry : *defaults)
-                all.insert(QString::fromLatin1(entry.key));
+                all.insert(entry.key);
         }
         return all;
     }();
@@ -225,10 +226,10 @@ void KoSettings::inititialize(bool _b_factory_reset)
 {
     if (!_b_factory_reset) {
         for (const Default& entry : window_defaults())
-            m_map->insert(QString::fromLatin1(entry.key), entry.value);
+            m_map->insert(QString(entry.key), entry.value);
     }
     for (const Default& entry : other_defaults())
-        m_map->insert(QString::fromLatin1(entry.key), entry.value);
+        m_map->insert(QString(entry.key), entry.value);
     // The installation's values (meter check values, demonstration mode) outlast a reset.
     if (_b_factory_reset)
         load_static_settings();
@@ -321,8 +322,9 @@ void KoSettings::set_factory_defaults()
 bool KoSettings::factory_reset_and_save()
 {
     QStringList calibration;
-    for (const char* key : {"kf_tension_l", "kf_tension_r", "kf_length_l", "kf_length_r", "tara_l", "tara_r"})
-        calibration << QStringLiteral("%1=%2").arg(QLatin1String(key), m_map->value(QLatin1String(key)).toString());
+    for (const QLatin1String key : {settings_key::kf_tension_l, settings_key::kf_tension_r, settings_key::kf_length_l,
+                                    settings_key::kf_length_r, settings_key::tara_l, settings_key::tara_r})
+        calibration << QStringLiteral("%1=%2").arg(key, m_map->value(key).toString());
     qInfo() << "KoSettings.factory_reset_and_save: сброс настроек, прежняя калибровка:"
             << calibration.join(QStringLiteral(", ")).toUtf8().constData();
     set_factory_defaults();
@@ -367,7 +369,7 @@ QStringList KoSettings::get_nmea_devices()
         "GP", "GL", "GN", "SN", "HE", "HC", "HN", "SD", "KO", "EC", "EI", "AG", "AP", "AI",
         "CS", "DE", "DF", "IN", "LC", "SS", "VD", "VM", "VW", "WI", "TS", "MP", "II",
     };
-    devices += m_map->value(QStringLiteral("model_add_devices_id")).toStringList();
+    devices += m_map->value(settings_key::model_add_devices_id).toStringList();
     return devices;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/screenshots.h"
 
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -68,7 +69,7 @@ Screenshots::~Screenshots()
 
 QString Screenshots::folder()
 {
-    const QString configured = settings_value(QStringLiteral("path_save")).toString();
+    const QString configured = settings_value(settings_key::path_save).toString();
     if (configured.isEmpty())
         return QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     return QDir::fromNativeSeparators(configured);

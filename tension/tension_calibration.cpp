@@ -1,19 +1,20 @@
 #include "tension/tension_calibration.h"
 
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 
 #include <cmath>
 #include <limits>
 
 void TensionCalibration::load_settings()
 {
-    scale_tension_left = settings_value(QStringLiteral("kf_tension_l")).toFloat();
-    scale_tension_right = settings_value(QStringLiteral("kf_tension_r")).toFloat();
-    scale_length_left = settings_value(QStringLiteral("kf_length_l")).toFloat();
-    scale_length_right = settings_value(QStringLiteral("kf_length_r")).toFloat();
-    tare_left = settings_value(QStringLiteral("tara_l")).toInt();
-    tare_right = settings_value(QStringLiteral("tara_r")).toInt();
-    set_filter_size(settings_value(QStringLiteral("tension_filter_pings")).toInt());
+    scale_tension_left = settings_value(settings_key::kf_tension_l).toFloat();
+    scale_tension_right = settings_value(settings_key::kf_tension_r).toFloat();
+    scale_length_left = settings_value(settings_key::kf_length_l).toFloat();
+    scale_length_right = settings_value(settings_key::kf_length_r).toFloat();
+    tare_left = settings_value(settings_key::tara_l).toInt();
+    tare_right = settings_value(settings_key::tara_r).toInt();
+    set_filter_size(settings_value(settings_key::tension_filter_pings).toInt());
 }
 
 void TensionCalibration::set_filter_size(int size)

@@ -2,7 +2,7 @@
 // Turns raw meter readings into kilograms and metres: the filter window over the raw
 // tension counts, the tare and scale per side, and the length scale. GUI thread only.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 
 #include <deque>
 

@@ -1,6 +1,7 @@
 #include "tension/tension_command_frames.h"
 
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 
 #include <QDebug>
 
@@ -9,7 +10,7 @@ namespace {
 struct IntervalCommand {
     int interval_ms;
     const char* json;
-    const char* check_key;
+    QLatin1String check_key;
 };
 
 // The meter expects the length field 43 on all four period commands, even on the
@@ -18,10 +19,10 @@ constexpr quint16 interval_length_field = 43;
 constexpr quint16 reset_length_field = 28;
 
 const IntervalCommand interval_commands[] = {
-    {250, R"({"TimeSnd":"25","onSend":"true"})", "tension_check_250"},
-    {500, R"({"TimeSnd":"50","onSend":"true"})", "tension_check_500"},
-    {750, R"({"TimeSnd":"75","onSend":"true"})", "tension_check_750"},
-    {1000, R"({"TimeSnd":"100","onSend":"true"})", "tension_check_1000"},
+    {250, R"({"TimeSnd":"25","onSend":"true"})", settings_key::tension_check_250},
+    {500, R"({"TimeSnd":"50","onSend":"true"})", settings_key::tension_check_500},
+    {750, R"({"TimeSnd":"75","onSend":"true"})", settings_key::tension_check_750},
+    {1000, R"({"TimeSnd":"100","onSend":"true"})", settings_key::tension_check_1000},
 };
 
 bool is_hex_digit(QChar c)
@@ -44,7 +45,7 @@ QByteArray TensionCommandFrames::interval_frame(int interval_ms)
 QByteArray TensionCommandFrames::reset_lengths_frame()
 {
     return build_frame(R"({"rstLen":"true"})", reset_length_field,
-                       check_value(QStringLiteral("tension_check_rst_len")));
+                       check_value(settings_key::tension_check_rst_len));
 }
 
 QByteArray TensionCommandFrames::build_frame(const QByteArray& json, quint16 length_field, const QByteArray& check)

@@ -3,6 +3,7 @@
 #include "ports/port.h"
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 #include "tension/tension_json_decoder.h"
 #include "tension/tension_line_decoder.h"
 
@@ -58,8 +59,8 @@ TensionDevice::TensionDevice(QObject* parent)
     m_poll_timer.setObjectName(QStringLiteral("tension_poll_timer"));
     m_poll_timer.setParent(this);
     m_calibration.load_settings();
-    m_swap_sides = settings_value(QStringLiteral("wire_vice_versa")).toBool();
-    m_poll_timer.setInterval(checked_interval(settings_value(QStringLiteral("tension_interval"))));
+    m_swap_sides = settings_value(settings_key::wire_vice_versa).toBool();
+    m_poll_timer.setInterval(checked_interval(settings_value(settings_key::tension_interval)));
 
     m_port_manager->setObjectName(manager_name);
     m_port_manager->restore_ports();
@@ -162,32 +163,32 @@ float TensionDevice::scale_length_right() const
     return m_calibration.scale_length_right;
 }
 
+template <typename T>
+void TensionDevice::set_calibration(T& field, T value, QLatin1String key, void (TensionDevice::*changed)())
+{
+    field = value;
+    settings_set_value(key, value);
+    emit (this->*changed)();
+}
+
 void TensionDevice::set_scale_tension_left(float value)
 {
-    m_calibration.scale_tension_left = value;
-    settings_set_value(QStringLiteral("kf_tension_l"), value);
-    emit kfLTensionChanged();
+    set_calibration(m_calibration.scale_tension_left, value, settings_key::kf_tension_l, &TensionDevice::kfLTensionChanged);
 }
 
 void TensionDevice::set_scale_tension_right(float value)
 {
-    m_calibration.scale_tension_right = value;
-    settings_set_value(QStringLiteral("kf_tension_r"), value);
-    emit kfRTensionChanged();
+    set_calibration(m_calibration.scale_tension_right, value, settings_key::kf_tension_r, &TensionDevice::kfRTensionChanged);
 }
 
 void TensionDevice::set_scale_length_left(float value)
 {
-    m_calibration.scale_length_left = value;
-    settings_set_value(QStringLiteral("kf_length_l"), value);
-    emit kfLLengthChanged();
+    set_calibration(m_calibration.scale_length_left, value, settings_key::kf_length_l, &TensionDevice::kfLLengthChanged);
 }
 
 void TensionDevice::set_scale_length_right(float value)
 {
-    m_calibration.scale_length_right = value;
-    settings_set_value(QStringLiteral("kf_length_r"), value);
-    emit kfRLengthChanged();
+    set_calibration(m_calibration.scale_length_right, value, settings_key::kf_length_r, &TensionDevice::kfRLengthChanged);
 }
 
 void TensionDevice::set_clock(Clock clock)
@@ -245,16 +246,12 @@ short TensionDevice::get_current_right_length()
 
 void TensionDevice::setup_left_tara(int _tara)
 {
-    m_calibration.tare_left = _tara;
-    settings_set_value(QStringLiteral("tara_l"), _tara);
-    emit leftTaraChanged();
+    set_calibration(m_calibration.tare_left, _tara, settings_key::tara_l, &TensionDevice::leftTaraChanged);
 }
 
 void TensionDevice::setup_right_tara(int _tara)
 {
-    m_calibration.tare_right = _tara;
-    settings_set_value(QStringLiteral("tara_r"), _tara);
-    emit rightTaraChanged();
+    set_calibration(m_calibration.tare_right, _tara, settings_key::tara_r, &TensionDevice::rightTaraChanged);
 }
 
 void TensionDevice::sl_start()
@@ -356,7 +353,7 @@ void TensionDevice::sl_send_req_zero_len()
 
 bool TensionDevice::use_line_protocol() const
 {
-    return settings_value(QStringLiteral("use_vendel")).toBool();
+    return settings_value(settings_key::use_vendel).toBool();
 }
 
 int TensionDevice::poll_interval() const
@@ -450,7 +447,7 @@ void TensionDevice::finish_reading(Announcements& announce)
         m_connected = true;
         announce.connected = true;
     }
-    const float correction = settings_value(QStringLiteral("kf_speed_correction")).toFloat();
+    const float correction = settings_value(settings_key::kf_speed_correction).toFloat();
     finished.l_block_speed = float(m_speed.left_speed()) * correction;
     finished.r_block_speed = float(m_speed.right_speed()) * correction;
     m_current = finished;

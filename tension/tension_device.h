@@ -4,11 +4,12 @@
 // finished readings with the block speeds. GUI thread only: the port's signals reach
 // it queued, and every slot and property is meant for the GUI thread and QML.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 #include "tension/block_speed_tracker.h"
 #include "tension/tension_calibration.h"
 #include "tension/tension_command_frames.h"
 
+#include <QLatin1String>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -101,6 +102,9 @@ private:
         bool clear_min_len_alarm = false;
     };
 
+    // Sets a calibration value, stores it under its settings key and announces it.
+    template <typename T>
+    void set_calibration(T& field, T value, QLatin1String key, void (TensionDevice::*changed)());
     // A raw block of the port and the stream position of its first byte.
     void take_raw_block(QByteArray block, qint64 position);
     void decode_raw_block(const QByteArray& block, qint64 position);

@@ -3,7 +3,7 @@
 // newest complete reading and says how much of the buffer it has consumed. Pure
 // functions, callable from any thread.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 
 #include <QByteArray>
 #include <QJsonValue>

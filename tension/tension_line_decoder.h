@@ -2,7 +2,7 @@
 // Decoding of one answer line of the meter's line protocol: four hexadecimal fields
 // for the starboard and port tension counts and lengths. Pure functions.
 
-#include "nmea/measurement_records.h"
+#include "records/measurement_records.h"
 
 #include <QByteArray>
 

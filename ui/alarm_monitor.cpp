@@ -1,6 +1,7 @@
 #include "ui/alarm_monitor.h"
 
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 #include "ui/alarm_sound.h"
 
 #include <QDebug>
@@ -12,26 +13,26 @@
 namespace {
 
 struct KindKeys {
-    const char* sound_key;
+    QLatin1String sound_key;
     const char* default_file;
 };
 
 constexpr KindKeys kind_keys[AlarmMonitor::KindCount] = {
-    {"max_tension_alarm_snd", "alarm1.wav"}, {"diff_tension_alarm_snd", "alarm2.wav"},
-    {"max_length_alarm_snd", "alarm3.wav"},  {"min_length_alarm_snd", "alarm4.wav"},
-    {"diff_length_alarm_snd", "alarm5.wav"}, {"trawl_bottom_alarm_snd", "alarm6.wav"},
+    {settings_key::max_tension_alarm_snd, "alarm1.wav"}, {settings_key::diff_tension_alarm_snd, "alarm2.wav"},
+    {settings_key::max_length_alarm_snd, "alarm3.wav"},  {settings_key::min_length_alarm_snd, "alarm4.wav"},
+    {settings_key::diff_length_alarm_snd, "alarm5.wav"}, {settings_key::trawl_bottom_alarm_snd, "alarm6.wav"},
 };
 
-bool setting_on(const char* key)
+bool setting_on(QLatin1String key)
 {
-    return settings_value(QLatin1String(key)).toBool();
+    return settings_value(key).toBool();
 }
 
 // A limit as a finite number; a hand-edited text or NaN falls back to the default.
-double setting_limit(const char* key, double fallback)
+double setting_limit(QLatin1String key, double fallback)
 {
     bool ok = false;
-    const double value = settings_value(QLatin1String(key)).toDouble(&ok);
+    const double value = settings_value(key).toDouble(&ok);
     return ok && std::isfinite(value) ? value : fallback;
 }
 
@@ -56,11 +57,11 @@ AlarmMonitor::AlarmMonitor(AlarmSound* sound, const QUrl& sound_folder, QObject*
                QStringLiteral("AlarmMonitor::play: звуковой файл не воспроизводится: ") + source.toString(),
                tr("Alarm sound %1 cannot be played").arg(source.fileName()));
     });
-    m_sound->set_muted(!setting_on("sound_alarm"));
+    m_sound->set_muted(!setting_on(settings_key::sound_alarm));
     // The sound button mutes at once, not only at the next check.
     if (KoSettings* store = KoSettings::instance()) {
         connect(store->map(), &QQmlPropertyMap::valueChanged, this, [this](const QString& key, const QVariant& value) {
-            if (key == QLatin1String("sound_alarm"))
+            if (key == settings_key::sound_alarm)
                 m_sound->set_muted(!value.toBool());
         });
     }
@@ -68,7 +69,7 @@ AlarmMonitor::AlarmMonitor(AlarmSound* sound, const QUrl& sound_folder, QObject*
 
 QString AlarmMonitor::sound_file(Kind kind)
 {
-    const QString name = settings_value(QLatin1String(kind_keys[kind].sound_key)).toString();
+    const QString name = settings_value(kind_keys[kind].sound_key).toString();
     static const QStringList accepted = {QStringLiteral("alarm1.wav"), QStringLiteral("alarm2.wav"),
                                          QStringLiteral("alarm3.wav"), QStringLiteral("alarm4.wav"),
                                          QStringLiteral("alarm5.wav"), QStringLiteral("alarm6.wav")};
@@ -84,28 +85,28 @@ void AlarmMonitor::check_alarms(double l_tension, double r_tension, double l_len
 void AlarmMonitor::check(const AlarmReadings& readings)
 {
     const auto armed_before = m_armed;
-    const bool sound_on = setting_on("sound_alarm");
+    const bool sound_on = setting_on(settings_key::sound_alarm);
     m_sound->set_muted(!sound_on);
     Labels labels{};
 
     sound(MaxTension,
-          check_sides("max_tension_alarm", "max_tension_alarm_val", 10, false, readings.l_tension,
+          check_sides(settings_key::max_tension_alarm, settings_key::max_tension_alarm_val, 10, false, readings.l_tension,
                       readings.r_tension, LTension, RTension, labels),
           sound_on);
     sound(DiffTension,
-          check_difference("diff_tension_alarm", "diff_tension_alarm_val", 5, readings.l_tension,
+          check_difference(settings_key::diff_tension_alarm, settings_key::diff_tension_alarm_val, 5, readings.l_tension,
                            readings.r_tension, DiffTensionFlag, TensionDifferenceLabel, labels),
           sound_on);
     sound(MaxLength,
-          check_sides("max_length_alarm", "max_length_alarm_val", 10, false, readings.l_length, readings.r_length,
+          check_sides(settings_key::max_length_alarm, settings_key::max_length_alarm_val, 10, false, readings.l_length, readings.r_length,
                       LMaxLen, RMaxLen, labels),
           sound_on);
     sound(MinLength,
-          check_sides("min_length_alarm", "min_length_alarm_val", 0, true, readings.l_length, readings.r_length,
+          check_sides(settings_key::min_length_alarm, settings_key::min_length_alarm_val, 0, true, readings.l_length, readings.r_length,
                       LMinLen, RMinLen, labels),
           sound_on);
     sound(DiffLength,
-          check_difference("diff_length_alarm", "diff_length_alarm_val", 5, readings.l_length, readings.r_length,
+          check_difference(settings_key::diff_length_alarm, settings_key::diff_length_alarm_val, 5, readings.l_length, readings.r_length,
                            DiffLenFlag, LengthDifferenceLabel, labels),
           sound_on);
     sound(TrawlBottom, check_trawl_bottom(readings.near_bottom, labels), sound_on);
@@ -119,7 +120,7 @@ void AlarmMonitor::check(const AlarmReadings& readings)
 
 // Sound is wanted while either side is over its limit and that side is armed, so an
 // acknowledged side never silences the other.
-bool AlarmMonitor::check_sides(const char* enabled_key, const char* limit_key, double limit_default, bool below,
+bool AlarmMonitor::check_sides(QLatin1String enabled_key, QLatin1String limit_key, double limit_default, bool below,
                                double l, double r, Flag l_flag, Flag r_flag, Labels& labels)
 {
     if (!setting_on(enabled_key)) {
@@ -143,7 +144,7 @@ bool AlarmMonitor::check_sides(const char* enabled_key, const char* limit_key, d
     return wanted;
 }
 
-bool AlarmMonitor::check_difference(const char* enabled_key, const char* limit_key, double limit_default,
+bool AlarmMonitor::check_difference(QLatin1String enabled_key, QLatin1String limit_key, double limit_default,
                                     double l, double r, Flag flag, Label label, Labels& labels)
 {
     if (!setting_on(enabled_key) || !beyond(std::fabs(l - r), setting_limit(limit_key, limit_default), false)) {
@@ -168,7 +169,7 @@ void AlarmMonitor::sound(Kind kind, bool wanted, bool sound_on)
 {
     if (!wanted || !sound_on || m_sound->is_playing(kind))
         return;
-    const QString setting = settings_value(QLatin1String(kind_keys[kind].sound_key)).toString();
+    const QString setting = settings_value(kind_keys[kind].sound_key).toString();
     const QString file = sound_file(kind);
     if (file != setting) {
         report(kind, QStringLiteral("rejected ") + setting,

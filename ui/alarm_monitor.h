@@ -116,9 +116,9 @@ private:
     };
     using Labels = std::array<bool, LabelCount>;
 
-    bool check_sides(const char* enabled_key, const char* limit_key, double limit_default, bool below, double l,
+    bool check_sides(QLatin1String enabled_key, QLatin1String limit_key, double limit_default, bool below, double l,
                      double r, Flag l_flag, Flag r_flag, Labels& labels);
-    bool check_difference(const char* enabled_key, const char* limit_key, double limit_default, double l, double r,
+    bool check_difference(QLatin1String enabled_key, QLatin1String limit_key, double limit_default, double l, double r,
                           Flag flag, Label label, Labels& labels);
     bool check_trawl_bottom(bool near_bottom, Labels& labels);
     void sound(Kind kind, bool wanted, bool sound_on);

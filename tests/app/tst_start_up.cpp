@@ -6,6 +6,7 @@
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +59,13 @@ ChildRun run_child(const QString& mode, const QStringList& arguments)
     return run;
 }
 
+// The source line of the warning below, which the developer-mode log names.
+constexpr int k_warning_line = __LINE__ + 3;
+void log_after_start_up()
+{
+    qWarning("after start-up");
+}
+
 int child_main(int argc, char* argv[], const QByteArray& mode)
 {
     if (mode == "missing-main")
@@ -65,7 +73,7 @@ int child_main(int argc, char* argv[], const QByteArray& mode)
     // "words": start up, then log one warning and one debug line.
     QApplication app(argc, argv);
     StartUp start_up(QApplication::arguments());
-    qWarning("after start-up");
+    log_after_start_up();
     qDebug("debug after start-up");
     return 0;
 }
@@ -74,14 +82,10 @@ int child_main(int argc, char* argv[], const QByteArray& mode)
 
 class TestStartUp : public QObject {
     Q_OBJECT
-    QTemporaryDir m_home;
+    ko_test::AppDataFolder m_app_data{ko_test::AppDataFolder::Store::none};
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(m_app_data.is_valid()); }
 
     void banner_objects_and_context_properties()
     {
@@ -121,7 +125,7 @@ private slots:
         }
         QVERIFY(KoSettings::instance() == nullptr);
 
-        const QString log = read_all(data_folder(m_home.path()) + QStringLiteral("/log.txt"));
+        const QString log = read_all(data_folder(m_app_data.path()) + QStringLiteral("/log.txt"));
         QVERIFY2(log.contains(QStringLiteral(
                      "]:\n\n*********************************************\n* Korvel Tension Application  ver: 1.0.2.34 \n"
                      "*********************************************\n* Begin log session:  \"")),
@@ -130,7 +134,7 @@ private slots:
                     .match(log)
                     .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("\\]:Linux Ver\\.:  \"\\d+\\.\\d+\"  build:  \\d+\n")).match(log).hasMatch());
-        QVERIFY(QFile::exists(data_folder(m_home.path()) + QStringLiteral("/settings.json")));
+        QVERIFY(QFile::exists(data_folder(m_app_data.path()) + QStringLiteral("/settings.json")));
     }
 
     void demo_mode_chooses_the_source_data()
@@ -143,7 +147,7 @@ private slots:
     void demo_mode_chooses_the_source()
     {
         QFETCH(bool, demo_mode);
-        const QString folder = data_folder(m_home.path());
+        const QString folder = data_folder(m_app_data.path());
         QDir().mkpath(folder);
         QFile file(folder + QStringLiteral("/settings.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -166,7 +170,7 @@ private slots:
 
     void demonstration_moves_the_values_the_screen_reads()
     {
-        const QString folder = data_folder(m_home.path());
+        const QString folder = data_folder(m_app_data.path());
         QDir().mkpath(folder);
         QFile file(folder + QStringLiteral("/settings.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -199,7 +203,7 @@ private slots:
                      QStringLiteral("Корвел КОРВ версия: 1.0.2.34, дата сборки: 08/06/2020"));
             start_up.settings()->change_language(QStringLiteral("English"));
         }
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_app_data.path().toUtf8());
     }
 
     void missing_main_file_exits_minus_one_and_saves_settings()
@@ -237,8 +241,12 @@ private slots:
         QCOMPARE(run.log.contains(QStringLiteral("Korvel Tension Application")), banner);
         QCOMPARE(run.log.contains(QStringLiteral("W: 'after start-up'")), warning);
         QCOMPARE(run.log.contains(QStringLiteral("D: 'debug after start-up'")), debug);
-        if (debug)
-            QVERIFY(run.log.contains(QStringLiteral("W: 'after start-up' \n\t\t\tfile : '")));
+        if (debug) {
+            const QString source = QStringLiteral("W: 'after start-up' \n\t\t\tfile : '%1'' line: '%2'")
+                                       .arg(QString::fromUtf8(__FILE__))
+                                       .arg(k_warning_line);
+            QVERIFY2(run.log.contains(source), qPrintable(run.log));
+        }
     }
 };
 

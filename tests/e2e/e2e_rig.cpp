@@ -1,14 +1,14 @@
 #include "e2e_rig.h"
 
+#include "tests/support/free_ports.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <algorithm>
 
@@ -43,20 +43,6 @@ E2eRig::~E2eRig()
     if (m_monitor.state() != QProcess::NotRunning)
         stop_monitor();
     stop_simulator();
-}
-
-quint16 E2eRig::free_tcp_port()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-quint16 E2eRig::free_udp_port()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
 }
 
 QProcessEnvironment E2eRig::child_environment() const
@@ -161,7 +147,7 @@ void E2eRig::stop_simulator()
 
 QString E2eRig::start_monitor(QJsonObject settings)
 {
-    m_output_port = free_tcp_port();
+    m_output_port = ko_test::free_tcp_port();
     settings.insert(QStringLiteral("demo_mode"), false);
     settings.insert(QStringLiteral("nmea_mgr_out"), QJsonArray{output_port_id});
     settings.insert(QStringLiteral("nmea_mgr_out_terminal_data_end"), QString());

@@ -30,10 +30,6 @@ public:
     explicit E2eRig(QObject* parent = nullptr);
     ~E2eRig() override;
 
-    // A port that was free a moment ago (the system picked it).
-    static quint16 free_tcp_port();
-    static quint16 free_udp_port();
-
     // Starts the simulator with these arguments plus --verbose and --trace, and waits
     // until it is ready. An error text, empty on success.
     QString start_simulator(const QStringList& arguments);

@@ -5,6 +5,7 @@
 #include "e2e_rig.h"
 #include "expected_output.h"
 #include "meter_transcript.h"
+#include "tests/support/free_ports.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ private slots:
         QFETCH(QString, protocol);
         QFETCH(QString, link);
         E2eRig rig;
-        const quint16 nmea_in = E2eRig::free_udp_port();
+        const quint16 nmea_in = ko_test::free_udp_port();
         QString error = rig.start_simulator(
             {"--meter", protocol, "--meter-link", link, "--meter-faults", "garbage:2:64,split:5",
              "--nmea-link", QStringLiteral("udp:0:%1").arg(nmea_in), "--nmea-rate", "4", "--nmea-faults",

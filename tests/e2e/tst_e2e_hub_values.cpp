@@ -9,6 +9,8 @@
 #include "app/start_up.h"
 #include "data/ko_data_source.h"
 #include "data/ko_value_format.h"
+#include "tests/support/app_data_folder.h"
+#include "tests/support/free_ports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +20,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
@@ -82,19 +83,15 @@ QVariant read(QQmlApplicationEngine& engine, const QString& expression)
 class TestE2eHubValues : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    ko_test::AppDataFolder m_app_data{ko_test::AppDataFolder::Store::none};
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(m_app_data.is_valid()); }
 
     void hub_follows_the_simulated_tow()
     {
         E2eRig rig;
-        const quint16 nmea_in = E2eRig::free_udp_port();
+        const quint16 nmea_in = ko_test::free_udp_port();
         QString error = rig.start_simulator({"--meter", "json", "--meter-link", "tcp-server:0", "--nmea-link",
                                              QStringLiteral("udp:0:%1").arg(nmea_in), "--nmea-rate", "4"});
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -106,7 +103,7 @@ private slots:
         settings.insert("nmea_mgr_in", QJsonArray{"nmea_mgr_in_1"});
         settings.insert("nmea_mgr_in_1", QJsonArray{"UdpPort", "127.0.0.1", nmea_from, QString::number(nmea_in)});
         settings.insert("period_update_log_msec", 1000);
-        const QString folder = m_home.path() + QLatin1Char('/') + QCoreApplication::applicationName();
+        const QString folder = m_app_data.path() + QLatin1Char('/') + QCoreApplication::applicationName();
         QVERIFY(QDir().mkpath(folder));
         QFile file(folder + QStringLiteral("/settings.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));

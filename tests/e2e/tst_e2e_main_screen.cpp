@@ -6,6 +6,8 @@
 #include "app/start_up.h"
 #include "e2e_rig.h"
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
+#include "tests/support/free_ports.h"
 #include "ui/alarm_monitor.h"
 
 #include <QDir>
@@ -126,7 +128,7 @@ double number_in(const QString& text)
 
 class TestE2eMainScreen : public QObject {
     Q_OBJECT
-    QTemporaryDir m_home;
+    ko_test::AppDataFolder m_app_data{ko_test::AppDataFolder::Store::none};
     E2eRig m_rig;
     std::unique_ptr<StartUp> m_start_up;
     QQuickWindow* m_window = nullptr;
@@ -160,7 +162,7 @@ class TestE2eMainScreen : public QObject {
         // Any tension over 0 t is over the limit: the port label must flash.
         settings.insert("max_tension_alarm", true);
         settings.insert("max_tension_alarm_val", 0);
-        const QString folder = m_home.path() + QStringLiteral("/warp-monitor");
+        const QString folder = m_app_data.path() + QStringLiteral("/warp-monitor");
         QDir().mkpath(folder);
         QFile file(folder + QStringLiteral("/settings.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -178,11 +180,10 @@ class TestE2eMainScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         // The program's own folder name under the data folder.
         QCoreApplication::setApplicationName(QStringLiteral("warp-monitor"));
         // The monitor's NMEA input port, where the simulator sends.
-        const quint16 nmea_in = E2eRig::free_udp_port();
+        const quint16 nmea_in = ko_test::free_udp_port();
         QString error = m_rig.start_simulator(
             {"--meter-link", "tcp-server:0", "--nmea-link", QStringLiteral("udp:0:127.0.0.1:%1").arg(nmea_in)});
         QVERIFY2(error.isEmpty(), qPrintable(error));

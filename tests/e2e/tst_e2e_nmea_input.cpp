@@ -7,10 +7,11 @@
 
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
+#include "tests/support/free_ports.h"
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -56,19 +57,15 @@ QString position(double value, int degree_digits, char positive, char negative)
 class TestE2eNmeaInput : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    ko_test::AppDataFolder m_app_data{ko_test::AppDataFolder::Store::none};
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(m_app_data.is_valid()); }
 
     void records_carry_the_values_the_talkers_sent()
     {
         E2eRig rig;
-        const quint16 nmea_in = E2eRig::free_udp_port();
+        const quint16 nmea_in = ko_test::free_udp_port();
         QString error = rig.start_simulator({"--meter-link", "none", "--nmea-link",
                                              QStringLiteral("udp:0:%1").arg(nmea_in), "--nmea-rate", "4"});
         QVERIFY2(error.isEmpty(), qPrintable(error));

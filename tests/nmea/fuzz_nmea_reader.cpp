@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as one received line, parsed into a sentence that is
 // reused from input to input as the serial model reuses it.
 
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <cstddef>
 #include <cstdint>

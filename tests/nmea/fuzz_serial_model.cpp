@@ -6,9 +6,9 @@
 #include "nmea/serial_model.h"
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +19,6 @@ namespace {
 struct Harness {
     Harness()
     {
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        settings = std::make_unique<KoSettings>();
         model = std::make_unique<SerialModel>();
         decoders = model->findChildren<NmeaDataHelper*>();
     }
@@ -29,8 +27,7 @@ struct Harness {
     char name[16] = "fuzz";
     char* argv[2] = {name, nullptr};
     QCoreApplication application{argc, argv};
-    QTemporaryDir home;
-    std::unique_ptr<KoSettings> settings;
+    ko_test::AppDataFolder app_data;
     std::unique_ptr<SerialModel> model;
     QList<NmeaDataHelper*> decoders;
 };

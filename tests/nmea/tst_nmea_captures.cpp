@@ -6,11 +6,11 @@
 
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -43,8 +43,7 @@ QList<QByteArray> port_lines(const QByteArray& capture)
 
 class TestNmeaCaptures : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_app_data;
 
 private slots:
     void initTestCase()
@@ -55,15 +54,12 @@ private slots:
         qRegisterMetaType<KoPositionDataNmeaStruct>();
         qRegisterMetaType<KoSpeedDataNmeaStruct>();
         qRegisterMetaType<KoCourseDataNmeaStruct>();
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
+        m_app_data = std::make_unique<ko_test::AppDataFolder>();
     }
 
     void cleanupTestCase()
     {
-        m_settings.reset();
-        m_home.reset();
+        m_app_data.reset();
     }
 
     void capture_decodes_data()

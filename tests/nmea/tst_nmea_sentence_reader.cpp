@@ -1,5 +1,5 @@
 #include "nmea/nmea_handler.h"
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <QSignalSpy>
 #include <QThread>

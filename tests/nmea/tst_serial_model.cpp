@@ -4,11 +4,14 @@
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
+#include "tests/support/app_data_folder.h"
+#include "tests/support/free_ports.h"
 
 #include "comma_decimal_locale.h"
+#include "tension_reading.h"
 
+#include <QSerialPortInfo>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -17,23 +20,6 @@
 namespace {
 
 const QByteArray gp_rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
-
-quint16 free_udp_port()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
-
-KoDataTensionStruct tension(int r_length, int l_length, int r_kg, int l_kg)
-{
-    KoDataTensionStruct record{};
-    record.r_length = static_cast<int16_t>(r_length);
-    record.l_length = static_cast<int16_t>(l_length);
-    record.r_tension = r_kg;
-    record.l_tension = l_kg;
-    return record;
-}
 
 // One packet signal of the model, counted with the last record kept.
 struct PacketSpies {
@@ -52,8 +38,7 @@ struct PacketSpies {
 
 class TestSerialModel : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_app_data;
 
     void feed(SerialModel& model, const QByteArray& line) { emit model.get_nmea_mgr_in()->sg_readed(line); }
 
@@ -78,17 +63,14 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
+        m_app_data = std::make_unique<ko_test::AppDataFolder>();
         // No poll tick may count the test's meter as silent while a test runs.
         settings_set_value("tension_interval", 600000);
     }
 
     void cleanup()
     {
-        m_settings.reset();
-        m_home.reset();
+        m_app_data.reset();
     }
 
     void owned_objects_and_their_types()
@@ -100,9 +82,11 @@ private slots:
         QCOMPARE(model.get_tension_device()->parent(), &model);
         QVERIFY(QMetaType::type("TensionDevice*") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("PortManager*") != QMetaType::UnknownType);
-        const QStringList serial_ports = model.get_serials_ports();
-        QVERIFY(!serial_ports.isEmpty());
-        QCOMPARE(serial_ports.first(), QString("-"));
+        // "-" (no line chosen) first, then every serial port the system lists.
+        QStringList expected_ports{"-"};
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            expected_ports << info.portName();
+        QCOMPARE(model.get_serials_ports(), expected_ports);
     }
 
     // With the defaults speed comes from VHW first; once the speed decoder has fallen
@@ -191,9 +175,9 @@ private slots:
 
     void input_port_lines_reach_the_decoders()
     {
-        const quint16 local = free_udp_port();
+        const quint16 local = ko_test::free_udp_port();
         settings_set_value("nmea_mgr_in", QStringList{"nmea_mgr_in_1"});
-        settings_set_value("nmea_mgr_in_1", QStringList{"UdpPort", "127.0.0.1", QString::number(free_udp_port()),
+        settings_set_value("nmea_mgr_in_1", QStringList{"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()),
                                                         QString::number(local)});
         SerialModel model;
         PacketSpies spies(&model);
@@ -208,7 +192,7 @@ private slots:
     {
         SerialModel model;
         QSignalSpy relayed(&model, &SerialModel::sg_tensor_packet);
-        model.sl_tensor_packet(tension(150, 152, 3460, 3120));
+        model.sl_tensor_packet(tension_reading(150, 152, 3460, 3120));
         QCOMPARE(relayed.count(), 1);
         QCOMPARE(relayed.at(0).at(0).value<KoDataTensionStruct>().l_tension, 3120);
     }
@@ -217,21 +201,21 @@ private slots:
     // sent is the last tension record, starboard first.
     void output_sentences_while_the_meter_is_connected()
     {
-        const quint16 receiver_port = free_udp_port();
+        const quint16 receiver_port = ko_test::free_udp_port();
         QUdpSocket receiver;
         QVERIFY(receiver.bind(QHostAddress::LocalHost, receiver_port));
         settings_set_value("nmea_mgr_out", QStringList{"nmea_mgr_out_1"});
         settings_set_value("nmea_mgr_out_1", QStringList{"UdpPort", "127.0.0.1", QString::number(receiver_port),
-                                                         QString::number(free_udp_port())});
+                                                         QString::number(ko_test::free_udp_port())});
         SerialModel model;
         QTRY_VERIFY(model.get_nmea_mgr_out()->is_connected("nmea_mgr_out_1"));
 
-        model.sl_tensor_packet(tension(1, 2, 3000, 4000));
+        model.sl_tensor_packet(tension_reading(1, 2, 3000, 4000));
         QVERIFY(QMetaObject::invokeMethod(&model, "sl_out_data"));
         QVERIFY(!model.get_tension_device()->is_connected());
 
         connect_meter(model);
-        model.sl_tensor_packet(tension(-5, 12, 12345, 940));
+        model.sl_tensor_packet(tension_reading(-5, 12, 12345, 940));
         // The output timer sends it; the first datagram proves nothing went out before.
         QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
         QByteArray datagram(static_cast<int>(receiver.pendingDatagramSize()), '\0');
@@ -244,12 +228,12 @@ private slots:
         CommaDecimalLocale locale;
         if (!locale.active())
             QSKIP("no comma-decimal locale on this machine (test.sh generates ru_RU.UTF-8)");
-        const quint16 receiver_port = free_udp_port();
+        const quint16 receiver_port = ko_test::free_udp_port();
         QUdpSocket receiver;
         QVERIFY(receiver.bind(QHostAddress::LocalHost, receiver_port));
         settings_set_value("nmea_mgr_out", QStringList{"nmea_mgr_out_1"});
         settings_set_value("nmea_mgr_out_1", QStringList{"UdpPort", "127.0.0.1", QString::number(receiver_port),
-                                                         QString::number(free_udp_port())});
+                                                         QString::number(ko_test::free_udp_port())});
         SerialModel model;
         QSignalSpy depth(&model, &SerialModel::sg_depth_packet);
         feed(model, "$SDDBT,,f,12.5,M,,F");
@@ -258,7 +242,7 @@ private slots:
 
         QTRY_VERIFY(model.get_nmea_mgr_out()->is_connected("nmea_mgr_out_1"));
         connect_meter(model);
-        model.sl_tensor_packet(tension(150, 152, 3460, 3120));
+        model.sl_tensor_packet(tension_reading(150, 152, 3460, 3120));
         QVERIFY(QMetaObject::invokeMethod(&model, "sl_out_data"));
         QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
         QByteArray datagram(static_cast<int>(receiver.pendingDatagramSize()), '\0');

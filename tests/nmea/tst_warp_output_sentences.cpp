@@ -1,22 +1,13 @@
 #include "nmea/warp_output_sentences.h"
 
 #include "comma_decimal_locale.h"
+#include "tension_reading.h"
 
 #include <QtTest>
 
 #include <cstdio>
 
 namespace {
-
-KoDataTensionStruct tension(int r_length, int l_length, int r_kg, int l_kg)
-{
-    KoDataTensionStruct record{};
-    record.r_length = static_cast<int16_t>(r_length);
-    record.l_length = static_cast<int16_t>(l_length);
-    record.r_tension = r_kg;
-    record.l_tension = l_kg;
-    return record;
-}
 
 QByteArray c_printf_tonnes(int kilograms)
 {
@@ -55,7 +46,7 @@ private slots:
         QFETCH(int, r_kg);
         QFETCH(int, l_kg);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(warp_output_sentences(tension(r_length, l_length, r_kg, l_kg)), bytes);
+        QCOMPARE(warp_output_sentences(tension_reading(r_length, l_length, r_kg, l_kg)), bytes);
     }
 
     // Halfway values are where printf's rounding (to the exact binary value, ties to
@@ -64,7 +55,7 @@ private slots:
     {
         std::setlocale(LC_ALL, "C");
         for (int kilograms = -3000; kilograms <= 3000; kilograms += 5) {
-            const QByteArray bytes = warp_output_sentences(tension(0, 0, kilograms, 0));
+            const QByteArray bytes = warp_output_sentences(tension_reading(0, 0, kilograms, 0));
             const QByteArray expected = "@TAWWT," + c_printf_tonnes(kilograms) + ",T,0.0,T\r\n";
             QVERIFY2(bytes.endsWith(expected), qPrintable(QString::number(kilograms)));
         }
@@ -76,7 +67,7 @@ private slots:
         if (!locale.active())
             QSKIP("no comma-decimal locale on this machine (test.sh generates ru_RU.UTF-8)");
         QCOMPARE(c_printf_tonnes(3500), QByteArray("3,5"));  // the trap itself
-        QCOMPARE(warp_output_sentences(tension(1500, 1520, 3460, 3120)),
+        QCOMPARE(warp_output_sentences(tension_reading(1500, 1520, 3460, 3120)),
                  QByteArray("@TAWWL,1500,M,1520,M,,M\r\n@TAWWT,3.5,T,3.1,T\r\n"));
     }
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace port_test;
+using namespace ko_test;
 
 namespace {
 
@@ -189,6 +190,34 @@ private slots:
         QCOMPARE(events.stop, 0);
     }
 
+    void a_quiet_read_keeps_only_a_connected_socket_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("last_error");
+        QTest::addColumn<bool>("alive");
+        QTest::newRow("connected, wait timed out")
+            << int(QAbstractSocket::ConnectedState) << int(QAbstractSocket::SocketTimeoutError) << true;
+        QTest::newRow("connected, no error yet")
+            << int(QAbstractSocket::ConnectedState) << int(QAbstractSocket::UnknownSocketError) << true;
+        QTest::newRow("connected, peer closed")
+            << int(QAbstractSocket::ConnectedState) << int(QAbstractSocket::RemoteHostClosedError) << false;
+        QTest::newRow("unconnected, wait timed out")
+            << int(QAbstractSocket::UnconnectedState) << int(QAbstractSocket::SocketTimeoutError) << false;
+        QTest::newRow("unconnected, no error")
+            << int(QAbstractSocket::UnconnectedState) << int(QAbstractSocket::UnknownSocketError) << false;
+        QTest::newRow("closing, wait timed out")
+            << int(QAbstractSocket::ClosingState) << int(QAbstractSocket::SocketTimeoutError) << false;
+    }
+
+    void a_quiet_read_keeps_only_a_connected_socket()
+    {
+        QFETCH(int, state);
+        QFETCH(int, last_error);
+        QFETCH(bool, alive);
+        QCOMPARE(TcpPort::quiet_but_alive(QAbstractSocket::SocketState(state), QAbstractSocket::SocketError(last_error)),
+                 alive);
+    }
+
     void tcp_client_connects_once_the_server_is_up()
     {
         const quint16 port_number = free_tcp_port();
@@ -238,8 +267,12 @@ private slots:
         std::sort(sorted_lines.begin(), sorted_lines.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(sorted_lines, expected);
-        QVERIFY(port->get_monitor().contains(a.origin() + QStringLiteral("< $A,19")));
-        QVERIFY(port->get_monitor().contains(b.origin() + QStringLiteral("< $B,19")));
+        // The clients' monitor lines are queued on their own, after a hand-over that may
+        // already have taken every line.
+        QTRY_VERIFY(port->get_monitor().contains(a.origin() + QStringLiteral("< $A,19")));
+        QTRY_VERIFY(port->get_monitor().contains(b.origin() + QStringLiteral("< $B,19")));
+        // Each line is in the monitor once, by its client; the server does not add its own.
+        QCOMPARE(count_starting_with(port->get_monitor(), QStringLiteral("<")), 0);
     }
 
     void server_fans_out_writes_and_forgets_removed_clients()

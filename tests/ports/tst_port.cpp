@@ -16,6 +16,7 @@
 #include <atomic>
 
 using namespace port_test;
+using namespace ko_test;
 
 namespace {
 
@@ -27,7 +28,7 @@ public:
     bool set_property(const QStringList& prop) override { return prop.value(0) == QLatin1String("Gated"); }
     void close_port() override
     {
-        while (hold_close.load() && !QThread::currentThread()->isInterruptionRequested())
+        while (hold_close.load() && !end_requested())
             QThread::msleep(5);
     }
     QString open_port() override
@@ -49,16 +50,13 @@ public:
         // does not end this wait, unlike the real transports' waits.
         const auto* port = qobject_cast<const Port*>(parent());
         while (!read_gate.tryAcquire(1, 20)) {
-            if (QThread::currentThread()->isInterruptionRequested() || port->state() == Port::CloseRequested)
+            if (end_requested() || port->state() == Port::CloseRequested)
                 break;
         }
         return QString();
     }
     bool init_port() override { return !fail_init.load(); }
     void deinit_port() override {}
-    void flush_port() override {}
-    bool can_write() override { return true; }
-    bool monitor_rx() override { return true; }
 
     QList<QByteArray> written()
     {
@@ -76,6 +74,88 @@ public:
 private:
     QMutex m_written_lock;
     QList<QByteArray> m_written;
+};
+
+// A transport that hands the chunks the test feeds to the worker, one a read, and counts
+// the reads begun and the flushes.
+class ScriptedTransport : public PortObject {
+public:
+    QStringList get_property() override { return {QStringLiteral("Scripted")}; }
+    bool set_property(const QStringList& prop) override { return prop.value(0) == QLatin1String("Scripted"); }
+    void close_port() override {}
+    QString open_port() override { return QString(); }
+    QString write_port(const QByteArray&) override { return QString(); }
+    QString read_port(QByteArray& out) override
+    {
+        const int read = reads_begun.fetch_add(1) + 1;
+        m_fed.tryAcquire(1, 20);
+        QMutexLocker lock(&m_lock);
+        if (!m_chunks.isEmpty()) {
+            out = m_chunks.takeFirst();
+            read_that_took_the_last_chunk.store(read);
+        }
+        return QString();
+    }
+    bool init_port() override { return true; }
+    void deinit_port() override {}
+    void flush_port() override { flushes.fetch_add(1); }
+
+    void feed(const QByteArray& chunk)
+    {
+        QMutexLocker lock(&m_lock);
+        m_chunks.append(chunk);
+        m_fed.release();
+    }
+    // Whether the worker has passed on every chunk fed so far: a read has begun after
+    // the one that took the last of them, so the port has handled that chunk.
+    bool handled_every_chunk() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_chunks.isEmpty() && reads_begun.load() > read_that_took_the_last_chunk.load();
+    }
+
+    std::atomic<int> reads_begun{0};
+    std::atomic<int> read_that_took_the_last_chunk{0};
+    std::atomic<int> flushes{0};
+
+private:
+    mutable QMutex m_lock;
+    QList<QByteArray> m_chunks;
+    QSemaphore m_fed;
+};
+
+// A started line port on a scripted transport.
+struct ScriptedFixture {
+    ScriptedFixture() : transport(new ScriptedTransport), port(transport), events(&port)
+    {
+        port.set_terminator("\n");
+        port.update_property_port();
+    }
+
+    ScriptedTransport* transport;
+    Port port;
+    PortEvents events;
+};
+
+// A line port connected as a TCP client to a listener of the test.
+struct TcpClientFixture {
+    TcpClientFixture()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        auto* transport = new TcpPort;
+        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
+        port = std::make_unique<Port>(transport);
+        port->set_terminator("\n");
+        events = std::make_unique<PortEvents>(port.get());
+        port->update_property_port();
+        if (server.waitForNewConnection(5000))
+            peer = server.nextPendingConnection();
+    }
+
+    QTcpServer server;
+    std::unique_ptr<Port> port;
+    std::unique_ptr<PortEvents> events;
+    QTcpSocket* peer = nullptr;
 };
 
 struct UdpFixture {
@@ -136,6 +216,36 @@ private slots:
         QCOMPARE(udp.port->get_monitor().last(), QStringLiteral("<") + QString::fromLatin1(lines.last()));
     }
 
+    void a_lone_terminator_waits_for_more_bytes()
+    {
+        ScriptedFixture scripted;
+        QTRY_VERIFY(scripted.port.is_connected());
+        scripted.transport->feed("\n");
+        QTRY_VERIFY(scripted.transport->handled_every_chunk());
+        // A line would have been handed over before the next read began.
+        QCoreApplication::processEvents();
+        QVERIFY(scripted.events.lines.isEmpty());
+        scripted.transport->feed("Y\n");
+        QTRY_COMPARE(scripted.events.lines, (QList<QByteArray>{"", "Y"}));
+    }
+
+    void request_flush_flushes_once_after_the_next_bytes()
+    {
+        ScriptedFixture scripted;
+        QTRY_VERIFY(scripted.port.is_connected());
+        scripted.transport->feed("a\n");
+        QTRY_COMPARE(scripted.events.lines.size(), 1);
+        QCOMPARE(scripted.transport->flushes.load(), 0);
+        scripted.port.request_flush();
+        scripted.transport->feed("b\n");
+        QTRY_COMPARE(scripted.events.lines.size(), 2);
+        QTRY_COMPARE(scripted.transport->flushes.load(), 1);
+        scripted.transport->feed("c\n");
+        QTRY_COMPARE(scripted.events.lines.size(), 3);
+        QTRY_VERIFY(scripted.transport->handled_every_chunk());
+        QCOMPARE(scripted.transport->flushes.load(), 1);
+    }
+
     void raw_blocks_grow_until_clear_rx()
     {
         UdpFixture udp{QByteArray()};
@@ -161,16 +271,11 @@ private slots:
     void lines_past_the_cap_never_reach_the_owner()
     {
         WarningLog log;
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        auto* transport = new TcpPort;
-        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
-        Port port(transport);
-        port.set_terminator("\n");
-        PortEvents events(&port);
-        port.update_property_port();
-        QVERIFY(server.waitForNewConnection(5000));
-        QTcpSocket* peer = server.nextPendingConnection();
+        TcpClientFixture tcp;
+        QVERIFY(tcp.peer);
+        QTcpSocket* peer = tcp.peer;
+        Port& port = *tcp.port;
+        PortEvents& events = *tcp.events;
         QTRY_COMPARE(events.ready, 1);
         // A megabyte without a terminator and a line just past the cap, each followed by
         // a line of its own; however the bytes are cut on the way, only the short lines
@@ -186,16 +291,11 @@ private slots:
     void lines_waiting_for_a_busy_owner_are_bounded()
     {
         WarningLog log;
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        auto* transport = new TcpPort;
-        transport->set_property({QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(server.serverPort())});
-        Port port(transport);
-        port.set_terminator("\n");
-        PortEvents events(&port);
-        port.update_property_port();
-        QVERIFY(server.waitForNewConnection(5000));
-        QTcpSocket* peer = server.nextPendingConnection();
+        TcpClientFixture tcp;
+        QVERIFY(tcp.peer);
+        QTcpSocket* peer = tcp.peer;
+        Port& port = *tcp.port;
+        PortEvents& events = *tcp.events;
         QTRY_COMPARE(events.ready, 1);
 
         constexpr int count = 100000;
@@ -392,6 +492,9 @@ private slots:
         clock.start();
         QVERIFY(port.set_property({QStringLiteral("Gated")}, true));
         QVERIFY(clock.elapsed() < 5000);
+        // The close is asked again once the port is open, so the restart found it closed
+        // within its wait rather than leaving it to close and reopen by itself.
+        QCOMPARE(port.get_monitor().count(QStringLiteral("Waiting pause port activated...")), 0);
         QTRY_COMPARE(transport->opens.load(), 2);
         QTRY_COMPARE(events.ready, 2);
         QCOMPARE(events.stop, 1);

@@ -3,15 +3,16 @@
 #include "ports/port.h"
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
 
 using namespace port_test;
+using namespace ko_test;
 
 namespace {
 
@@ -27,8 +28,7 @@ QStringList udp_list(quint16 remote, quint16 local)
 
 class TestPortManager : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<KoSettings> m_store;
+    std::unique_ptr<ko_test::AppDataFolder> m_app_data;
 
     std::unique_ptr<PortManager> manager(const QString& name)
     {
@@ -40,16 +40,12 @@ class TestPortManager : public QObject {
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        QFile::remove(KoSettings::static_file_path());
-        m_store = std::make_unique<KoSettings>();
+        m_app_data = std::make_unique<ko_test::AppDataFolder>();
     }
 
     void cleanup()
     {
-        m_store.reset();
-        m_home.reset();
+        m_app_data.reset();
     }
 
     void first_start_has_no_ports()
@@ -132,7 +128,7 @@ private slots:
             mgr->set_terminator("\n");
             mgr->add_port(QStringLiteral("Serial Port"));
             mgr->add_port(QStringLiteral("TCP Client Port"));
-            QVERIFY(mgr->set_prop_port(QStringLiteral("nmea_mgr_out_2"), {"TcpPort", "192.0.2.1", "4000"}));
+            QVERIFY(mgr->set_prop_port(QStringLiteral("nmea_mgr_out_2"), {"TcpPort", "127.0.0.2", "4000"}));
             mgr->save_settings();
             mgr->del_port(QStringLiteral("nmea_mgr_out_1"));
             mgr->save_settings();
@@ -141,12 +137,11 @@ private slots:
                      (QStringList{"SerialPort", "-", "4800", "8", "NoParity", "OneStop"}));
         }
         // Through the settings file and back.
-        m_store.reset();
-        m_store = std::make_unique<KoSettings>();
+        m_app_data->reopen_store();
         auto mgr = manager(QStringLiteral("nmea_mgr_out"));
         mgr->restore_ports();
         QCOMPARE(mgr->get_all_ports(), QStringList{"nmea_mgr_out_1"});
-        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_1")), (QStringList{"TcpPort", "192.0.2.1", "4000"}));
+        QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_out_1")), (QStringList{"TcpPort", "127.0.0.2", "4000"}));
         QCOMPARE(mgr->terminator(), QByteArray("\n"));
     }
 
@@ -163,15 +158,15 @@ private slots:
 
     void kind_names_follow_the_language()
     {
-        m_store->change_language(QStringLiteral("Русский"));
+        m_app_data->store()->change_language(QStringLiteral("Русский"));
         auto mgr = manager(QStringLiteral("m"));
         const QStringList names = mgr->get_names_available_ports();
-        m_store->change_language(QStringLiteral("English"));
+        m_app_data->store()->change_language(QStringLiteral("English"));
         QCOMPARE(names, (QStringList{"Последовательный порт", "UDP порт", "TCP Клиент", "TCP Сервер"}));
-        m_store->change_language(QStringLiteral("Русский"));
+        m_app_data->store()->change_language(QStringLiteral("Русский"));
         QCOMPARE(mgr->add_port(QStringLiteral("UDP Port")), QString());
         QCOMPARE(mgr->add_port(names.at(1)), QStringLiteral("m_1"));
-        m_store->change_language(QStringLiteral("English"));
+        m_app_data->store()->change_language(QStringLiteral("English"));
     }
 
     void writes_reach_every_port_and_lines_are_merged()

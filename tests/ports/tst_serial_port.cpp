@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace port_test;
+using namespace ko_test;
 
 namespace {
 
@@ -102,9 +106,31 @@ private slots:
         QCOMPARE(int(SerialPort::stop_bits_from_text(stop_bits)), expected_stop_bits);
     }
 
+    void device_errors_have_their_texts_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << int(QSerialPort::NoError) << QString();
+        QTest::newRow("wait timed out") << int(QSerialPort::TimeoutError) << QString();
+        QTest::newRow("unplugged") << int(QSerialPort::DeviceNotFoundError) << QStringLiteral("Port not found:/dev/ttyUSB0");
+        QTest::newRow("no permission") << int(QSerialPort::PermissionError)
+                                       << QStringLiteral("Port is unavailable:/dev/ttyUSB0");
+        QTest::newRow("gone away") << int(QSerialPort::ResourceError) << QStringLiteral("Port is unavailable:/dev/ttyUSB0");
+        QTest::newRow("anything else") << int(QSerialPort::ReadError) << QStringLiteral("device says why");
+    }
+
+    void device_errors_have_their_texts()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        QCOMPARE(SerialPort::error_text(QSerialPort::SerialPortError(error), QStringLiteral("/dev/ttyUSB0"),
+                                        QStringLiteral("device says why")),
+                 text);
+    }
+
     void pseudo_terminal_carries_lines_both_ways()
     {
-        Pty pty;
+        PtyPair pty;
         QVERIFY(pty.ok());
         QVERIFY(SerialPort::is_present_and_free(pty.slave_path()));
         Port port(new SerialPort);
@@ -121,12 +147,40 @@ private slots:
         QTRY_VERIFY((received += pty.read_available()).contains("$PKORV,out\r\n"));
     }
 
+    void a_line_that_never_falls_silent_is_still_handed_on()
+    {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        Port port(new SerialPort);
+        port.set_terminator("\n");
+        PortEvents events(&port);
+        QVERIFY(port.set_property(serial_list(pty.slave_path()), true));
+        QTRY_COMPARE(events.ready, 1);
+        // Bytes every millisecond: the line never has the silence that ends a read, so
+        // only the cap on a read's length lets the lines out while the stream goes on.
+        std::atomic<bool> stop{false};
+        std::atomic<bool> stream_ended{false};
+        std::thread stream([&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (!stop.load() && clock.elapsed() < 20000 && pty.write("$GPZDA,1\n"))
+                QThread::usleep(1000);
+            stream_ended = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!events.lines.isEmpty() || stream_ended.load(), 20000);
+        const bool during_the_stream = !stream_ended.load();
+        stop = true;
+        stream.join();
+        QVERIFY(during_the_stream);
+        QCOMPARE(events.lines.first(), QByteArray("$GPZDA,1"));
+    }
+
     void vanished_device_is_reported_once_and_reopened_when_back()
     {
         // A stable name for the device, as /dev/serial/by-id gives one to a USB adapter.
         QTemporaryDir dir;
         const QString link = dir.filePath(QStringLiteral("by-id-adapter"));
-        auto pty = std::make_unique<Pty>();
+        auto pty = std::make_unique<PtyPair>();
         QVERIFY(pty->ok());
         QVERIFY(QFile::link(pty->slave_path(), link));
 
@@ -152,7 +206,7 @@ private slots:
         QTRY_VERIFY(port.get_monitor().count(not_found) >= 2);
         QCOMPARE(events.errors.size(), 1);
 
-        auto back = std::make_unique<Pty>();
+        auto back = std::make_unique<PtyPair>();
         QVERIFY(back->ok());
         QVERIFY(QFile::link(back->slave_path(), link));
         QTRY_COMPARE(events.ready, 2);
@@ -164,7 +218,7 @@ private slots:
 
     void device_vanishing_during_a_blocked_write_is_reported_at_once()
     {
-        auto pty = std::make_unique<Pty>();
+        auto pty = std::make_unique<PtyPair>();
         QVERIFY(pty->ok());
         Port port(new SerialPort);
         port.set_reopen_interval(60000);
@@ -184,7 +238,7 @@ private slots:
 
     void destruction_ends_a_worker_blocked_in_write()
     {
-        Pty pty;
+        PtyPair pty;
         QVERIFY(pty.ok());
         auto port = std::make_unique<Port>(new SerialPort);
         PortEvents events(port.get());

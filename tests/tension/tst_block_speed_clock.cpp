@@ -5,8 +5,8 @@
 
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
+#include "tests/support/app_data_folder.h"
 
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -68,12 +68,11 @@ extern "C" int gettimeofday(timeval* tv, void* tz) noexcept
 
 class TestBlockSpeedClock : public QObject {
     Q_OBJECT
-    QTemporaryDir m_home;
+    ko_test::AppDataFolder m_app_data{ko_test::AppDataFolder::Store::none};
 
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         t_moved_clocks = true;
     }
 

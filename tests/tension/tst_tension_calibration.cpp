@@ -58,8 +58,8 @@ private slots:
             finished = calibration.finish(raw_reading(count, count));
         QTEST(finished.r_tension, "average");
         QTEST(finished.l_tension, "average");
-        QVERIFY(calibration.window_size() >= 1);
-        QVERIFY(calibration.window_size() <= std::max(filter_size, 1));
+        // The window holds the newest readings, as many as the filter size allows.
+        QCOMPARE(calibration.window_size(), std::min(counts.size(), std::max(filter_size, 1)));
     }
 
     void tare_and_scale_data()

@@ -5,8 +5,9 @@
 #include "tension/tension_command_frames.h"
 #include "tension/tension_json_decoder.h"
 #include "tension/tension_line_decoder.h"
+#include "tests/support/app_data_folder.h"
+#include "tests/support/warning_log.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -32,33 +33,21 @@ QByteArray answer(const char* f1, const char* f2, const char* f3, const char* f4
     return QByteArray(f1) + ' ' + f2 + ' ' + f3 + ' ' + f4 + tail;
 }
 
-QStringList g_warnings;
-
-void capture_warnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg)
-        g_warnings << message;
-}
-
 } // namespace
 
 class TestTensionDecoders : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_app_data;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
+        m_app_data = std::make_unique<ko_test::AppDataFolder>();
     }
 
     void cleanup()
     {
-        m_settings.reset();
-        m_home.reset();
+        m_app_data.reset();
     }
 
     void json_buffer_data()
@@ -284,16 +273,20 @@ private slots:
         QFETCH(QVariant, value);
         settings_set_value(QStringLiteral("tension_check_750"), value);
         TensionCommandFrames frames;
-        g_warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(capture_warnings);
-        const QByteArray first = frames.interval_frame(750);
-        const QByteArray second = frames.interval_frame(750);
-        qInstallMessageHandler(previous);
+        QByteArray first;
+        QByteArray second;
+        QStringList warnings;
+        {
+            const ko_test::WarningLog log;
+            first = frames.interval_frame(750);
+            second = frames.interval_frame(750);
+            warnings = log.lines();
+        }
 
         QCOMPARE(first, second);
         QCOMPARE(first.mid(6, 10), QByteArray(10, '\0'));
-        QCOMPARE(g_warnings.size(), 1);
-        QVERIFY(g_warnings.first().contains(QStringLiteral("tension_check_750")));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.first().contains(QStringLiteral("tension_check_750")));
     }
 };
 

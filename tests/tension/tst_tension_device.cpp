@@ -6,8 +6,9 @@
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
+#include "tests/support/app_data_folder.h"
+#include "tests/support/warning_log.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -41,37 +42,11 @@ QByteArray meter_line(int r_tension, int l_tension, int r_length, int l_length)
         .toLatin1();
 }
 
-// Records the warnings sent while it exists, instead of printing them.
-class WarningRecorder {
-public:
-    WarningRecorder()
-    {
-        s_texts.clear();
-        m_previous = qInstallMessageHandler(&WarningRecorder::record);
-    }
-    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
-    WarningRecorder(const WarningRecorder&) = delete;
-    WarningRecorder& operator=(const WarningRecorder&) = delete;
-
-    QStringList texts() const { return s_texts; }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg)
-            s_texts << message;
-    }
-
-    static inline QStringList s_texts;
-    QtMessageHandler m_previous = nullptr;
-};
-
 } // namespace
 
 class TestTensionDevice : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_app_data;
     std::unique_ptr<TensionDevice> m_device;
     QVector<KoDataTensionStruct> m_packets;
     QStringList m_signals;
@@ -103,9 +78,7 @@ class TestTensionDevice : public QObject {
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
+        m_app_data = std::make_unique<ko_test::AppDataFolder>();
         m_packets.clear();
         m_signals.clear();
     }
@@ -113,8 +86,7 @@ private slots:
     void cleanup()
     {
         m_device.reset();
-        m_settings.reset();
-        m_home.reset();
+        m_app_data.reset();
     }
 
     void first_start_adds_a_serial_port_at_9600()
@@ -155,22 +127,22 @@ private slots:
         QFETCH(int, interval);
         QFETCH(bool, logged);
         settings_set_value(QStringLiteral("tension_interval"), setting);
-        const WarningRecorder warnings;
+        const ko_test::WarningLog warnings;
         TensionDevice& device = make_device();
         QCOMPARE(device.findChild<QTimer*>(QStringLiteral("tension_poll_timer"))->interval(), interval);
         QVERIFY(poll_timer_active());
-        QCOMPARE(warnings.texts().size(), logged ? 1 : 0);
+        QCOMPARE(warnings.lines().size(), logged ? 1 : 0);
         if (logged)
-            QVERIFY2(warnings.texts().first().startsWith(
+            QVERIFY2(warnings.lines().first().startsWith(
                          "TensionDevice.set_interval недопустимый интервал опроса, используется 1000 мс:"),
-                     qPrintable(warnings.texts().first()));
+                     qPrintable(warnings.lines().first()));
     }
 
     void unusable_interval_from_the_page_is_logged_once()
     {
         TensionDevice& device = make_device();
         QTimer* timer = device.findChild<QTimer*>(QStringLiteral("tension_poll_timer"));
-        const WarningRecorder warnings;
+        const ko_test::WarningLog warnings;
         for (int i = 0; i < 3; ++i) {
             device.set_interval(0);
             QCOMPARE(timer->interval(), 1000);
@@ -180,9 +152,9 @@ private slots:
         device.set_interval(-20);
         QCOMPARE(timer->interval(), 1000);
         QVERIFY(timer->isActive());
-        QCOMPARE(warnings.texts().size(), 2);
-        QVERIFY(warnings.texts().at(0).endsWith(": \"0\""));
-        QVERIFY(warnings.texts().at(1).endsWith(": \"-20\""));
+        QCOMPARE(warnings.lines().size(), 2);
+        QVERIFY(warnings.lines().at(0).endsWith(": \"0\""));
+        QVERIFY(warnings.lines().at(1).endsWith(": \"-20\""));
     }
 
     void json_reading_is_calibrated_and_announced()

@@ -5,11 +5,11 @@
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -70,8 +70,7 @@ QByteArray meter_object(int pwr_r, int len_r, int pwr_l, int len_l)
 
 class TestTensionLink : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_app_data;
     std::unique_ptr<ScriptedMeter> m_meter;
     std::unique_ptr<TensionDevice> m_device;
     std::unique_ptr<QSignalSpy> m_blocks;
@@ -91,9 +90,7 @@ class TestTensionLink : public QObject {
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
+        m_app_data = std::make_unique<ko_test::AppDataFolder>();
         m_meter = std::make_unique<ScriptedMeter>();
         QVERIFY(m_meter->listen());
         settings_set_value(QStringLiteral("tension_device_mgr_port"), QStringList{port_id});
@@ -122,8 +119,7 @@ private slots:
         m_blocks.reset();
         m_device.reset();
         m_meter.reset();
-        m_settings.reset();
-        m_home.reset();
+        m_app_data.reset();
     }
 
     void interval_command_data()

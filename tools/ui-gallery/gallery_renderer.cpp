@@ -2,6 +2,7 @@
 
 #include "app/c_app_log.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -49,7 +50,7 @@ void GalleryRenderer::set_language(const QString& language)
     if (language == QStringLiteral("Русский")
         && m_page_texts.load(QStringLiteral("gallery_ru.qm"), QStringLiteral(":/gallery")))
         QCoreApplication::installTranslator(&m_page_texts);
-    KoSettings::instance()->map()->insert(QStringLiteral("language"), language);
+    KoSettings::instance()->map()->insert(settings_key::language, language);
     KoSettings::instance()->change_language(language);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One parsed NMEA 0183 sentence: the reader fills it from a received line, the decoders
-// read it. Used with the standard string type only; the reader itself is compiled into
-// the NMEA library, so this header stays usable without it. Any thread, one owner.
+// read it. Used with the standard string type only; the reader is compiled into the
+// records library. Any thread, one owner.
 
 #include <QMetaType>
 

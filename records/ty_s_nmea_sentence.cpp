@@ -1,4 +1,4 @@
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <cstddef>
 #include <cstdint>

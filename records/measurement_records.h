@@ -3,7 +3,7 @@
 // signals between objects of the GUI thread. Producers value-initialise a record and
 // leave `valid` false and `time` 0; the consumer stamps both on receipt.
 
-#include "nmea/ty_s_nmea_sentence.h"
+#include "records/ty_s_nmea_sentence.h"
 
 #include <QMetaType>
 
