@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -147,8 +148,11 @@ QStringList Screenshots::list() const
                 pictures << entry;
         }
     }
-    std::stable_sort(pictures.begin(), pictures.end(),
-                     [](const QFileInfo& a, const QFileInfo& b) { return file_time(a) < file_time(b); });
+    // Pictures taken within the same millisecond share a birth time: their modification
+    // times then decide.
+    std::stable_sort(pictures.begin(), pictures.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return std::make_pair(file_time(a), a.lastModified()) < std::make_pair(file_time(b), b.lastModified());
+    });
     QStringList paths;
     for (const QFileInfo& picture : pictures)
         paths << picture.absoluteFilePath();
