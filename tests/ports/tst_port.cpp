@@ -524,7 +524,8 @@ private slots:
         Port port(transport);
         const QStringList before = port.get_property();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Не удалось установить параметры порта: .*UdpPort")));
-        QVERIFY(!port.set_property({QStringLiteral("UdpPort"), QStringLiteral("1.2.3.4"), QStringLiteral("5")}, true));
+        // A UDP port needs its local port too: this list is one short.
+        QVERIFY(!port.set_property({QStringLiteral("UdpPort"), QStringLiteral("127.0.0.1"), QStringLiteral("5")}, true));
         QCOMPARE(port.get_property(), before);
         QVERIFY(!port.isRunning());
     }

@@ -42,8 +42,8 @@ private slots:
         QTest::newRow("tcp port") << "tcp-server:5000" << tcp << "127.0.0.1:5000" << "127.0.0.1:0";
         QTest::newRow("tcp host") << "tcp-server:0.0.0.0:5000" << tcp << "0.0.0.0:5000" << "127.0.0.1:0";
         QTest::newRow("udp ports") << "udp:1:2" << udp << "127.0.0.1:1" << "127.0.0.1:2";
-        QTest::newRow("udp remote host") << "udp:1:10.0.0.7:2" << udp << "127.0.0.1:1" << "10.0.0.7:2";
-        QTest::newRow("udp both hosts") << "udp:10.0.0.1:1:10.0.0.7:2" << udp << "10.0.0.1:1" << "10.0.0.7:2";
+        QTest::newRow("udp remote host") << "udp:1:127.0.0.7:2" << udp << "127.0.0.1:1" << "127.0.0.7:2";
+        QTest::newRow("udp both hosts") << "udp:127.0.0.2:1:127.0.0.7:2" << udp << "127.0.0.2:1" << "127.0.0.7:2";
         QTest::newRow("pty") << "pty" << int(LinkSetup::Kind::Pty) << "127.0.0.1:0" << "127.0.0.1:0";
         QTest::newRow("none") << "none" << int(LinkSetup::Kind::None) << "127.0.0.1:0" << "127.0.0.1:0";
     }

@@ -121,10 +121,10 @@ Item {
 
         function test_address_parts_data() {
             return [
-                { tag: "four parts", ip: "10.1.2.3", shown: ["10", "1", "2", "3"] },
-                { tag: "three parts keep the previous", ip: "10.1.2", shown: ["192", "168", "0", "1"] },
+                { tag: "four parts", ip: "127.1.2.3", shown: ["127", "1", "2", "3"] },
+                { tag: "three parts keep the previous", ip: "127.1.2", shown: ["192", "168", "0", "1"] },
                 { tag: "empty keeps the previous", ip: "", shown: ["192", "168", "0", "1"] },
-                { tag: "more than four take the first four", ip: "1.2.3.4.5", shown: ["1", "2", "3", "4"] },
+                { tag: "more than four take the first four", ip: "127.1.2.3.5", shown: ["127", "1", "2", "3"] },
             ]
         }
 
@@ -138,7 +138,7 @@ Item {
         function test_address_part_edited_through_the_callback() {
             let request = null
             const address = createTemporaryObject(addressComponent, stage, {
-                ip_addr: "10.0.0.7",
+                ip_addr: "127.0.0.7",
                 edit_digit_cb: function(text, min, max, setter) {
                     request = { text: text, min: min, max: max, setter: setter }
                 }
@@ -148,10 +148,10 @@ Item {
             compare(request.text, "0")
             compare(request.min, 0)
             compare(request.max, 255)
-            compare(address.ip_addr, "10.0.0.7")
+            compare(address.ip_addr, "127.0.0.7")
             request.setter("42")
-            compare(address.ip_addr, "10.0.42.7")
-            compare(frameTexts(address), ["10", "0", "42", "7"])
+            compare(address.ip_addr, "127.0.42.7")
+            compare(frameTexts(address), ["127", "0", "42", "7"])
         }
 
         function test_address_click_without_callback_changes_nothing() {
