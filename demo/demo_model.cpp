@@ -96,7 +96,7 @@ void DemoModel::draw_tension_targets()
 void DemoModel::step_length()
 {
     const float target = m_tension_target.l_length;
-    if (target > m_length || target < m_length) {
+    if (target != m_length) {
         const float travel = m_length_rate * metres_per_knot_step;
         const float next = target > m_length ? m_length + travel : m_length - travel;
         const bool short_of_target = target > m_length ? target > next : target < next;
