@@ -65,6 +65,14 @@ int SynchroTcpServer::count_clients(ClientState state) const
                                           [state](const Client& client) { return client.state == state; }));
 }
 
+int SynchroTcpServer::count_live_clients() const
+{
+    QMutexLocker lock(&m_client_lock);
+    return static_cast<int>(std::count_if(m_clients.cbegin(), m_clients.cend(), [](const Client& client) {
+        return client.state == ClientState::adopting || client.state == ClientState::listed;
+    }));
+}
+
 void SynchroTcpServer::refuse_connection(qintptr socket_descriptor)
 {
     close_connection(socket_descriptor);
@@ -79,7 +87,7 @@ void SynchroTcpServer::refuse_connection(qintptr socket_descriptor)
 void SynchroTcpServer::incomingConnection(qintptr socket_descriptor)
 {
     // Those being adopted count as well as the listed ones; those already ending do not.
-    if (count_clients(ClientState::adopting) + count_clients(ClientState::listed) >= k_max_clients) {
+    if (count_live_clients() >= k_max_clients) {
         refuse_connection(socket_descriptor);
         return;
     }

@@ -68,6 +68,9 @@ private:
     Client* find_client(Port* client);
     void drop_client(Port* client);
     int count_clients(ClientState state) const;
+    // Adopting and listed clients together, in one look at the list: two separate counts
+    // could miss a client moving from the one state to the other in between.
+    int count_live_clients() const;
     // Closes a connection past the client limit; reported once for a burst of them.
     void refuse_connection(qintptr socket_descriptor);
 
