@@ -32,6 +32,9 @@ void touch(const QString& path, const QDateTime& modified = {})
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
+    // The buffered byte reaches the disk at flush; written after the time is set, it
+    // would stamp the file with the present again.
+    QVERIFY(file.flush());
     if (modified.isValid())
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
