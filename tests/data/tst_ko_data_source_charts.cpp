@@ -10,18 +10,22 @@
 #include "data/ko_trawl_controller_data.h"
 #include "fake_chart.h"
 #include "fake_cursor.h"
+#include "hub_packets.h"
 #include "settings/ko_settings.h"
 #include "signal_log.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QFile>
 #include <QValueAxis>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
+
+using hub_test::door;
+using hub_test::value_record;
 
 constexpr qint64 start_time = 1700000000;  // a four-hour boundary is at 1700006400
 
@@ -32,22 +36,6 @@ KoDataTensionStruct tension(int l_tension, int length = 100)
     record.r_tension = 2 * l_tension;
     record.l_length = qint16(length);
     record.r_length = qint16(length + 1);
-    return record;
-}
-
-template <typename Record>
-Record value_record(float value)
-{
-    Record record;
-    record.value = value;
-    return record;
-}
-
-KoTWSensorDepthDataNmeaStruct door(float value, int side)
-{
-    KoTWSensorDepthDataNmeaStruct record;
-    record.value = value;
-    record.side = side;
     return record;
 }
 
@@ -62,9 +50,7 @@ const QStringList marker_signals{"valid_horRevealChanged", "valid_revealChanged"
 class TestKoDataSourceCharts : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_settings_home;
-    std::unique_ptr<QTemporaryDir> m_data_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_data_home;
     qint64 m_now = start_time;
 
     std::unique_ptr<KoDataSource> make_hub()
@@ -97,23 +83,15 @@ class TestKoDataSourceCharts : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_settings_home.isValid());
-        qputenv("XDG_DATA_HOME", m_settings_home.path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
-    }
-
     void init()
     {
-        // Each test its own data folders, so no chunk of another test is loaded.
-        m_data_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_data_home->path().toUtf8());
-        m_settings->inititialize();
+        // Each test its own data folder, so no chunk of another test is loaded.
+        m_data_home = std::make_unique<ko_test::AppDataFolder>();
+        QVERIFY(m_data_home->is_valid());
         m_now = start_time;
     }
 
-    void cleanupTestCase() { m_settings.reset(); }
+    void cleanup() { m_data_home.reset(); }
 
     void controllers_in_their_folders()
     {

@@ -3,16 +3,20 @@
 // the near-bottom test and the settings it reads.
 
 #include "data/ko_data_source.h"
+#include "hub_packets.h"
 #include "settings/ko_settings.h"
 #include "signal_log.h"
+#include "tests/support/app_data_folder.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
 #include <memory>
 
 namespace {
+
+using hub_test::door;
+using hub_test::value_record;
 
 constexpr qint64 start_time = 1700000000;
 
@@ -25,22 +29,6 @@ KoDataTensionStruct tension(int l_length, int r_length, int l_tension = 1500, in
     record.r_tension = r_tension;
     record.l_length = qint16(l_length);
     record.r_length = qint16(r_length);
-    return record;
-}
-
-template <typename Record>
-Record value_record(float value)
-{
-    Record record;
-    record.value = value;
-    return record;
-}
-
-KoTWSensorDepthDataNmeaStruct door(float value, int side)
-{
-    KoTWSensorDepthDataNmeaStruct record;
-    record.value = value;
-    record.side = side;
     return record;
 }
 
@@ -63,9 +51,7 @@ KoDepthDataNmeaStruct sounding(float depth)
 class TestKoDataSourceLive : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    std::unique_ptr<QTemporaryDir> m_data_home;
-    std::unique_ptr<KoSettings> m_settings;
+    std::unique_ptr<ko_test::AppDataFolder> m_data_home;
     qint64 m_now = start_time;
 
     std::unique_ptr<KoDataSource> make_hub()
@@ -88,23 +74,15 @@ class TestKoDataSourceLive : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
-        m_settings = std::make_unique<KoSettings>();
-    }
-
     void init()
     {
-        // Each test its own recording folders, so no chunk of another test is loaded.
-        m_data_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_data_home->path().toUtf8());
-        m_settings->inititialize();
+        // Each test its own data folder, so no chunk of another test is loaded.
+        m_data_home = std::make_unique<ko_test::AppDataFolder>();
+        QVERIFY(m_data_home->is_valid());
         m_now = start_time;
     }
 
-    void cleanupTestCase() { m_settings.reset(); }
+    void cleanup() { m_data_home.reset(); }
 
     void tension_goes_stale_after_five_seconds()
     {
