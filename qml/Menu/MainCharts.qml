@@ -60,9 +60,20 @@ Item {
             for (var i = 0; i < old.length; ++i)
                 axis.remove(old[i])
             for (var j = 0; j < labels.length; ++j)
-                axis.append(labels[j].text, labels[j].time)
+                axis.append(_label_text(labels[j], j), labels[j].time)
         }
         id_time_line.period_time = id_cursor.period / 2
+    }
+
+    // A time label that would sit under the time buttons is left blank, keeping its grid
+    // line; the axis needs distinct labels, so each blank is as long as its place.
+    function _label_text(label, place) {
+        var plot = _last_chart.plotArea
+        var x = _last_chart.x + plot.x + (label.time - id_cursor.from) / (id_cursor.to - id_cursor.from) * plot.width
+        var half_label = 20
+        if (x - half_label > id_time_buttons.x + id_time_buttons.width)
+            return label.text
+        return new Array(place + 2).join("&nbsp;")
     }
 
     // The value labels of both charts take the same width, so that their plots line up.
@@ -476,6 +487,7 @@ Item {
 
     // Time span buttons: wider, back to now, narrower.
     Row {
+        id: id_time_buttons
         x: 10
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
