@@ -21,8 +21,7 @@ Item {
     readonly property real from: to - scale
     property real marker_pos: 0
 
-    readonly property bool is_visible: marker_pos >= from - 4 && marker_pos <= to + 4
-                                       && marker_pos > 100000 && to > 100000 && from > 100000
+    readonly property bool is_visible: _shows(marker_pos)
     property bool timer_on_place: false
     property bool cursor_on_place: true
     readonly property bool is_max_scale: scale >= max_scale
@@ -83,18 +82,28 @@ Item {
             marker_pos = pos
     }
 
+    // The handlers below run on the same change signals as the bindings derived from
+    // them, in no set order: they compute from the sources, never from those bindings.
+    function _shows(t) {
+        return t >= from - 4 && t <= to + 4 && t > 100000 && to > 100000 && from > 100000
+    }
+
     // The label slides along with the marker over the whole width: at `from` its left
     // edge, at `to` its right edge is on the marker line.
-    readonly property real _label_travel: Math.max(1, width - id_label.width)
+    function _travel() {
+        return Math.max(1, width - id_label.width)
+    }
+    readonly property real _label_travel: _travel()
     function _place() {
-        id_label.x = to > from ? (marker_pos - from) * _label_travel / (to - from) : 0
+        id_label.x = to > from ? (marker_pos - from) * _travel() / (to - from) : 0
     }
     function _marker_from_label() {
-        return Math.round(from + (to - from) * Math.max(0, Math.min(id_label.x, _label_travel)) / _label_travel)
+        var travel = _travel()
+        return Math.round(from + (to - from) * Math.max(0, Math.min(id_label.x, travel)) / travel)
     }
 
     onMarker_posChanged: {
-        if (!is_visible)
+        if (!_shows(marker_pos))
             return
         _place()
         sg_marker_time_changed(marker_pos)

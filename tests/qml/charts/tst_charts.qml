@@ -147,6 +147,21 @@ Item {
             compare(findChild(cursor, "marker_label").opacity, data.visible ? 1 : 0)
         }
 
+        // After the window grows (a smaller window maximised) the label rides the marker
+        // line at its new place, not where the old width put it.
+        function test_marker_label_follows_a_resize() {
+            var cursor = charts.cursor
+            cursor.pos = day
+            cursor.marker_pos = day
+            var label = findChild(cursor, "marker_label")
+            var right_edge = function () { return label.x + label.width }
+            compare(right_edge(), cursor.x_of(day))
+            charts.width = root.width / 2
+            compare(right_edge(), cursor.x_of(day))
+            charts.width = root.width
+            compare(right_edge(), cursor.x_of(day))
+        }
+
         function test_dragging_scrolls_in_whole_seconds() {
             var cursor = charts.cursor
             cursor.pos = day
@@ -292,8 +307,22 @@ Item {
             var labels = charts.time_axis.categoriesLabels
             verify(labels.length >= 2)
             for (var i = 0; i < labels.length; ++i)
-                verify(/^\d\d:[03]0$|^\d\d:[0-5][05]$/.test(labels[i]), labels[i])
+                verify(/^\d\d:[03]0$|^\d\d:[0-5][05]$|^(&nbsp;)+$/.test(labels[i]), labels[i])
             compare(charts.trawl_time_axis.categoriesLabels, labels)
+        }
+
+        // The window starts a minute before a full hour: that hour's label would be drawn
+        // under the time buttons, the next ones are clear of them.
+        function test_time_label_under_the_buttons_is_blank() {
+            var cursor = charts.cursor
+            cursor.scale = 4 * 3600
+            cursor.offset = 0
+            cursor.pos = day + 4 * 3600 - 60
+            charts.correct_show_range()
+            var labels = charts.trawl_time_axis.categoriesLabels
+            compare(labels[0], "&nbsp;")
+            var last = labels[labels.length - 1]
+            verify(/^\d\d:[03]0$/.test(last), last)
         }
     }
 
