@@ -56,13 +56,21 @@ Item {
     function create_labels_timeline() {
         var labels = ChartTime.hour_labels(id_cursor.from, id_cursor.to, id_cursor.period)
         for (var axis of [id_time_axis, id_trawl_time_axis]) {
+            // The list read from the axis follows each removal: taken from its end, every
+            // old label goes.
             var old = axis.categoriesLabels
-            for (var i = 0; i < old.length; ++i)
+            for (var i = old.length - 1; i >= 0; --i)
                 axis.remove(old[i])
             for (var j = 0; j < labels.length; ++j)
                 axis.append(_label_text(labels[j], j), labels[j].time)
         }
         id_time_line.period_time = id_cursor.period / 2
+    }
+
+    // Where the plot lies decides which labels the time buttons would cover.
+    Connections {
+        target: id_charts._last_chart
+        function onPlotAreaChanged() { id_charts.create_labels_timeline() }
     }
 
     // A time label that would sit under the time buttons is left blank, keeping its grid

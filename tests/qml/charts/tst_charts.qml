@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Menu 1.0
+import KoNative 1.0
 
 // The chart area on the real hub: the cursor's window and marker, the recorded tow in the
 // charts' series, scrolling, and the player.
@@ -311,6 +312,22 @@ Item {
             compare(charts.trawl_time_axis.categoriesLabels, labels)
         }
 
+        // Each new window takes its own labels whole, however many the last one had.
+        function test_labels_are_made_anew_for_each_window() {
+            var cursor = charts.cursor
+            cursor.offset = 0
+            for (var step of [{ scale: 600, pos: day + 3600 }, { scale: 14400, pos: day + 9 * 3600 },
+                              { scale: 1800, pos: day + 30 * 3600 }]) {
+                cursor.scale = step.scale
+                cursor.pos = step.pos
+                charts.correct_show_range()
+                var want = ChartTime.hour_labels(cursor.from, cursor.to, cursor.period)
+                var got = charts.trawl_time_axis.categoriesLabels
+                compare(got.length, want.length)
+                compare(got[got.length - 1], want[want.length - 1].text)
+            }
+        }
+
         // The window starts a minute before a full hour: that hour's label would be drawn
         // under the time buttons, the next ones are clear of them.
         function test_time_label_under_the_buttons_is_blank() {
@@ -323,6 +340,10 @@ Item {
             compare(labels[0], "&nbsp;")
             var last = labels[labels.length - 1]
             verify(/^\d\d:[03]0$/.test(last), last)
+            // A narrower window brings the buttons over the next label too.
+            compare(labels[2].indexOf("&nbsp;"), -1)
+            charts.width = root.width / 4
+            tryVerify(function () { return charts.trawl_time_axis.categoriesLabels[2] === "&nbsp;&nbsp;&nbsp;" })
         }
     }
 
