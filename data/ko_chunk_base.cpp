@@ -7,6 +7,7 @@
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
@@ -14,6 +15,15 @@
 #include <cmath>
 
 QT_CHARTS_USE_NAMESPACE
+
+namespace {
+
+// Whether a chunk has handed its points to its series in the current pass over the
+// posted events. Cleared by an event posted behind that hand-over, which only the next
+// pass delivers.
+bool g_hand_over_taken = false;
+
+} // namespace
 
 KoChunkBase::KoChunkBase(int start_time, const QString& folder, const KoChunkFamily& family, QObject* parent)
     : QObject(parent)
@@ -106,17 +116,32 @@ void KoChunkBase::load()
         }
         if (m_cancel.load())
             return;
-        // One queued step hands everything over; it is dropped with the chunk if the
-        // chunk is deleted first, and ignored if a newer load has begun.
-        QMetaObject::invokeMethod(
-            this, [this, generation, foreign] { finish_load(generation, foreign); }, Qt::QueuedConnection);
+        post_finish_load(generation, foreign);
     });
+}
+
+void KoChunkBase::post_finish_load(quint64 generation, bool foreign)
+{
+    // One queued step hands everything over; it is dropped with the chunk if the chunk is
+    // deleted first, and ignored if a newer load has begun.
+    QMetaObject::invokeMethod(
+        this, [this, generation, foreign] { finish_load(generation, foreign); }, Qt::QueuedConnection);
 }
 
 void KoChunkBase::finish_load(quint64 generation, bool foreign)
 {
     if (generation != m_generation || m_retired)
         return;
+    // Filling a chunk's series takes milliseconds of chart geometry: when the loads of a
+    // window finish together, one chunk per event-loop turn hands over and the others
+    // wait for the next, so frames and input are served in between.
+    if (g_hand_over_taken) {
+        post_finish_load(generation, foreign);
+        return;
+    }
+    g_hand_over_taken = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { g_hand_over_taken = false; }, Qt::QueuedConnection);
     // The read posted this as its last step: waiting here is at most a moment.
     KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
     m_loader_ticket = 0;

@@ -114,6 +114,8 @@ protected:
     const KoChunkFamily& family() const { return m_family; }
 
 private:
+    // Any thread: queues finish_load on the GUI thread.
+    void post_finish_load(quint64 generation, bool foreign);
     void finish_load(quint64 generation, bool foreign);
     void save_finished(quint64 ticket, quint64 changes, const QString& error);
     void stop_loader();
