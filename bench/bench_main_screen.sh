@@ -4,10 +4,13 @@
 # scene graph (median, p95) and the whole process's CPU while live data move every
 # instrument, then while the data stand still (the simulator paused). Asserts nothing.
 #   bench/bench_main_screen.sh [build folder, default build] [seconds per phase, default 30]
+# KO_BENCH_CPUS names the two cores the monitor is pinned to (taskset list, default 0,1),
+# so that runs sharing a machine can keep to cores of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 seconds=${2:-30}
+cpus=${KO_BENCH_CPUS:-0,1}
 monitor="$build_dir/app/warp-monitor"
 sim="$build_dir/tools/instrument-sim/instrument-sim"
 work=$(mktemp -d)
@@ -49,7 +52,7 @@ JSON
 # "panel" keeps Qt's own message output, where the render loop writes its timing.
 DISPLAY=$display XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \
     QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" \
-    taskset -c 0,1 "$monitor" panel >"$work/monitor.out" 2>&1 &
+    taskset -c "$cpus" "$monitor" panel >"$work/monitor.out" 2>&1 &
 monitor_pid=$!
 pids+=($monitor_pid)
 

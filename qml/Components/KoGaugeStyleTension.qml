@@ -11,27 +11,17 @@ CircularGaugeStyle {
     property real maxValue: control.maximumValue
     property real minValue: control.minimumValue
     property bool is_hor_mirrored: false
-    signal refresh()
 
     readonly property bool _effects: settings.enabled_visual_effects === true
     // Heavier starboard shows on the right, heavier port on the left, unless mirrored.
     readonly property color _positive_color: is_hor_mirrored ? Theme.colors.l_tension : Theme.colors.r_tension
     readonly property color _negative_color: is_hor_mirrored ? Theme.colors.r_tension : Theme.colors.l_tension
 
-    onCurrentValueChanged: refresh()
-    onMaxValueChanged: refresh()
-    onMinValueChanged: refresh()
-    onIs_hor_mirroredChanged: refresh()
-
     minimumValueAngle: -90
     maximumValueAngle: 90
     tickmarkInset: outerRadius * 0.04
     minorTickmarkInset: outerRadius * 0.04
     labelInset: outerRadius * 0.2
-
-    function _canvas_angle(value) {
-        return (valueToAngle(value) - 90) * Math.PI / 180
-    }
 
     background: Item {
         id: background
@@ -69,38 +59,64 @@ CircularGaugeStyle {
             }
         }
 
-        // The sector from zero to the value: repainted with every value.
-        Canvas {
-            id: value_layer
-            width: parent.width
-            height: background._clip_height
-            onPaint: {
-                var ctx = getContext("2d")
-                if (!ctx) {
-                    korv_log.debug("KoGaugeStyleTension.onPaint: Canvas не готов ")
-                    return
+        // The sector from zero, at the top, to the value. Its needle moves every frame of
+        // an animation, and a canvas repainted that often costs more than the rest of the
+        // screen; so one half disc is painted once and turned with the value, and the
+        // quarter on the value's side cuts the sector out of it.
+        Item {
+            id: sector_quarter
+            readonly property real _v: Math.min(Math.max(style.currentValue, style.minValue), style.maxValue)
+            visible: _v !== 0
+            clip: true
+            x: _v > 0 ? background.width / 2 : 0
+            width: background.width / 2
+            height: background.height / 2
+
+            Canvas {
+                id: half_disc
+                readonly property real _radius: outerRadius - tickmarkInset
+                // Room beyond the straight edge, so that edge is drawn smooth and stays
+                // smooth when turned.
+                readonly property int _margin: 2
+                readonly property color _color: sector_quarter._v > 0 ? style._positive_color : style._negative_color
+                width: Math.ceil(_radius) + 2 * _margin
+                height: 2 * width
+                // The middle of the straight edge stands on the gauge's centre.
+                x: background.width / 2 - sector_quarter.x - (width - _margin)
+                y: background.height / 2 - height / 2
+                antialiasing: true
+                // The left half disc turned by the value's angle covers the sector on the
+                // right; turned half a turn further, the sector on the left.
+                transform: Rotation {
+                    origin.x: half_disc.width - half_disc._margin
+                    origin.y: half_disc.height / 2
+                    angle: valueToAngle(sector_quarter._v) + (sector_quarter._v > 0 ? 0 : 180)
                 }
-                ctx.reset()
-                var v = Math.min(Math.max(style.currentValue, style.minValue), style.maxValue)
-                if (v === 0)
-                    return
-                var cx = background.width / 2, cy = background.height / 2
-                var r = outerRadius - tickmarkInset
-                var side = v > 0 ? style._positive_color : style._negative_color
-                if (style._effects) {
-                    var fill = ctx.createRadialGradient(cx, cy, 0.5 * outerRadius, cx, cy, 0.6 * outerRadius)
-                    fill.addColorStop(0, Qt.rgba(side.r, side.g, side.b, 0))
-                    fill.addColorStop(1, side)
-                    ctx.fillStyle = fill
-                } else {
-                    ctx.fillStyle = Qt.rgba(side.r, side.g, side.b, 0.5)
+                on_ColorChanged: requestPaint()
+                on_RadiusChanged: requestPaint()
+                onPaint: {
+                    var ctx = getContext("2d")
+                    if (!ctx) {
+                        korv_log.debug("KoGaugeStyleTension.onPaint: Canvas не готов ")
+                        return
+                    }
+                    ctx.reset()
+                    var cx = width - _margin, cy = height / 2
+                    var side = _color
+                    if (style._effects) {
+                        var fill = ctx.createRadialGradient(cx, cy, 0.5 * outerRadius, cx, cy, 0.6 * outerRadius)
+                        fill.addColorStop(0, Qt.rgba(side.r, side.g, side.b, 0))
+                        fill.addColorStop(1, side)
+                        ctx.fillStyle = fill
+                    } else {
+                        ctx.fillStyle = Qt.rgba(side.r, side.g, side.b, 0.5)
+                    }
+                    ctx.beginPath()
+                    ctx.moveTo(cx, cy)
+                    ctx.arc(cx, cy, _radius, Math.PI / 2, 3 * Math.PI / 2, false)
+                    ctx.closePath()
+                    ctx.fill()
                 }
-                var a0 = style._canvas_angle(0), a1 = style._canvas_angle(v)
-                ctx.beginPath()
-                ctx.moveTo(cx, cy)
-                ctx.arc(cx, cy, r, Math.min(a0, a1), Math.max(a0, a1), false)
-                ctx.closePath()
-                ctx.fill()
             }
         }
 
@@ -108,17 +124,14 @@ CircularGaugeStyle {
             target: style
             function on_EffectsChanged() {
                 static_layer.requestPaint()
-                value_layer.requestPaint()
+                half_disc.requestPaint()
             }
-            function onRefresh() { value_layer.requestPaint() }
-            function on_Positive_colorChanged() { value_layer.requestPaint() }
-            function on_Negative_colorChanged() { value_layer.requestPaint() }
         }
         Connections {
             target: Theme
             function onChanged() {
                 static_layer.requestPaint()
-                value_layer.requestPaint()
+                half_disc.requestPaint()
             }
         }
 

@@ -390,20 +390,24 @@ Item {
                             anchors.right: parent.right
                             height: Math.max(14, id_speed_area.label_height)
                             spacing: 4
+                            // The texts apart from the model: a model that changed with every
+                            // reading would make its three labels anew each time.
+                            readonly property var _texts: [
+                                id_main_menu._block_speed(id_speed_area.speed_l),
+                                id_speed_area.trawl_speed.toFixed(1) + " " + qsTr("kn"),
+                                id_main_menu._block_speed(id_speed_area.speed_r)
+                            ]
                             Repeater {
                                 model: [
-                                    { name: "port_block_speed", text: id_main_menu._block_speed(id_speed_area.speed_l),
-                                      color: id_main_menu._port_color },
-                                    { name: "trawl_speed", text: id_speed_area.trawl_speed.toFixed(1) + " " + qsTr("kn"),
-                                      color: id_main_menu._trawl_color },
-                                    { name: "starboard_block_speed", text: id_main_menu._block_speed(id_speed_area.speed_r),
-                                      color: id_main_menu._starboard_color }
+                                    { name: "port_block_speed", color: id_main_menu._port_color },
+                                    { name: "trawl_speed", color: id_main_menu._trawl_color },
+                                    { name: "starboard_block_speed", color: id_main_menu._starboard_color }
                                 ]
                                 Text {
                                     objectName: modelData.name
                                     width: (id_speed_labels.width - 2 * id_speed_labels.spacing) / 3
                                     height: id_speed_labels.height
-                                    text: modelData.text
+                                    text: id_speed_labels._texts[index]
                                     color: modelData.color
                                     font.family: Theme.defaultFont
                                     font.bold: true

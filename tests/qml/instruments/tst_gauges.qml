@@ -102,15 +102,11 @@ TestCase {
             { tag: "speed: vessel speed", gauge: "speed", property: "valueFrom", value: 6 },
             { tag: "speed: port block speed", gauge: "speed", property: "leftValueAdd", value: -1.5 },
             { tag: "speed: starboard block speed", gauge: "speed", property: "rightValueAdd", value: 0.7 },
-            { tag: "tension: value", gauge: "tension", property: "currentValue", value: 7 },
-            { tag: "tension: mirrored", gauge: "tension", property: "is_hor_mirrored", value: true },
-            { tag: "tension: range", gauge: "tension", property: "maxValue", value: 30 },
         ]
     }
 
     function test_style_refresh_follows_its_values(data) {
-        var gauge = createTemporaryObject(data.gauge === "speed" ? speed_gauge_component
-                                                                 : tension_gauge_component, test)
+        var gauge = createTemporaryObject(speed_gauge_component, test)
         var spy = createTemporaryObject(spy_component, test, { target: gauge.__style, signalName: "refresh" })
         gauge.__style[data.property] = data.value
         compare(spy.count, 1)
@@ -145,16 +141,20 @@ TestCase {
         wait(50)
     }
 
-    // A theme change repaints every canvas of both gauges; a new value repaints only
-    // the tension gauge's value layer.
+    // A theme change repaints every canvas of both gauges. The tension gauge's sector
+    // turns with a new value and repaints only when the heavier side changes.
     function test_canvases_repaint_on_theme_change_and_only_then() {
         var speed = createTemporaryObject(speed_gauge_component, test)
-        var tension = createTemporaryObject(tension_gauge_component, test, { x: 0, y: 150 })
+        var tension = createTemporaryObject(tension_gauge_component, test, { x: 0, y: 150, value: 4 })
         var canvases = canvases_in(speed).concat(canvases_in(tension))
         verify(canvases.length >= 5, canvases.length)
         settle(canvases)
         var spies = paint_spies(canvases)
         tension.value = 8
+        tension.maximumValue = 30
+        wait(50)
+        compare(painted(spies), 0)
+        tension.value = -8
         tryVerify(function () { return painted(spies) === 1 })
         wait(50)
         compare(painted(spies), 1)

@@ -65,12 +65,13 @@ TestCase {
 
     function test_tension_sector_colour_data() {
         return [
-            { tag: "starboard heavier", value: 10, mirrored: false, effects: true, colour: "starboard" },
-            { tag: "port heavier", value: -10, mirrored: false, effects: true, colour: "port" },
-            { tag: "starboard heavier, mirrored", value: 10, mirrored: true, effects: true, colour: "port" },
-            { tag: "port heavier, mirrored", value: -10, mirrored: true, effects: true, colour: "starboard" },
-            { tag: "beyond the range", value: 35, mirrored: false, effects: true, colour: "starboard" },
-            { tag: "without effects", value: -10, mirrored: false, effects: false, colour: "port" },
+            { tag: "starboard heavier", value: 10, range: 20, mirrored: false, effects: true, colour: "starboard" },
+            { tag: "port heavier", value: -10, range: 20, mirrored: false, effects: true, colour: "port" },
+            { tag: "starboard heavier, mirrored", value: 10, range: 20, mirrored: true, effects: true, colour: "port" },
+            { tag: "port heavier, mirrored", value: -10, range: 20, mirrored: true, effects: true, colour: "starboard" },
+            { tag: "beyond the range", value: 35, range: 20, mirrored: false, effects: true, colour: "starboard" },
+            { tag: "without effects", value: -10, range: 20, mirrored: false, effects: false, colour: "port" },
+            { tag: "a wider range", value: -10, range: 40, mirrored: false, effects: true, colour: "port" },
         ]
     }
 
@@ -78,16 +79,27 @@ TestCase {
     function test_tension_sector_colour(data) {
         settings.enabled_visual_effects = data.effects
         var holder = createTemporaryObject(gauge_component, test)
+        holder.gauge.minimumValue = -data.range
+        holder.gauge.maximumValue = data.range
         holder.gauge.__style.is_hor_mirrored = data.mirrored
         holder.gauge.value = data.value
         var r = 175
-        var angle = Math.max(-90, Math.min(90, data.value / 20 * 90)) / 2 * Math.PI / 180
-        var x = 300 + 0.7 * r * Math.sin(angle)
-        var y = 175 - 0.7 * r * Math.cos(angle)
+        var value_deg = Math.max(-90, Math.min(90, data.value / data.range * 90))
+        var point = function (deg) {
+            var a = deg * Math.PI / 180
+            return { x: 300 + 0.7 * r * Math.sin(a), y: 175 - 0.7 * r * Math.cos(a) }
+        }
         var picture = grab(holder)
-        compare(side_colour(picture, x, y), data.colour)
+        var inside = point(value_deg / 2)
+        compare(side_colour(picture, inside.x, inside.y), data.colour)
         // The other half stays untinted.
-        compare(side_colour(picture, 300 - 0.7 * r * Math.sin(angle), y), "neither")
+        var opposite = point(-value_deg / 2)
+        compare(side_colour(picture, opposite.x, opposite.y), "neither")
+        // So does the scale past the value, where there is scale left.
+        if (Math.abs(value_deg) <= 70) {
+            var past = point(value_deg + (value_deg > 0 ? 20 : -20))
+            compare(side_colour(picture, past.x, past.y), "neither")
+        }
     }
 
     function test_length_difference_tint_data() {
