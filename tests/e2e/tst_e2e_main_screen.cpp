@@ -4,6 +4,7 @@
 // KO_SCREEN_PICTURES set to a folder, the main screen is also saved there in every
 // theme, both languages and two window sizes.
 #include "app/start_up.h"
+#include "data/ko_data_source.h"
 #include "e2e_rig.h"
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
@@ -247,6 +248,10 @@ private slots:
         if (folder.isEmpty())
             QSKIP("KO_SCREEN_PICTURES names no folder for the pictures");
         QDir().mkpath(folder);
+        // Run alone, the pictures wait for the simulated tow to reach the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(m_start_up->data_source()->is_live_tension_valid()
+                                     && m_start_up->data_source()->is_valid_speed(),
+                                 30000);
         // Calm pictures, then one of the flashing port tension at the end.
         settings_set_value(QStringLiteral("max_tension_alarm"), false);
         const QList<QSize> sizes{{1280, 1024}, {800, 600}};
