@@ -176,11 +176,19 @@ Item {
                 model: id_player.files
                 highlight: Rectangle { color: Theme.colors.focus; radius: 5 }
                 highlightMoveDuration: 0
+                // A 40-pixel bar to touch, with a 6-pixel handle in its middle; shown only
+                // when the rows do not fit (a handle the bar's length says nothing).
                 ScrollBar.vertical: ScrollBar {
+                    objectName: "play_file_scroll_bar"
                     width: 40
+                    leftPadding: (width - 6) / 2
+                    rightPadding: (width - 6) / 2
+                    policy: ScrollBar.AsNeeded
                     contentItem: Rectangle {
                         implicitWidth: 6
                         implicitHeight: 100
+                        radius: 3
+                        visible: id_file_list.contentHeight > id_file_list.height
                         color: parent.pressed ? Theme.colors.light : Theme.colors.main
                     }
                 }

@@ -392,6 +392,22 @@ Item {
             verify(!data_source.play_mode)
         }
 
+        // The list's bar shows a slim handle once the rows overflow, nothing before.
+        function test_scroll_handle_only_when_the_rows_overflow() {
+            chart_rig.set_now(day - 86400)
+            chart_rig.record(2, 3, 800, 5, 25, 70)
+            player_toggle.checked = true
+            tryVerify(function () { return player.files.length >= 1 })
+            var bar = findChild(player.file_dialog.contentItem, "play_file_scroll_bar")
+            verify(!bar.contentItem.visible)
+            var many = []
+            for (var i = 0; i < 12; ++i)
+                many.push(String(day - i * 3600))
+            player.files = many
+            tryVerify(function () { return bar.contentItem.visible })
+            compare(bar.contentItem.width, 6)
+        }
+
         function test_choosing_plays_and_protects_the_recording() {
             // Two earlier tows, each its own recording, and the present one.
             chart_rig.set_now(day - 86400)
