@@ -324,7 +324,6 @@ ApplicationWindow {
             text: id_dialog_yes_no_ask.text_ask
             text_yes: id_dialog_yes_no_ask.text_yes
             text_no: id_dialog_yes_no_ask.text_no
-            title_height: id_dialog_yes_no_ask.title_height
             onYes: id_dialog_yes_no_ask._answer(id_dialog_yes_no_ask.yes_callback)
             onNo: id_dialog_yes_no_ask._answer(id_dialog_yes_no_ask.no_callback)
         }
@@ -341,7 +340,6 @@ ApplicationWindow {
             text: qsTr("Do you want to\nexit from applications?")
             text_yes: qsTr("Exit")
             text_no: qsTr("Cancel")
-            title_height: id_dialog_exit.title_height
             onYes: {
                 korv_log.debug("Выход по кнопке 'Exit'")
                 Qt.quit()

@@ -282,7 +282,6 @@ Item {
             text: qsTr("Do you want to\ndelete saved data?")
             text_yes: qsTr("Delete")
             text_no: qsTr("Cancel")
-            title_height: id_delete_dialog.title_height
             onYes: {
                 id_player.remove_entry(id_delete_dialog.entry)
                 id_delete_dialog.close()

@@ -764,7 +764,6 @@ Item {
             text: qsTr("Reset rope\nlength counter?")
             text_yes: qsTr("Reset")
             text_no: qsTr("Cancel")
-            title_height: id_dialog_zero_length.title_height
             onYes: {
                 id_main_menu._meter.sl_send_req_zero_len()
                 id_dialog_zero_length.close()
@@ -786,7 +785,6 @@ Item {
             text: qsTr("Start saving\ntrawl data?")
             text_yes: qsTr("Start")
             text_no: qsTr("Cancel")
-            title_height: id_dialog_saving.title_height
             onYes: {
                 id_toolbar.saving = true
                 id_dialog_saving.close()

@@ -2,14 +2,14 @@ import QtQuick 2.15
 import Theme 1.0
 import "qrc:/imports/Components"
 
-// The inside of a question dialog: the question under the title band, the answering
-// button at the bottom left and the declining one at the bottom right.
+// The inside of a question dialog, below its title band (the dialog's padding keeps it
+// clear): the question in the space above the buttons, the answering button at the
+// bottom left and the declining one at the bottom right.
 Item {
     id: id_content
     property alias text: id_question.text
     property string text_yes: ""
     property string text_no: ""
-    property real title_height: 40
     signal yes()
     signal no()
     anchors.fill: parent
@@ -18,9 +18,8 @@ Item {
         id: id_question
         objectName: "question_text"
         x: 10
-        y: id_content.title_height
         width: parent.width - 20
-        height: (parent.height - id_content.title_height) / 2
+        height: Math.max(1, parent.height - 40 - 2 * 10)
         font.family: Theme.defaultFont
         font.pixelSize: 25
         font.bold: true

@@ -193,6 +193,24 @@ TestCase {
         compare(dialog.no_callback, null)
     }
 
+    // In a 400 x 200 dialog a two-line question keeps its full size, centred between the
+    // title band and the buttons.
+    function test_question_centred_between_title_and_buttons() {
+        var dialog = window.dialog_exit
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        var text = child(dialog.contentItem, "question_text")
+        var yes = child(dialog.contentItem, "button_yes")
+        var middle = text.mapToItem(dialog.background, 0, text.height / 2).y
+        var buttons_top = yes.mapToItem(dialog.background, 0, 0).y
+        compare(text.fontInfo.pixelSize, 25)
+        verify(Math.abs(middle - (dialog.title_height + buttons_top) / 2) <= 8,
+               middle + " vs " + (dialog.title_height + buttons_top) / 2)
+        verify(text.mapToItem(dialog.background, 0, text.height).y <= buttons_top)
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+    }
+
     // A question closed without an answer must not leave its callback for the next one.
     function test_question_closed_without_answer_forgets_its_callbacks() {
         var calls = []
