@@ -38,6 +38,11 @@ Item {
     function unit_text(unit) {
         return unit === "t" ? qsTr("tonns") : qsTr("metres")
     }
+    // Both units take the width of the longer word, so the columns of all rows line up
+    // and no unit runs into its sound's box.
+    TextMetrics { id: id_tonnes_metrics; font.family: Theme.defaultFont; font.pixelSize: 20; text: id_page.unit_text("t") }
+    TextMetrics { id: id_metres_metrics; font.family: Theme.defaultFont; font.pixelSize: 20; text: id_page.unit_text("m") }
+    readonly property real unit_width: Math.ceil(Math.max(60, id_tonnes_metrics.advanceWidth, id_metres_metrics.advanceWidth))
 
     Component.onCompleted: ready = true
     Component.onDestruction: {
@@ -79,8 +84,8 @@ Item {
             }
         }
         KoSpinnerLabel {
-                        Layout.maximumHeight: 50
-objectName: id_row.row.key + "_val_spin"
+            objectName: id_row.row.key + "_val_spin"
+            Layout.maximumHeight: 50
             enabled: id_row.on
             min: id_row.row.min
             max: id_row.row.max
@@ -98,9 +103,11 @@ objectName: id_row.row.key + "_val_spin"
             }
         }
         PageText {
+            objectName: id_row.row.key + "_unit"
             text: id_page.unit_text(id_row.row.unit)
             opacity: id_row.on ? 1 : 0.5
-            Layout.preferredWidth: 60
+            Layout.minimumWidth: id_page.unit_width
+            Layout.preferredWidth: id_page.unit_width
         }
         KoComboBox {
             objectName: id_row.row.key + "_snd_combo"

@@ -67,6 +67,26 @@ PagesTestCase {
         close_menu(holder)
     }
 
+    // On an 800-pixel screen every alarm row's unit still ends before its sound's box,
+    // and the rows' switches stand in one column.
+    function test_alarm_units_clear_of_the_sound_boxes() {
+        var holder = open_menu()
+        holder.width = 800
+        holder.height = 600
+        var page = select_tab(holder, 1)
+        for (var key of ["max_tension_alarm", "diff_tension_alarm", "trawl_bottom_alarm", "max_length_alarm",
+                         "min_length_alarm", "diff_length_alarm"]) {
+            var unit = child(page, key + "_unit")
+            var combo = child(page, key + "_snd_combo")
+            tryVerify(function () { return unit.width > 0 })
+            var unit_end = unit.mapToItem(page, Math.max(unit.width, unit.contentWidth), 0).x
+            verify(unit_end <= combo.mapToItem(page, 0, 0).x, key + ": " + unit_end)
+            var button = child(page, key + "_button")
+            compare(button.mapToItem(page, 0, 0).x, child(page, "max_tension_alarm_button").mapToItem(page, 0, 0).x)
+        }
+        close_menu(holder)
+    }
+
     function test_language_switch_retranslates_every_text_both_ways_twice() {
         var holder = open_menu()
         var menu = holder.item
