@@ -7,9 +7,11 @@
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
+#include <QAreaSeries>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineSeries>
 #include <QtDebug>
 
 #include <cmath>
@@ -73,11 +75,19 @@ QAbstractSeries* KoChunkBase::make_series(SeriesType type, const QString& base_n
         qCritical().noquote() << failure_text;
         return nullptr;
     }
-    if (type == area_series)
-        m_series.prepend(series);
-    else
-        m_series.append(series);
+    m_series.append(series);
     return series;
+}
+
+QAreaSeries* KoChunkBase::make_area(const QString& base_name, const char* failure_text, bool lower_edge)
+{
+    auto* area = qobject_cast<QAreaSeries*>(make_series(area_series, base_name, failure_text));
+    if (!area)
+        return nullptr;
+    area->setUpperSeries(new QLineSeries(area));
+    if (lower_edge)
+        area->setLowerSeries(new QLineSeries(area));
+    return area;
 }
 
 void KoChunkBase::log_series_problem_once(const char* text)

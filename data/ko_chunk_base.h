@@ -14,6 +14,7 @@
 
 QT_CHARTS_BEGIN_NAMESPACE
 class QAbstractAxis;
+class QAreaSeries;
 class QXYSeries;
 QT_CHARTS_END_NAMESPACE
 
@@ -53,6 +54,7 @@ public:
     virtual qint64 last_time() const = 0;
 
     // Series: created through the chart's invokable createSeries; the chart keeps them.
+    // The lines that bound an area are the area's own, not series of the chart.
     void initialize(QObject* chart, QtCharts::QAbstractAxis* x_axis, QtCharts::QAbstractAxis* y_axis);
     // Starts reading the file in the loader pool, or marks the chunk loaded at once
     // (sg_loaded emitted before returning) when neither file exists.
@@ -100,6 +102,11 @@ protected:
 
     // Creates one series through the chart; logs the message and returns null on failure.
     QtCharts::QAbstractSeries* make_series(SeriesType type, const QString& base_name, const char* failure_text);
+    // Creates an area through the chart with an upper edge line, and a lower one if asked
+    // (otherwise the area reaches down to the axis). The edges belong to the area and are
+    // deleted with it: the chart would outline every line it holds on each geometry
+    // change, and the area outlines its edges itself.
+    QtCharts::QAreaSeries* make_area(const QString& base_name, const char* failure_text, bool lower_edge);
     bool has_chart() const { return !m_chart.isNull(); }
     void mark_unsaved()
     {
@@ -145,6 +152,5 @@ private:
     QPointer<QObject> m_chart;
     QPointer<QtCharts::QAbstractAxis> m_x_axis;
     QPointer<QtCharts::QAbstractAxis> m_y_axis;
-    // Areas come first, so an area never outlives the lines that bound it.
     QVector<QPointer<QtCharts::QAbstractSeries>> m_series;
 };

@@ -26,17 +26,11 @@ bool same_reading(const KoDataTensionStruct& a, const KoDataTensionStruct& b)
         && nearly_equal(a.r_block_speed, b.r_block_speed);
 }
 
-void hide_pen(QAbstractSeries* series)
+void hide_pen(QAreaSeries* area)
 {
-    if (auto* area = qobject_cast<QAreaSeries*>(series)) {
-        QPen pen = area->pen();
-        pen.setStyle(Qt::NoPen);
-        area->setPen(pen);
-    } else if (auto* line = qobject_cast<QXYSeries*>(series)) {
-        QPen pen = line->pen();
-        pen.setStyle(Qt::NoPen);
-        line->setPen(pen);
-    }
+    QPen pen = area->pen();
+    pen.setStyle(Qt::NoPen);
+    area->setPen(pen);
 }
 
 void append_or_replace_last(QXYSeries* series, const QPointF& point, bool replace_last)
@@ -80,27 +74,21 @@ qint64 KoChunkData::last_time() const
 
 void KoChunkData::create_series()
 {
-    m_la_series = make_series(area_series, QStringLiteral("la_series"), "KoChunkData.initialize: Объект la-series null");
-    m_ld_series = qobject_cast<QXYSeries*>(
-        make_series(line_series, QStringLiteral("ld_series"), "KoChunkData.initialize: Объект ld-series null"));
-    m_ra_series = make_series(area_series, QStringLiteral("ra_series"), "KoChunkData.initialize: Объект ra-series null");
-    m_rd_series = qobject_cast<QXYSeries*>(
-        make_series(line_series, QStringLiteral("rd_series"), "KoChunkData.initialize: Объект rd-series null"));
+    // The difference areas are drawn without a border: their upper edges never show.
+    const auto make_difference = [this](const QString& name, const char* failure_text, QPointer<QXYSeries>& edge) {
+        QAreaSeries* area = make_area(name, failure_text, false);
+        if (area) {
+            hide_pen(area);
+            edge = area->upperSeries();
+        }
+        return area;
+    };
+    m_la_series = make_difference(QStringLiteral("la_series"), "KoChunkData.initialize: Объект la-series null", m_ld_series);
+    m_ra_series = make_difference(QStringLiteral("ra_series"), "KoChunkData.initialize: Объект ra-series null", m_rd_series);
     m_l_series = qobject_cast<QXYSeries*>(
         make_series(line_series, QStringLiteral("l_series"), "KoChunkData.initialize: Объект l-series null"));
     m_r_series = qobject_cast<QXYSeries*>(
         make_series(line_series, QStringLiteral("r_series"), "KoChunkData.initialize: Объект r-series null"));
-    const auto pair_up = [](QAbstractSeries* area, QXYSeries* upper) {
-        auto* area_series = qobject_cast<QAreaSeries*>(area);
-        auto* upper_line = qobject_cast<QLineSeries*>(upper);
-        if (!area_series || !upper_line)
-            return;
-        area_series->setUpperSeries(upper_line);
-        hide_pen(area_series);
-        hide_pen(upper_line);
-    };
-    pair_up(m_la_series, m_ld_series);
-    pair_up(m_ra_series, m_rd_series);
 }
 
 KoChunkData::Points KoChunkData::points_of(const QVector<KoTensionSample>& samples)

@@ -1,8 +1,8 @@
 #pragma once
 // One chunk of the tension chart: up to 3600 tension samples without a gap, their file
-// (".ndat"/".ldat") and six series: port and starboard tension in tonnes and the two
-// difference areas with their bounding lines. GUI thread only (the file is read in the
-// loader pool).
+// (".ndat"/".ldat") and four series: port and starboard tension in tonnes and the two
+// difference areas, each bounded by a line of its own. GUI thread only (the file is read
+// in the loader pool).
 
 #include "data/ko_chunk_base.h"
 #include "data/ko_samples.h"

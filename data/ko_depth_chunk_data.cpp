@@ -31,22 +31,15 @@ qint64 KoDepthChunkData::last_time() const
 
 void KoDepthChunkData::create_series()
 {
-    m_area = make_series(area_series, QStringLiteral("area_depth"), "KoDepthChunkData.initialize: Создание объекта p-area");
-    m_line_depth = qobject_cast<QXYSeries*>(make_series(line_series, QStringLiteral("line_depth"),
-                                                        "KoDepthChunkData.initialize: Создание объекта u-series"));
-    auto* area = qobject_cast<QAreaSeries*>(m_area.data());
-    if (area) {
-        QPen pen = area->pen();
-        pen.setStyle(Qt::NoPen);
-        area->setPen(pen);
-    }
-    if (m_line_depth) {
-        QPen pen = m_line_depth->pen();
-        pen.setStyle(Qt::NoPen);
-        m_line_depth->setPen(pen);
-    }
-    if (auto* line = qobject_cast<QLineSeries*>(m_line_depth.data()); area && line)
-        area->setUpperSeries(line);
+    QAreaSeries* area =
+        make_area(QStringLiteral("area_depth"), "KoDepthChunkData.initialize: Создание объекта p-area", false);
+    m_area = area;
+    if (!area)
+        return;
+    QPen pen = area->pen();
+    pen.setStyle(Qt::NoPen);
+    area->setPen(pen);
+    m_line_depth = area->upperSeries();
 }
 
 QVector<QPointF> KoDepthChunkData::points_of(const QVector<KoDepthSample>& samples)

@@ -5,22 +5,12 @@
 #include <QAreaSeries>
 #include <QBrush>
 #include <QLineSeries>
-#include <QPen>
 
 #include <algorithm>
 
 QT_CHARTS_USE_NAMESPACE
 
 namespace {
-
-void hide_line_pen(QXYSeries* series)
-{
-    if (!series)
-        return;
-    QPen pen = series->pen();
-    pen.setStyle(Qt::NoPen);
-    series->setPen(pen);
-}
 
 float interpolate(float a, float b, double g)
 {
@@ -52,22 +42,14 @@ qint64 KoTrawlChunkData::last_time() const
 
 void KoTrawlChunkData::create_series()
 {
-    m_area = make_series(area_series, QStringLiteral("area_trawl"), "KoTrawlChunkData.initialize: Создание объекта p-area");
-    m_upper_rope = qobject_cast<QXYSeries*>(make_series(line_series, QStringLiteral("upper_rope"),
-                                                        "KoTrawlChunkData.initialize: Создание объекта p-u-series"));
-    m_foote_rope = qobject_cast<QXYSeries*>(make_series(line_series, QStringLiteral("foote_rope"),
-                                                        "KoTrawlChunkData.initialize: Создание объекта p-f-series"));
-    if (auto* area = qobject_cast<QAreaSeries*>(m_area.data()))
-        area->setBrush(QBrush(Qt::DiagCrossPattern));
-    hide_line_pen(m_upper_rope);
-    hide_line_pen(m_foote_rope);
-    auto* area = qobject_cast<QAreaSeries*>(m_area.data());
-    auto* upper = qobject_cast<QLineSeries*>(m_upper_rope.data());
-    auto* lower = qobject_cast<QLineSeries*>(m_foote_rope.data());
-    if (area && upper && lower) {
-        area->setUpperSeries(upper);
-        area->setLowerSeries(lower);
-    }
+    QAreaSeries* area =
+        make_area(QStringLiteral("area_trawl"), "KoTrawlChunkData.initialize: Создание объекта p-area", true);
+    m_area = area;
+    if (!area)
+        return;
+    area->setBrush(QBrush(Qt::DiagCrossPattern));
+    m_upper_rope = area->upperSeries();
+    m_foote_rope = area->lowerSeries();
 }
 
 KoTrawlChunkData::Points KoTrawlChunkData::points_of(const QVector<KoTrawlSample>& samples)

@@ -111,10 +111,6 @@ Item {
                 series.width = 2
                 series.color = kind === "l_" ? Theme.colors.l_tension : Theme.colors.r_tension
                 series.visible = id_main_button.checked
-            } else if (kind === "ld" || kind === "rd") {
-                // The upper edges of the difference areas: the areas draw them, so the
-                // lines themselves would only cost drawing time.
-                series.visible = false
             }
         }
     }

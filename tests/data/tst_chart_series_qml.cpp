@@ -1,5 +1,6 @@
 // The controllers against a real QML ChartView: the series it creates for each family,
-// their axes, removal and deletion on unloading, and shutdown after the scene is gone.
+// their axes, the edge lines their areas own, removal and deletion on unloading, and
+// shutdown after the scene is gone.
 
 #include "data/ko_controller_data.h"
 #include "data/ko_depth_controller_data.h"
@@ -75,16 +76,18 @@ private slots:
         QTest::addColumn<int>("family");
         QTest::addColumn<QStringList>("areas");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("tension") << 0 << QStringList{"la_series", "ra_series"}
-                                 << QStringList{"ld_series", "rd_series", "l_series", "r_series"};
-        QTest::newRow("trawl") << 1 << QStringList{"area_trawl"} << QStringList{"upper_rope", "foote_rope"};
-        QTest::newRow("depth") << 2 << QStringList{"area_depth"} << QStringList{"line_depth"};
+        QTest::addColumn<bool>("lower_edge");
+        QTest::newRow("tension") << 0 << QStringList{"la_series", "ra_series"} << QStringList{"l_series", "r_series"}
+                                 << false;
+        QTest::newRow("trawl") << 1 << QStringList{"area_trawl"} << QStringList{} << true;
+        QTest::newRow("depth") << 2 << QStringList{"area_depth"} << QStringList{} << false;
     }
     void series_of_each_family()
     {
         QFETCH(int, family);
         QFETCH(QStringList, areas);
         QFETCH(QStringList, lines);
+        QFETCH(bool, lower_edge);
         QTemporaryDir dir;
         Scene scene;
         QVERIFY(scene.load());
@@ -102,22 +105,26 @@ private slots:
         controller->initialize(scene.chart, scene.x_axis, scene.y_axis);
         QCOMPARE(scene.count(), before + areas.size() + lines.size());
         const QString suffix = QString::number(k_t0);
+        // The edges are the area's own lines: not series of the chart, deleted with the area.
+        QList<QPointer<QLineSeries>> first_edges;
         for (const QString& name : areas) {
             auto* area = qobject_cast<QAreaSeries*>(scene.series(name + suffix));
             QVERIFY2(area, qPrintable(name));
-            QVERIFY(area->upperSeries());
             QCOMPARE(area->attachedAxes(), (QList<QAbstractAxis*>{scene.x_axis, scene.y_axis}));
+            QVERIFY(area->upperSeries());
+            QCOMPARE(area->lowerSeries() != nullptr, lower_edge);
+            for (QLineSeries* edge : {area->upperSeries(), area->lowerSeries()}) {
+                if (!edge)
+                    continue;
+                QVERIFY(!edge->chart());
+                QCOMPARE(edge->parent(), static_cast<QObject*>(area));
+                first_edges.append(edge);
+            }
         }
         for (const QString& name : lines) {
             auto* line = qobject_cast<QLineSeries*>(scene.series(name + suffix));
             QVERIFY2(line, qPrintable(name));
             QCOMPARE(line->attachedAxes().size(), 2);
-        }
-        // The trawl area lies between the headrope and the footrope lines.
-        if (family == 1) {
-            auto* area = qobject_cast<QAreaSeries*>(scene.series("area_trawl" + suffix));
-            QCOMPARE(area->upperSeries(), scene.series("upper_rope" + suffix));
-            QCOMPARE(area->lowerSeries(), scene.series("foote_rope" + suffix));
         }
 
         // A later chunk far away, then the window moves to it: the first chunk's series
@@ -136,6 +143,8 @@ private slots:
         controller->set_current_show_range(int(clock), int(clock) + 600);
         QCOMPARE(scene.count(), before + areas.size() + lines.size());
         QVERIFY(first_area.isNull());
+        for (const QPointer<QLineSeries>& edge : first_edges)
+            QVERIFY(edge.isNull());
     }
 
     // The engine and its chart go first at shutdown: the controller still saves its

@@ -162,15 +162,17 @@ private slots:
         QCOMPARE(chunk->samples().last().time, int32_t(k_t0 + 6));
         const QString suffix = QString::number(k_t0);
         QXYSeries* l = rig.chart.series_named(QStringLiteral("l_series") + suffix);
-        QXYSeries* ld = rig.chart.series_named(QStringLiteral("ld_series") + suffix);
-        QVERIFY(l && ld);
+        auto* la = rig.chart.series_named<QAreaSeries>(QStringLiteral("la_series") + suffix);
+        auto* ra = rig.chart.series_named<QAreaSeries>(QStringLiteral("ra_series") + suffix);
+        QVERIFY(l && la && ra);
+        QXYSeries* ld = la->upperSeries();
+        QVERIFY(ld);
         QCOMPARE(l->pointsVector(), (QVector<QPointF>{{double(k_t0), 2.5}, {double(k_t0 + 6), 2.5}}));
         QCOMPARE(ld->pointsVector(), (QVector<QPointF>{{double(k_t0), 0.0}, {double(k_t0 + 6), 0.0}}));
         controller.add_sample(tension_sample(k_t0 + 9, 3000, 2500));
         QCOMPARE(chunk->sample_count(), 3);
         QCOMPARE(ld->points().last(), QPointF(double(k_t0 + 9), 0.5));
-        QCOMPARE(rig.chart.series_named(QStringLiteral("rd_series") + suffix)->points().last(),
-                 QPointF(double(k_t0 + 9), 0.0));
+        QCOMPARE(ra->upperSeries()->points().last(), QPointF(double(k_t0 + 9), 0.0));
     }
 
     void tension_value_at_data()
@@ -243,7 +245,7 @@ private slots:
         QVERIFY(controller.value_at(asked));
     }
 
-    // Leaving the window writes a chunk's unsaved samples and deletes all six series;
+    // Leaving the window writes a chunk's unsaved samples and deletes all its series;
     // moving back loads it again. The number of live series stays the same.
     void window_moves_keep_series_constant()
     {
@@ -251,21 +253,21 @@ private slots:
         KoControllerData& controller = rig.make_tension();
         rig.record(tension_run(k_t0, 50));
         rig.record(tension_run(k_t0 + 1000, 10));  // a gap: the first chunk is no longer current
-        QCOMPARE(rig.chart.live_series(), 12);
+        QCOMPARE(rig.chart.live_series(), 8);
         const int far = int(k_t0 + 6000);
         controller.set_current_show_range(far, far + 600);
         QCOMPARE(controller.chunk(int(k_t0)), nullptr);
-        QCOMPARE(rig.chart.live_series(), 6);
+        QCOMPARE(rig.chart.live_series(), 4);
         QCOMPARE(read_tension_file(rig.path(k_t0, ".ndat")).size(), 50);
         for (int i = 0; i < 100; ++i) {
             controller.set_current_show_range(int(k_t0) - 300 + i, int(k_t0) + 300);
             QVERIFY(wait_loaded(controller, int(k_t0)));
-            QCOMPARE(rig.chart.live_series(), 12);
+            QCOMPARE(rig.chart.live_series(), 8);
             controller.set_current_show_range(far + i, far + 600);
             run_deferred_deletes();
-            QCOMPARE(rig.chart.live_series(), 6);
+            QCOMPARE(rig.chart.live_series(), 4);
         }
-        QCOMPARE(rig.chart.attached_series(), 6);
+        QCOMPARE(rig.chart.attached_series(), 4);
         QCOMPARE(read_tension_file(rig.path(k_t0, ".ndat")).size(), 50);
     }
 
@@ -298,7 +300,7 @@ private slots:
         // The loader has been joined: whatever it handed over is posted by now.
         QCoreApplication::processEvents();
         run_deferred_deletes();
-        QCOMPARE(rig.chart.live_series(), 6 * int(controller.chunks().size()));
+        QCOMPARE(rig.chart.live_series(), 4 * int(controller.chunks().size()));
         QCOMPARE(QFileInfo::exists(rig.path(old_start, ".ndat")), !remove);
         if (!remove)
             QCOMPARE(read_bytes(rig.path(old_start, ".ndat")), bytes);
@@ -423,7 +425,7 @@ private slots:
         QCOMPARE(controller.current_chunk()->sample_count(), 4);
         QCOMPARE(rig.chart.live_series(), 0);
         controller.initialize(&rig.chart, &rig.x_axis, &rig.y_axis);
-        QCOMPARE(rig.chart.live_series(), 6);
+        QCOMPARE(rig.chart.live_series(), 4);
         QCOMPARE(rig.chart.series_named(QStringLiteral("r_series") + QString::number(k_t0 + 10))->count(), 4);
     }
 
@@ -514,7 +516,9 @@ private slots:
         QCOMPARE(depth->max_depth(), 10.0f);
         depth->add_sample(depth_sample(k_t0 + 3, 63.5f));
         QCOMPARE(depth->max_depth(), 63.5f);
-        QCOMPARE(rig.chart.series_named(QStringLiteral("line_depth") + QString::number(k_t0))->count(), 2);
+        auto* bottom = rig.chart.series_named<QAreaSeries>(QStringLiteral("area_depth") + QString::number(k_t0));
+        QVERIFY(bottom && bottom->upperSeries());
+        QCOMPARE(bottom->upperSeries()->count(), 2);
         auto* area = rig.chart.series_named<QAreaSeries>(QStringLiteral("area_trawl") + QString::number(k_t0));
         QVERIFY(area && area->upperSeries() && area->lowerSeries());
         QCOMPARE(area->lowerSeries()->points().first(), QPointF(double(k_t0), 25.0));

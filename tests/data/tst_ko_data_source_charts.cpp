@@ -117,8 +117,8 @@ private slots:
         QValueAxis y_axis;
         hub->initialize(&tension_chart, &x_axis, &y_axis);
         hub->initialize_depth(&trawl_chart, &x_axis, &y_axis);
-        QCOMPARE(tension_chart.live_series(), 6);
-        QCOMPARE(trawl_chart.live_series(), 5);
+        QCOMPARE(tension_chart.live_series(), 4);
+        QCOMPARE(trawl_chart.live_series(), 2);
         for (int i = 0; i < 3; ++i)
             record_cycle(*hub, 1000 * (i + 1), 30.0f + float(i));
         QCOMPARE(hub->tension_controller()->current_chunk()->sample_count(), 3);

@@ -85,8 +85,8 @@ private slots:
 
         auto* tension_chart = root->property("tension_chart").value<QObject*>();
         auto* trawl_chart = root->property("trawl_chart").value<QObject*>();
-        QCOMPARE(tension_chart->property("count").toInt(), 6);
-        QCOMPARE(trawl_chart->property("count").toInt(), 5);
+        QCOMPARE(tension_chart->property("count").toInt(), 4);
+        QCOMPARE(trawl_chart->property("count").toInt(), 2);
 
         // Three cycles of readings become points of the current chunk's series.
         KoDataTensionStruct reading;
