@@ -241,14 +241,6 @@ void KoChunkBase::retire(bool save)
     release_series();
 }
 
-int KoChunkBase::live_series_count() const
-{
-    int count = 0;
-    for (const QPointer<QAbstractSeries>& series : m_series)
-        count += series ? 1 : 0;
-    return count;
-}
-
 void KoChunkBase::stop_loader()
 {
     if (!m_loader_ticket)

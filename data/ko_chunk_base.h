@@ -75,8 +75,6 @@ public:
     // The end of the chunk: stops the loader, saves if asked and needed, removes and
     // deletes every series it created. Idempotent; the destructors call it with save.
     void retire(bool save);
-    // The series this chunk created that still exist.
-    int live_series_count() const;
     // Seconds of the shown window per pixel column of the plot: where a series holds more
     // points than the columns can show, each column draws only its lowest and highest
     // point. A change of more than a tenth redraws the loaded series.
