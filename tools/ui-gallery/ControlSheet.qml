@@ -73,7 +73,7 @@ Item {
         Cell { caption: "KoSpinnerLabel"; KoSpinnerLabel { width: 260; height: 44; value: 0.125; min: 0; max: 1 } }
         Cell { caption: "at its minimum"; KoSpinnerLabel { width: 260; height: 44; value: 0; min: 0; max: 1 } }
         Cell { caption: "disabled"; KoSpinnerLabel { width: 260; height: 44; value: 3; enabled: false } }
-        Cell { caption: "KoIPAddr"; KoIPAddr { width: 260; height: 36; ip_addr: "10.0.0.254" } }
+        Cell { caption: "KoIPAddr"; KoIPAddr { width: 260; height: 36; ip_addr: "127.0.0.254" } }
         Cell {
             caption: "KoGroupBox"
             KoGroupBox {

@@ -132,7 +132,7 @@ Item {
                     font.family: Theme.defaultFont
                     font.pixelSize: 20
                 }
-                KoIPAddr { ip_addr: "192.168.10.21"; Layout.fillWidth: true }
+                KoIPAddr { ip_addr: "127.0.10.21"; Layout.fillWidth: true }
                 KoComboBoxButton {
                     txt: qsTr("Add port")
                     model: ["Serial", "UDP", "TCP"]

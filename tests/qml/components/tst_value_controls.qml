@@ -14,7 +14,7 @@ Item {
     }
     Component {
         id: addressComponent
-        KoIPAddr { width: 300; height: 40 }
+        KoIPAddr { width: 300; height: 40; ip_addr: "127.9.8.7" }
     }
 
     TestCase {
@@ -122,15 +122,15 @@ Item {
         function test_address_parts_data() {
             return [
                 { tag: "four parts", ip: "127.1.2.3", shown: ["127", "1", "2", "3"] },
-                { tag: "three parts keep the previous", ip: "127.1.2", shown: ["192", "168", "0", "1"] },
-                { tag: "empty keeps the previous", ip: "", shown: ["192", "168", "0", "1"] },
+                { tag: "three parts keep the previous", ip: "127.1.2", shown: ["127", "9", "8", "7"] },
+                { tag: "empty keeps the previous", ip: "", shown: ["127", "9", "8", "7"] },
                 { tag: "more than four take the first four", ip: "127.1.2.3.5", shown: ["127", "1", "2", "3"] },
             ]
         }
 
         function test_address_parts(data) {
             const address = createTemporaryObject(addressComponent, stage)
-            compare(frameTexts(address), ["192", "168", "0", "1"])
+            compare(frameTexts(address), ["127", "9", "8", "7"])
             address.ip_addr = data.ip
             compare(frameTexts(address), data.shown)
         }
@@ -157,7 +157,7 @@ Item {
         function test_address_click_without_callback_changes_nothing() {
             const address = createTemporaryObject(addressComponent, stage)
             mouseClick(findChild(address, "part0"))
-            compare(address.ip_addr, "192.168.0.1")
+            compare(address.ip_addr, "127.9.8.7")
         }
     }
 }

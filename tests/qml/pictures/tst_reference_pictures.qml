@@ -36,7 +36,7 @@ Item {
             Row {
                 spacing: 10
                 KoLabelFrame { width: 140; height: 50; radius: 4; txt: "1250" }
-                KoIPAddr { width: 300; height: 34; ip_addr: "10.0.0.254" }
+                KoIPAddr { width: 300; height: 34; ip_addr: "127.0.0.254" }
             }
         }
     }
