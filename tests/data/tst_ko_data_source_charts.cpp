@@ -11,9 +11,9 @@
 #include "fake_chart.h"
 #include "fake_cursor.h"
 #include "hub_packets.h"
+#include "hub_test_case.h"
 #include "settings/ko_settings.h"
 #include "signal_log.h"
-#include "tests/support/app_data_folder.h"
 
 #include <QFile>
 #include <QValueAxis>
@@ -26,8 +26,6 @@ namespace {
 
 using hub_test::door;
 using hub_test::value_record;
-
-constexpr qint64 start_time = 1700000000;  // a four-hour boundary is at 1700006400
 
 KoDataTensionStruct tension(int l_tension, int length = 100)
 {
@@ -47,23 +45,8 @@ const QStringList marker_signals{"valid_horRevealChanged", "valid_revealChanged"
 
 } // namespace
 
-class TestKoDataSourceCharts : public QObject {
+class TestKoDataSourceCharts : public HubTestCase {
     Q_OBJECT
-
-    std::unique_ptr<ko_test::AppDataFolder> m_data_home;
-    qint64 m_now = start_time;
-
-    std::unique_ptr<KoDataSource> make_hub()
-    {
-        auto hub = std::make_unique<KoDataSource>();
-        hub->set_clock([this] { return m_now; });
-        // The cleaner of the construction works by the wall clock, to which the recordings
-        // of these tests are old: it has finished before they are made.
-        const auto cleaners = [&hub] { return hub->findChildren<KoLogCleaner*>().size(); };
-        if (!QTest::qWaitFor([&] { return cleaners() == 0; }, 5000))
-            qWarning("the cleaner of the construction has not finished");
-        return hub;
-    }
 
     static QString data_folder()
     {
@@ -83,16 +66,6 @@ class TestKoDataSourceCharts : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        // Each test its own data folder, so no chunk of another test is loaded.
-        m_data_home = std::make_unique<ko_test::AppDataFolder>();
-        QVERIFY(m_data_home->is_valid());
-        m_now = start_time;
-    }
-
-    void cleanup() { m_data_home.reset(); }
-
     void controllers_in_their_folders()
     {
         auto hub = make_hub();

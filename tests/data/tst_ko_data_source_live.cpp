@@ -4,9 +4,9 @@
 
 #include "data/ko_data_source.h"
 #include "hub_packets.h"
+#include "hub_test_case.h"
 #include "settings/ko_settings.h"
 #include "signal_log.h"
-#include "tests/support/app_data_folder.h"
 
 #include <QtTest>
 
@@ -17,8 +17,6 @@ namespace {
 
 using hub_test::door;
 using hub_test::value_record;
-
-constexpr qint64 start_time = 1700000000;
 
 KoDataTensionStruct tension(int l_length, int r_length, int l_tension = 1500, int r_tension = 2500)
 {
@@ -48,18 +46,8 @@ KoDepthDataNmeaStruct sounding(float depth)
 
 } // namespace
 
-class TestKoDataSourceLive : public QObject {
+class TestKoDataSourceLive : public HubTestCase {
     Q_OBJECT
-
-    std::unique_ptr<ko_test::AppDataFolder> m_data_home;
-    qint64 m_now = start_time;
-
-    std::unique_ptr<KoDataSource> make_hub()
-    {
-        auto hub = std::make_unique<KoDataSource>();
-        hub->set_clock([this] { return m_now; });
-        return hub;
-    }
 
     // Feeds the hub one sounding per second from `from` seconds ago up to now, each
     // `depth_base` minus its age, so the depth tells how old the chosen sounding is.
@@ -74,16 +62,6 @@ class TestKoDataSourceLive : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        // Each test its own data folder, so no chunk of another test is loaded.
-        m_data_home = std::make_unique<ko_test::AppDataFolder>();
-        QVERIFY(m_data_home->is_valid());
-        m_now = start_time;
-    }
-
-    void cleanup() { m_data_home.reset(); }
-
     void tension_goes_stale_after_five_seconds()
     {
         auto hub = make_hub();
