@@ -130,20 +130,30 @@ void record_day()
     }
 }
 
-void bench_marker_drag()
-{
+// A hub at the end of the recorded day with both charts on fakes, its construction's
+// cleaner finished (it lists the recorded files when it ends).
+struct ChartedHub {
     qint64 now = day_start + day_seconds;
     KoDataSource hub;
-    hub.set_clock([&now] { return now; });
     FakeChart tension_chart;
     FakeChart trawl_chart;
     QValueAxis x_axis;
     QValueAxis y_axis;
-    hub.initialize(&tension_chart, &x_axis, &y_axis);
-    hub.initialize_depth(&trawl_chart, &x_axis, &y_axis);
-    // The cleaner of the construction lists the recorded files when it ends.
-    while (!hub.findChildren<KoLogCleaner*>().isEmpty())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    ChartedHub()
+    {
+        hub.set_clock([this] { return now; });
+        hub.initialize(&tension_chart, &x_axis, &y_axis);
+        hub.initialize_depth(&trawl_chart, &x_axis, &y_axis);
+        while (!hub.findChildren<KoLogCleaner*>().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+};
+
+void bench_marker_drag()
+{
+    ChartedHub charted;
+    KoDataSource& hub = charted.hub;
     hub.set_current_show_range(int(day_start), int(day_start + day_seconds));
     // Wait (at most a minute) for the chunks of the day to load.
     const auto all_loaded = [&hub] {
@@ -177,17 +187,8 @@ void bench_marker_drag()
 
 void bench_replay()
 {
-    qint64 now = day_start + day_seconds;
-    KoDataSource hub;
-    hub.set_clock([&now] { return now; });
-    FakeChart tension_chart;
-    FakeChart trawl_chart;
-    QValueAxis x_axis;
-    QValueAxis y_axis;
-    hub.initialize(&tension_chart, &x_axis, &y_axis);
-    hub.initialize_depth(&trawl_chart, &x_axis, &y_axis);
-    while (!hub.findChildren<KoLogCleaner*>().isEmpty())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ChartedHub charted;
+    KoDataSource& hub = charted.hub;
     hub.enable_play(true);
     hub.set_player_pos(uint(day_start));
     hub.set_player_speed(60);
