@@ -18,12 +18,22 @@ bool nearly_equal(float a, float b)
     return std::fabs(a - b) <= std::ldexp(1.0f, -22) * std::max(std::fabs(a), std::fabs(b));
 }
 
-// A steady reading is kept as its first and its last sample.
 bool same_reading(const KoDataTensionStruct& a, const KoDataTensionStruct& b)
 {
     return a.r_tension == b.r_tension && a.l_tension == b.l_tension && a.r_length == b.r_length
         && a.l_length == b.l_length && a.valid == b.valid && nearly_equal(a.l_block_speed, b.l_block_speed)
         && nearly_equal(a.r_block_speed, b.r_block_speed);
+}
+
+// A steady stretch is kept as its first and its last sample. The vessel's position, speed
+// and course are recorded with every sample, so the stretch is steady only while they
+// hold too: a tow at a steady tension keeps its track.
+bool same_sample(const KoTensionSample& a, const KoTensionSample& b)
+{
+    return same_reading(a.tension, b.tension) && a.position.valid == b.position.valid
+        && a.position.latitude == b.position.latitude && a.position.longitude == b.position.longitude
+        && a.speed.valid == b.speed.valid && a.speed.speed == b.speed.speed && a.course.valid == b.course.valid
+        && a.course.course == b.course.course;
 }
 
 void hide_pen(QAreaSeries* area)
@@ -150,7 +160,7 @@ void KoChunkData::set_data(const KoTensionSample& s)
         return;
     if (has_chart() && (!m_ld_series || !m_rd_series || !m_l_series || !m_r_series))
         log_series_problem_once("KoChunkData.set_data: Not all series iniialized");
-    const bool merge = m_samples.size() >= 2 && same_reading(m_samples.constLast().tension, s.tension);
+    const bool merge = m_samples.size() >= 2 && same_sample(m_samples.constLast(), s);
     if (merge)
         m_samples.last().time = s.time;
     else

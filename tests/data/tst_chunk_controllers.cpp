@@ -175,6 +175,26 @@ private slots:
         QCOMPARE(ra->upperSeries()->points().last(), QPointF(double(k_t0 + 9), 0.0));
     }
 
+    // The tension stands still while the vessel tows on: every fix stays in the record.
+    void steady_tension_keeps_the_track()
+    {
+        Rig rig;
+        KoControllerData& controller = rig.make_tension();
+        for (int t : {0, 3, 6, 9}) {
+            KoTensionSample sample = tension_sample(k_t0 + t, 2500, 2500);
+            sample.position.valid = true;
+            sample.position.latitude = 5545.0 + t / 1000.0;
+            sample.position.longitude = 3737.0;
+            controller.add_sample(sample);
+        }
+        auto* chunk = static_cast<KoChunkData*>(controller.current_chunk());
+        QCOMPARE(chunk->sample_count(), 4);
+        KoTensionSample at;
+        at.time = int32_t(k_t0 + 6);
+        QVERIFY(controller.value_at(at));
+        QCOMPARE(at.position.latitude, 5545.006);
+    }
+
     void tension_value_at_data()
     {
         QTest::addColumn<int>("at");
