@@ -267,10 +267,14 @@ void KoChunkBase::release_series()
 
 void KoChunkBase::set_column_seconds(double seconds)
 {
+    // Compared with the columns the series were drawn for, so that many small changes
+    // (a window resized step by step) still add up to a redraw.
     const double before = m_column_seconds;
-    m_column_seconds = seconds;
     const bool changed = before <= 0 ? seconds > 0 : std::abs(seconds - before) > before / 10;
-    if (changed && is_loaded() && has_chart())
+    if (!changed)
+        return;
+    m_column_seconds = seconds;
+    if (is_loaded() && has_chart())
         build_series();
 }
 

@@ -175,6 +175,22 @@ private slots:
         QCOMPARE(ra->upperSeries()->points().last(), QPointF(double(k_t0 + 9), 0.0));
     }
 
+    // A window widened in steps of under a tenth each still redraws once the steps add up.
+    void small_column_steps_add_up_to_a_redraw()
+    {
+        Rig rig;
+        KoControllerData& controller = rig.make_tension();
+        rig.record(tension_run(k_t0, 1000));
+        KoChunkBase* chunk = controller.current_chunk();
+        QXYSeries* l = rig.chart.series_named(QStringLiteral("l_series") + QString::number(k_t0));
+        QVERIFY(l);
+        chunk->set_column_seconds(10);
+        const int at_ten = l->count();
+        for (double seconds : {10.5, 11.0, 11.5, 12.0})
+            chunk->set_column_seconds(seconds);
+        QVERIFY2(l->count() < at_ten, qPrintable(QString::number(l->count())));
+    }
+
     // The tension stands still while the vessel tows on: every fix stays in the record.
     void steady_tension_keeps_the_track()
     {
