@@ -123,7 +123,13 @@ KoDialogWindow {
         interval: 100
         repeat: true
         running: id_dialog.visible
-        onTriggered: id_dialog.monitor = id_dialog.manager.get_monitoring(id_dialog.port_id)
+        // A new model only when a line came or went: a model set anew rebuilds the list
+        // and moves it to the end, which would undo the operator's scrolling every tick.
+        onTriggered: {
+            var lines = id_dialog.manager.get_monitoring(id_dialog.port_id)
+            if (lines.join("\n") !== id_dialog.monitor.join("\n"))
+                id_dialog.monitor = lines
+        }
     }
 
     component PortField: KoLabelFrame {

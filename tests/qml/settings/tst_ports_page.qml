@@ -73,6 +73,11 @@ PagesTestCase {
         verify(pages_test.connect_and_send(port, "$IIDBT,12.3,f,3.7,M,2.0,F*2A\r\n"))
 
         tryVerify(function() { return monitor_shows(dialog, "< $IIDBT,12.3,f") }, 10000)
+        // Ticks that bring no new line leave the list as it is (and where it was scrolled).
+        var before = dialog.monitor
+        wait(400)
+        if (dialog.monitor.join("\n") === before.join("\n"))
+            verify(dialog.monitor === before, "the monitor's list was set anew without a new line")
         var mark = child(opened.page, "status_" + id)
         tryVerify(function() { return mark.connected }, 5000)
 
