@@ -92,7 +92,6 @@ Item {
         property int max_value: 65535
         property bool first_digit: true
         property var set_value_callback: null
-        property var cancel_callback: null
 
         function set_value(_val, _min, _max) {
             min_value = Math.round(_min)
@@ -114,19 +113,15 @@ Item {
         function accept() {
             var callback = set_value_callback
             set_value_callback = null
-            cancel_callback = null
             close()
             if (callback)
                 callback(value)
         }
         function cancel() {
-            var callback = cancel_callback
             set_value_callback = null
-            cancel_callback = null
-            if (callback)
-                callback()
             close()
         }
+
 
         ColumnLayout {
             anchors.fill: parent
@@ -177,6 +172,10 @@ Item {
                 SimpleToolButton {
                     objectName: "keypad_set"
                     txt: qsTr("Set")
+                    // After CE the value may be below the limits (0 for a port number):
+                    // nothing out of range is ever set.
+                    enabled: id_dialog_set_integer.value >= id_dialog_set_integer.min_value
+                             && id_dialog_set_integer.value <= id_dialog_set_integer.max_value
                     fontPixelSize: 25
                     radius_btn: 10
                     width_border: 1

@@ -184,6 +184,8 @@ PagesTestCase {
             { tag: "limit checked on the result", value: 6553, min: 1, max: 65535, keys: "5", expected: 65535 },
             { tag: "negation refused past the limit", value: 50, min: -10, max: 100, keys: "+/-", expected: 50 },
             { tag: "clear entry", value: 50, min: -10, max: 100, keys: "CE7", expected: 7 },
+            { tag: "clear entry where 0 is not allowed", value: 500, min: 1, max: 65535, keys: "CE", expected: null },
+            { tag: "clear entry then a port", value: 500, min: 1, max: 65535, keys: "CE8", expected: 8 },
             { tag: "value clamped on opening", value: 99999, min: 1, max: 65535, keys: "", expected: 65535 }
         ]
     }
@@ -200,7 +202,10 @@ PagesTestCase {
             var name = keys[i] === "±" ? "+/-" : keys[i] === "C" ? "CE" : keys[i]
             mouseClick(child(keypad.contentItem, "keypad_key_" + name))
         }
-        mouseClick(child(keypad.contentItem, "keypad_set"))
+        var set = child(keypad.contentItem, "keypad_set")
+        // Nothing out of range can be set: the dialog is left with Cancel.
+        compare(set.enabled, data.expected !== null)
+        mouseClick(set.enabled ? set : child(keypad.contentItem, "keypad_cancel"))
         compare(got, data.expected)
         // A popup destroyed while it fades out is never freed.
         tryCompare(keypad, "visible", false)
