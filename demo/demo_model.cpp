@@ -157,10 +157,8 @@ void DemoModel::emit_packets()
     emit sg_tw_reveal_packet(m_opening);
     emit sg_tw_hor_reveal_packet(m_horizontal_opening);
     emit sg_tw_sensor_depth_packet(m_door_depth);
-    KoTWSensorDepthDataNmeaStruct starboard_door;
-    starboard_door.valid = m_door_depth.valid;
-    starboard_door.time = m_door_depth.time;
-    starboard_door.value = m_door_depth.value + starboard_door_offset;
+    KoTWSensorDepthDataNmeaStruct starboard_door = m_door_depth;
+    starboard_door.value += starboard_door_offset;
     starboard_door.side = 1;
     emit sg_tw_sensor_depth_packet(starboard_door);
 }

@@ -88,7 +88,7 @@ constexpr qint64 restart_granularity_ms = 50;
 } // namespace
 
 NmeaDataHelper::NmeaDataHelper(const Sources& own_sources, QObject* parent)
-    : QTimer(parent), m_own_sources(own_sources), m_any_talker(own_sources.any_talker)
+    : QTimer(parent), m_own_sources(own_sources)
 {
     setInterval(relaxation_interval_ms);
     setSingleShot(false);

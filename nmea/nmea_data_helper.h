@@ -103,7 +103,7 @@ private:
     // accepted (talker, level or formatter).
     int accepted_index(const AddressKeys& keys) const
     {
-        if (!m_any_talker && !talker_allowed(keys.talker))
+        if (!m_own_sources.any_talker && !talker_allowed(keys.talker))
             return -1;
         return formatter_index(keys.formatter);
     }
@@ -136,6 +136,5 @@ private:
     std::vector<std::uint64_t> m_sentence_keys;
     int m_level = -1;
     const Sources m_own_sources;
-    const bool m_any_talker;
     QElapsedTimer m_since_restart;
 };

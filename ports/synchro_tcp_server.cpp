@@ -15,13 +15,6 @@ namespace {
 // closed as soon as it is accepted.
 constexpr int k_max_clients = 32;
 
-void close_connection(qintptr socket_descriptor)
-{
-    QTcpSocket connection;
-    if (connection.setSocketDescriptor(socket_descriptor))
-        connection.abort();
-}
-
 } // namespace
 
 SynchroTcpServer::SynchroTcpServer(QObject* parent) : QTcpServer(parent) {}
@@ -75,7 +68,7 @@ int SynchroTcpServer::count_live_clients() const
 
 void SynchroTcpServer::refuse_connection(qintptr socket_descriptor)
 {
-    close_connection(socket_descriptor);
+    TcpPort::close_descriptor(socket_descriptor);
     if (m_refusal_reported)
         return;
     m_refusal_reported = true;

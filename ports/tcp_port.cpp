@@ -31,11 +31,15 @@ TcpPort::~TcpPort()
     delete m_socket;
     // An accepted connection that was never adopted (its port never ran, or was ended
     // before it opened) is still this transport's to close.
-    if (m_socket_descriptor != 0 && !m_descriptor_adopted) {
-        QTcpSocket orphan;
-        if (orphan.setSocketDescriptor(m_socket_descriptor))
-            orphan.abort();
-    }
+    if (m_socket_descriptor != 0 && !m_descriptor_adopted)
+        close_descriptor(m_socket_descriptor);
+}
+
+void TcpPort::close_descriptor(qintptr socket_descriptor)
+{
+    QTcpSocket connection;
+    if (connection.setSocketDescriptor(socket_descriptor))
+        connection.abort();
 }
 
 QStringList TcpPort::get_property()

@@ -35,6 +35,8 @@ public:
 
     // Whether a read that brought nothing leaves the connection standing: it is still
     // connected and its last error is only a wait that timed out (or none yet).
+    // Closes an accepted connection that no socket has adopted.
+    static void close_descriptor(qintptr socket_descriptor);
     static bool quiet_but_alive(QAbstractSocket::SocketState state, QAbstractSocket::SocketError last_error);
 
 private:

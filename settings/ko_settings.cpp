@@ -337,10 +337,8 @@ void KoSettings::do_screenshot()
 {
     auto* engine = qobject_cast<QQmlApplicationEngine*>(m_engine);
     QObject* root = engine && !engine->rootObjects().isEmpty() ? engine->rootObjects().constFirst() : nullptr;
-    auto* window = qobject_cast<QQuickWindow*>(root);
-    if (!window)
-        return;
-    m_screenshots->capture(window);
+    // Without a window the capture reports the failure itself.
+    m_screenshots->capture(qobject_cast<QQuickWindow*>(root));
 }
 
 QStringList KoSettings::get_screenshots_list()

@@ -175,6 +175,10 @@ private slots:
         QVERIFY(!m_settings->screenshots()->capture(nullptr));
         QCOMPARE(failed.size(), 1);
         QVERIFY(!QFileInfo::exists(shots()));
+        // Asked for with no window on screen at all, the operator hears of it the same way.
+        QTest::ignoreMessage(QtWarningMsg, "KoSettings.do_screenshot: Image is null");
+        m_settings->do_screenshot();
+        QCOMPARE(failed.size(), 2);
     }
 
     // The whole road: window grabbed, PNG written, listed, shown by a QML Image from its URL
