@@ -97,9 +97,13 @@ KoDataSource::KoDataSource(QObject* parent)
     , m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
     , m_update_timer(new QTimer(this))
     , m_player_timer(new QTimer(this))
+    , m_auto_range_timer(new QTimer(this))
 {
     m_update_timer->setObjectName(QStringLiteral("update_timer"));
     m_player_timer->setObjectName(QStringLiteral("player_timer"));
+    m_auto_range_timer->setSingleShot(true);
+    m_auto_range_timer->setInterval(auto_range_delay_ms);
+    connect(m_auto_range_timer, &QTimer::timeout, this, &KoDataSource::calc_tw_auto_range);
     m_tension_controller = new KoControllerData(tension_folder(), this);
     m_depth_controller = new KoDepthControllerData(depth_folder(), this);
     m_trawl_controller = new KoTrawlControllerData(trawl_folder(), this);
@@ -761,8 +765,8 @@ void KoDataSource::sl_marker_pos_changed(int _pos_marker)
     }
     const bool live_was_shown = is_live_shown();
     m_marker_time = _pos_marker;
-    if (settings_value(settings_key::auto_mode_graph).toBool())
-        QTimer::singleShot(auto_range_delay_ms, this, &KoDataSource::calc_tw_auto_range);
+    if (settings_value(settings_key::auto_mode_graph).toBool() && !m_auto_range_timer->isActive())
+        m_auto_range_timer->start();
     if (shows_snapshot())
         snapshot_from_recording(_pos_marker);
     else

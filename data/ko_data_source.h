@@ -248,6 +248,9 @@ private:
     Clock m_clock;
     QTimer* m_update_timer = nullptr;
     QTimer* m_player_timer = nullptr;
+    // The automatic depth range follows the marker a moment later, at most once per that
+    // moment however fast the marker is dragged.
+    QTimer* m_auto_range_timer = nullptr;
     KoControllerData* m_tension_controller = nullptr;
     KoDepthControllerData* m_depth_controller = nullptr;
     KoTrawlControllerData* m_trawl_controller = nullptr;

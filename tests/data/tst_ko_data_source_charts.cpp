@@ -318,6 +318,20 @@ private slots:
         QCOMPARE(hub->tw_graph_max(), 50.0f);
     }
 
+    // A drag reports the marker a hundred times a second: the range is worked out once for
+    // the burst, not once for every report.
+    void a_dragged_marker_works_out_the_range_once()
+    {
+        settings_set_value("auto_mode_graph", true);
+        auto hub = make_hub();
+        QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
+        for (int i = 0; i < 100; ++i)
+            hub->sl_marker_pos_changed(int(start_time - 100 + i));
+        QVERIFY(changed.wait(5000));
+        QTest::qWait(300);
+        QCOMPARE(changed.count(), 1);
+    }
+
     void delayed_calls_end_with_the_hub()
     {
         // Under the address sanitizer a call on the destroyed hub would end the test.
