@@ -18,11 +18,13 @@ Rectangle {
     border.color: Qt.darker(Theme.colors.main, 2)
     color: Qt.darker(Theme.colors.bg, 1.5)
 
+    // The values stay out of the model: a model made anew with every fix would make both
+    // rows anew each time.
+    readonly property var _values: [root.latitude !== "" ? root.latitude : "00°00.000N",
+                                    root.longitude !== "" ? root.longitude : "000°00.000E"]
+
     Repeater {
-        model: [
-            { title: qsTr("LAT"), value: root.latitude !== "" ? root.latitude : "00°00.000N" },
-            { title: qsTr("LON"), value: root.longitude !== "" ? root.longitude : "000°00.000E" }
-        ]
+        model: [qsTr("LAT"), qsTr("LON")]
         Item {
             x: 4
             y: 2 + index * (root.height - 4) / 2
@@ -33,7 +35,7 @@ Rectangle {
                 visible: root._titled
                 width: root._title_width
                 height: parent.height
-                text: modelData.title
+                text: modelData
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
@@ -44,7 +46,7 @@ Rectangle {
                 x: root._title_width
                 width: Math.max(1, parent.width - x)
                 height: parent.height
-                text: modelData.value
+                text: root._values[index]
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true

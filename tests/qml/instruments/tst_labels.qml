@@ -106,4 +106,16 @@ TestCase {
                                           { width: data.width, latitude: data.lat, longitude: data.lon })
         compare(texts_in(label).map(function (t) { return t.text }), data.expected)
     }
+
+    // A new fix changes the texts in place: the rows are not made anew every second.
+    function test_positions_keep_their_rows_on_a_new_fix() {
+        var label = createTemporaryObject(positions_component, test, { width: 300, latitude: "59°56.123N" })
+        var before = texts_in(label)
+        label.latitude = "59°56.124N"
+        var after = texts_in(label)
+        compare(after.length, before.length)
+        for (var i = 0; i < after.length; ++i)
+            verify(after[i] === before[i], "row text " + i + " made anew")
+        compare(after[1].text, "59°56.124N")
+    }
 }
