@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineSeries>
+#include <QPen>
 #include <QtDebug>
 
 #include <cmath>
@@ -88,6 +89,13 @@ QAreaSeries* KoChunkBase::make_area(const QString& base_name, const char* failur
     if (lower_edge)
         area->setLowerSeries(new QLineSeries(area));
     return area;
+}
+
+void KoChunkBase::hide_border(QAreaSeries* area)
+{
+    QPen pen = area->pen();
+    pen.setStyle(Qt::NoPen);
+    area->setPen(pen);
 }
 
 void KoChunkBase::log_series_problem_once(const char* text)

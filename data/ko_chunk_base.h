@@ -105,6 +105,8 @@ protected:
     // deleted with it: the chart would outline every line it holds on each geometry
     // change, and the area outlines its edges itself.
     QtCharts::QAreaSeries* make_area(const QString& base_name, const char* failure_text, bool lower_edge);
+    // Fills the area without drawing its border.
+    static void hide_border(QtCharts::QAreaSeries* area);
     bool has_chart() const { return !m_chart.isNull(); }
     void mark_unsaved()
     {

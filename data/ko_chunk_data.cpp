@@ -4,7 +4,6 @@
 
 #include <QAreaSeries>
 #include <QLineSeries>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -34,13 +33,6 @@ bool same_sample(const KoTensionSample& a, const KoTensionSample& b)
         && a.position.latitude == b.position.latitude && a.position.longitude == b.position.longitude
         && a.speed.valid == b.speed.valid && a.speed.speed == b.speed.speed && a.course.valid == b.course.valid
         && a.course.course == b.course.course;
-}
-
-void hide_pen(QAreaSeries* area)
-{
-    QPen pen = area->pen();
-    pen.setStyle(Qt::NoPen);
-    area->setPen(pen);
 }
 
 void append_or_replace_last(QXYSeries* series, const QPointF& point, bool replace_last)
@@ -86,15 +78,13 @@ void KoChunkData::create_series()
 {
     // The difference areas are drawn without a border: their upper edges never show.
     const auto make_difference = [this](const QString& name, const char* failure_text, QPointer<QXYSeries>& edge) {
-        QAreaSeries* area = make_area(name, failure_text, false);
-        if (area) {
-            hide_pen(area);
+        if (QAreaSeries* area = make_area(name, failure_text, false)) {
+            hide_border(area);
             edge = area->upperSeries();
         }
-        return area;
     };
-    m_la_series = make_difference(QStringLiteral("la_series"), "KoChunkData.initialize: Объект la-series null", m_ld_series);
-    m_ra_series = make_difference(QStringLiteral("ra_series"), "KoChunkData.initialize: Объект ra-series null", m_rd_series);
+    make_difference(QStringLiteral("la_series"), "KoChunkData.initialize: Объект la-series null", m_ld_series);
+    make_difference(QStringLiteral("ra_series"), "KoChunkData.initialize: Объект ra-series null", m_rd_series);
     m_l_series = qobject_cast<QXYSeries*>(
         make_series(line_series, QStringLiteral("l_series"), "KoChunkData.initialize: Объект l-series null"));
     m_r_series = qobject_cast<QXYSeries*>(

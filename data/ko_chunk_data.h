@@ -47,5 +47,4 @@ private:
     QVector<KoTensionSample> m_pending;
     Points m_pending_points;
     QPointer<QtCharts::QXYSeries> m_l_series, m_r_series, m_ld_series, m_rd_series;
-    QPointer<QtCharts::QAbstractSeries> m_la_series, m_ra_series;
 };

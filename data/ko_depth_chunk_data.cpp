@@ -4,7 +4,6 @@
 
 #include <QAreaSeries>
 #include <QLineSeries>
-#include <QPen>
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -33,12 +32,9 @@ void KoDepthChunkData::create_series()
 {
     QAreaSeries* area =
         make_area(QStringLiteral("area_depth"), "KoDepthChunkData.initialize: Создание объекта p-area", false);
-    m_area = area;
     if (!area)
         return;
-    QPen pen = area->pen();
-    pen.setStyle(Qt::NoPen);
-    area->setPen(pen);
+    hide_border(area);
     m_line_depth = area->upperSeries();
 }
 

@@ -42,6 +42,5 @@ private:
     QVector<KoDepthSample> m_pending;
     QVector<QPointF> m_pending_points;
     float m_max_depth = k_least_max_depth;
-    QPointer<QtCharts::QAbstractSeries> m_area;
     QPointer<QtCharts::QXYSeries> m_line_depth;
 };

@@ -44,7 +44,6 @@ void KoTrawlChunkData::create_series()
 {
     QAreaSeries* area =
         make_area(QStringLiteral("area_trawl"), "KoTrawlChunkData.initialize: Создание объекта p-area", true);
-    m_area = area;
     if (!area)
         return;
     area->setBrush(QBrush(Qt::DiagCrossPattern));

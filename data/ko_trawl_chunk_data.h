@@ -46,6 +46,5 @@ private:
     QVector<KoTrawlSample> m_samples;
     QVector<KoTrawlSample> m_pending;
     Points m_pending_points;
-    QPointer<QtCharts::QAbstractSeries> m_area;
     QPointer<QtCharts::QXYSeries> m_upper_rope, m_foote_rope;
 };
