@@ -686,10 +686,6 @@ Item {
             Layout.fillHeight: true
             meter_connected: id_main_menu._meter.connected
             onZero_length_requested: id_dialog_zero_length.open()
-            onTheme_switched: {
-                id_port_tank.repaint_all()
-                id_starboard_tank.repaint_all()
-            }
         }
     }
 

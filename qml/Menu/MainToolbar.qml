@@ -13,7 +13,6 @@ Item {
     readonly property alias player_button: id_player_btn
     property int panel: 1
     signal zero_length_requested()
-    signal theme_switched()
 
     readonly property var _window: Window.window
     readonly property bool _full_screen: _window !== null && _window.visibility === Window.FullScreen
@@ -53,10 +52,8 @@ Item {
             width: 55
             height: 55
             icoSource: Theme.icoLight
-            onClicked: {
-                Theme.nextTheme()
-                id_toolbar.theme_switched()
-            }
+            // The tanks and every other canvas repaint on the theme's own change.
+            onClicked: Theme.nextTheme()
         }
         IconToolButton {
             objectName: "fullscreen_button"
