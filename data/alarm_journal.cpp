@@ -72,10 +72,12 @@ bool AlarmJournal::append(const AlarmEvent& event)
     QFile file(m_path);
     bool whole = false;
     QString error;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: what write() reports is what reached the file, and closing the file
+    // cannot push a failed rest after the cut.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         const qint64 size_before = file.size();
         const QByteArray line = (ends_with_line_end(file) ? QByteArray() : QByteArray("\n")) + line_of(event);
-        whole = file.write(line) == line.size() && file.flush();
+        whole = file.write(line) == line.size();
         if (!whole) {
             error = file.errorString();
             // What reached the file of a failed line goes again: the log holds whole lines only.
