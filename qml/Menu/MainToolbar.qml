@@ -16,6 +16,9 @@ Item {
 
     readonly property var _window: Window.window
     readonly property bool _full_screen: _window !== null && _window.visibility === Window.FullScreen
+    // A short toolbar (800 x 600 with the banner's band) takes slightly smaller buttons, so
+    // that the last one stays clear of the panel button.
+    readonly property real button_size: height < 600 ? 48 : 55
 
     BorderImage {
         anchors.fill: parent
@@ -40,8 +43,8 @@ Item {
         }
         IconToolButton {
             objectName: "sound_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: settings.sound_alarm === true
             icoSource: Theme.icoAlarm
@@ -49,16 +52,16 @@ Item {
         }
         IconToolButton {
             objectName: "theme_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             icoSource: Theme.icoLight
             // The tanks and every other canvas repaint on the theme's own change.
             onClicked: Theme.nextTheme()
         }
         IconToolButton {
             objectName: "fullscreen_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: id_toolbar._full_screen
             icoSource: id_toolbar._full_screen ? Theme.icoWindowed : Theme.icoFullscreen
@@ -66,16 +69,16 @@ Item {
         }
         IconToolButton {
             objectName: "zero_length_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             enabled: id_toolbar.meter_connected
             icoSource: Theme.icoZeroLen
             onClicked: id_toolbar.zero_length_requested()
         }
         IconToolButton {
             objectName: "tension_chart_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: settings.tension_graph === true
             icoSource: Theme.icoGraphTension
@@ -83,8 +86,8 @@ Item {
         }
         IconToolButton {
             objectName: "trawl_chart_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: settings.trawl_graph === true
             icoSource: Theme.icoGraphTrawl
@@ -92,16 +95,16 @@ Item {
         }
         IconToolButton {
             objectName: "screenshot_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             icoSource: Theme.icoScreenshot
             onClicked: data_settings.do_screenshot()
         }
         IconToolButton {
             id: id_btn_save_data
             objectName: "save_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             icoSource: Theme.icoSave
             onCheckedChanged: data_source.enable_save(checked)
@@ -117,15 +120,15 @@ Item {
         IconToolButton {
             id: id_player_btn
             objectName: "player_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             icoSource: Theme.icoPlay
         }
         IconToolButton {
             objectName: "screenshots_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             icoSource: Theme.icoViewScreenshots
             onClicked: id_toolbar._window.show_screenshots()
         }

@@ -31,6 +31,10 @@ ColumnLayout {
     property bool starboard_door_valid: false
     property real starboard_door_depth: 0
 
+    // On a short screen the logo line goes and the rows take their smallest heights, so
+    // that the speed gauge keeps its room below.
+    property bool compact: false
+
     readonly property alias tow_clock: id_tow_clock
     readonly property alias tow_clock_button: id_tow_clock_button
 
@@ -41,6 +45,7 @@ ColumnLayout {
     // The logo and the name, centred together; the name shrinks in a narrow column.
     Item {
         id: id_logo_line
+        visible: !id_voyage.compact
         Layout.fillWidth: true
         Layout.preferredHeight: 32
         Image {
@@ -71,9 +76,9 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.minimumHeight: 40
+        Layout.minimumHeight: 36
         Layout.maximumHeight: 50
-        Layout.preferredHeight: 50
+        Layout.preferredHeight: id_voyage.compact ? 36 : 50
         spacing: 5
         KoTimerLabel {
             id: id_tow_clock
@@ -98,9 +103,9 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.minimumHeight: 40
+        Layout.minimumHeight: 36
         Layout.maximumHeight: 50
-        Layout.preferredHeight: 50
+        Layout.preferredHeight: id_voyage.compact ? 36 : 50
         spacing: 5
         KoTimeLabel {
             Layout.fillWidth: true
@@ -148,9 +153,9 @@ ColumnLayout {
     RowLayout {
         objectName: "trawl_sensor_row"
         Layout.fillWidth: true
-        Layout.minimumHeight: 64
+        Layout.minimumHeight: 52
         Layout.maximumHeight: 68
-        Layout.preferredHeight: 68
+        Layout.preferredHeight: id_voyage.compact ? 52 : 68
         spacing: 5
         visible: id_voyage.port_door_shown || id_voyage.starboard_door_shown || id_voyage.spread_shown
         KoAlarmLabel {

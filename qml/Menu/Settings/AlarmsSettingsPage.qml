@@ -64,8 +64,10 @@ Item {
             Layout.preferredWidth: 240
             Layout.fillWidth: true
             Layout.fillHeight: true
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 17
+            // Narrow, a long caption takes two lines rather than spilling into its switch.
+            fontSizeMode: Text.Fit
+            wrapMode: Text.WordWrap
+            minimumPixelSize: 13
         }
         SimpleToolButton {
             objectName: id_row.row.key + "_button"

@@ -30,10 +30,13 @@ bool meaningful_overlap(const QRectF& a, const QRectF& b)
     return both.width() > tolerance && both.height() > tolerance;
 }
 
-bool inside(const QRectF& inner, const QRectF& outer)
+bool inside(const QRectF& inner, const QRectF& outer, qreal slack = tolerance)
 {
-    return outer.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(inner);
+    return outer.adjusted(-slack, -slack, slack, slack).contains(inner);
 }
+
+// Texts aligned on a shared baseline stand a pixel or two above or below their row.
+constexpr qreal baseline_slack = 3.0;
 
 QString rect_text(const QRectF& r)
 {
@@ -70,7 +73,7 @@ void check_layout(const QQuickItem* layout, QStringList& faults)
     const QRectF own = LayoutInspector::scene_rect(layout);
     for (int i = 0; i < children.size(); ++i) {
         const QRectF a = LayoutInspector::scene_rect(children[i]);
-        if (!inside(a, own))
+        if (!inside(a, own, baseline_slack))
             faults << QStringLiteral("%1 %2 sticks out of its layout %3 %4")
                           .arg(LayoutInspector::describe(children[i]), rect_text(a),
                                LayoutInspector::describe(layout), rect_text(own));
@@ -81,6 +84,26 @@ void check_layout(const QQuickItem* layout, QStringList& faults)
                               .arg(LayoutInspector::describe(children[i]), rect_text(a),
                                    LayoutInspector::describe(children[j]), rect_text(b));
         }
+    }
+}
+
+// A row of texts (a number and its unit, a title and its caption) reads left to right
+// whatever mirroring the row inherits.
+void check_reading_order(const QQuickItem* row, QStringList& faults)
+{
+    QList<const QQuickItem*> texts;
+    for (const QQuickItem* child : row->childItems()) {
+        if (!LayoutInspector::shown(child))
+            continue;
+        if (!child->inherits("QQuickText"))
+            return;
+        texts.append(child);
+    }
+    for (int i = 1; i < texts.size(); ++i) {
+        if (texts[i]->x() < texts[i - 1]->x())
+            faults << QStringLiteral("%1 \"%2\" stands before \"%3\": the row reads right to left")
+                          .arg(LayoutInspector::describe(row), texts[i]->property("text").toString(),
+                               texts[i - 1]->property("text").toString());
     }
 }
 
@@ -105,7 +128,8 @@ void check_text(const QQuickItem* text, const QQuickItem* root, qreal min_text_p
                       .arg(qRound(text->height()));
     const QRectF on_screen = text->mapRectToScene(painted);
     for (const QQuickItem* outer = text->parentItem(); outer; outer = outer->parentItem()) {
-        if (outer->clip() || outer == root) {
+        // A list or a scrolled page cuts its rows at its edges by design.
+        if ((outer->clip() && !outer->inherits("QQuickFlickable")) || outer == root) {
             const QRectF bounds = LayoutInspector::scene_rect(outer);
             if (!inside(on_screen, bounds))
                 faults << QStringLiteral("%1 %2 is clipped by %3 %4")
@@ -122,10 +146,70 @@ void walk(const QQuickItem* item, const QQuickItem* root, qreal min_text_px, QSt
         return;
     if (arranges_children(item))
         check_layout(item, faults);
+    if (item->inherits("QQuickRow"))
+        check_reading_order(item, faults);
     if (item->inherits("QQuickText"))
         check_text(item, root, min_text_px, faults);
     for (const QQuickItem* child : item->childItems())
         walk(child, root, min_text_px, faults);
+}
+
+// The part of the item that is seen: its clipping ancestors cut it.
+QRectF visible_rect(const QQuickItem* item)
+{
+    QRectF seen = LayoutInspector::scene_rect(item);
+    for (const QQuickItem* outer = item->parentItem(); outer; outer = outer->parentItem()) {
+        if (outer->clip())
+            seen = seen.intersected(LayoutInspector::scene_rect(outer));
+    }
+    return seen;
+}
+
+// A button on a clickable surface (a row of a list, a chart's drag area) lies on it by
+// design; what counts is two controls that run into each other.
+bool on_surface(const QQuickItem* a, const QRectF& ra, const QQuickItem* b, const QRectF& rb)
+{
+    return (a->inherits("QQuickMouseArea") && ra.contains(rb)) || (b->inherits("QQuickMouseArea") && rb.contains(ra));
+}
+
+// The controls a person may reach, each with the popup it lies in (none for the page):
+// a popup covers the page on purpose, so only controls of one layer are compared.
+struct PlacedControl {
+    const QQuickItem* item;
+    const QQuickItem* layer;
+};
+
+void collect_controls(const QQuickItem* item, const QQuickItem* root, const QQuickItem* layer,
+                      QList<PlacedControl>& controls)
+{
+    if (!LayoutInspector::shown(item))
+        return;
+    if (item->inherits("QQuickPopupItem"))
+        layer = item;
+    if (is_control(item, root)) {
+        controls.append(PlacedControl{item, layer});
+        return;
+    }
+    for (const QQuickItem* child : item->childItems())
+        collect_controls(child, root, layer, controls);
+}
+
+void check_controls_apart(const QQuickItem* root, QStringList& faults)
+{
+    QList<PlacedControl> controls;
+    collect_controls(root, root, nullptr, controls);
+    for (int i = 0; i < controls.size(); ++i) {
+        const QRectF a = visible_rect(controls[i].item);
+        for (int j = i + 1; j < controls.size(); ++j) {
+            if (controls[i].layer != controls[j].layer)
+                continue;
+            const QRectF b = visible_rect(controls[j].item);
+            if (meaningful_overlap(a, b) && !on_surface(controls[i].item, a, controls[j].item, b))
+                faults << QStringLiteral("control %1 %2 overlaps control %3 %4")
+                              .arg(LayoutInspector::describe(controls[i].item), rect_text(a),
+                                   LayoutInspector::describe(controls[j].item), rect_text(b));
+        }
+    }
 }
 
 void find_covered(const QQuickItem* item, const QQuickItem* overlay, const QQuickItem* root, QStringList& covered)
@@ -133,7 +217,7 @@ void find_covered(const QQuickItem* item, const QQuickItem* overlay, const QQuic
     if (item == overlay || !LayoutInspector::shown(item))
         return;
     if (is_control(item, root)) {
-        const QRectF own = LayoutInspector::scene_rect(item);
+        const QRectF own = visible_rect(item);
         const QRectF over = LayoutInspector::scene_rect(overlay);
         if (meaningful_overlap(own, over))
             covered << QStringLiteral("%1 %2 lies under %3 %4")
@@ -162,8 +246,10 @@ QString own_name(const QQuickItem* item)
 QStringList LayoutInspector::faults(QQuickItem* root, qreal min_text_px)
 {
     QStringList found;
-    if (root)
+    if (root) {
         walk(root, root, min_text_px, found);
+        check_controls_apart(root, found);
+    }
     found.removeDuplicates();
     return found;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Looks at a laid-out screen as a person would and lists what is broken: visible
-// children of one layout or positioner that overlap or stick out of it, texts cut off,
-// spilling out of their box or shrunk below a readable size, and controls that an
-// overlay (a button or a banner above the page) covers. GUI thread only.
+// children of one layout or positioner that overlap or stick out of it, controls that
+// overlap one another, rows of texts that read right to left, texts cut off, spilling
+// out of their box or shrunk below a readable size, and controls that an overlay (a
+// banner or a band above the page) covers. GUI thread only.
 
 #include <QRectF>
 #include <QStringList>

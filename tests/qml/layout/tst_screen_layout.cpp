@@ -231,8 +231,7 @@ class TestScreenLayout : public QObject {
     // The faults of the main screen and of what lies above it.
     QStringList main_screen_faults()
     {
-        // A grab lays out and renders the window as it would be shown.
-        m_window->grabWindow();
+        settle();
         QStringList faults = LayoutInspector::faults(m_window->contentItem(), readable_px);
         QQuickItem* page = current_page();
         for (const char* overlay :
@@ -241,6 +240,21 @@ class TestScreenLayout : public QObject {
                 faults += LayoutInspector::covered_controls(above, page);
         }
         return faults;
+    }
+
+    // The banner's slide and the page's move are over, and a grab has laid out and
+    // rendered the window as it is shown.
+    void settle()
+    {
+        QQuickItem* banner = item(QStringLiteral("error_banner"));
+        const auto at_rest = [this, banner] {
+            const bool shown = banner->property("state").toString() == QLatin1String("show");
+            return banner->opacity() == (shown ? 1 : 0)
+                && banner->y() == (shown ? m_window->height() - banner->height() : m_window->height());
+        };
+        QTRY_VERIFY(at_rest());
+        QTRY_VERIFY(!item(QStringLiteral("page_stack"))->property("busy").toBool());
+        m_window->grabWindow();
     }
 
     // One line per fault, since a test message is cut after a few of them.
@@ -310,6 +324,49 @@ private slots:
         resize(size);
         apply_state(state);
         report(main_screen_faults());
+    }
+
+    void settings_tabs_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const QString& language : languages) {
+            for (const QSize& size : window_sizes)
+                QTest::addRow("%s, %dx%d", qPrintable(language.left(2)), size.width(), size.height())
+                    << language << size;
+        }
+    }
+
+    // Every tab of the settings, and the back button over none of their controls.
+    void settings_tabs()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        if (settings_value(QStringLiteral("language")).toString() != language)
+            m_start_up->settings()->change_language(language);
+        calm_state();
+        resize(size);
+        QQuickItem* stack = item(QStringLiteral("page_stack"));
+        evaluate(QStringLiteral("toggle_settings()"));
+        QTRY_VERIFY(evaluate(QStringLiteral("is_settings && !stack.busy")).toBool());
+        QQuickItem* menu = current_page();
+        QStringList faults;
+        for (int tab = 0; tab < 5; ++tab) {
+            menu->setProperty("current_index", tab);
+            QQuickItem* loader = find(menu, QStringLiteral("settings_page_loader"));
+            QTRY_VERIFY(loader->property("item").value<QQuickItem*>()
+                        && loader->property("item").value<QQuickItem*>()->property("ready").toBool());
+            settle();
+            const QString name = QStringLiteral("tab %1: ").arg(tab);
+            for (const QString& fault : LayoutInspector::faults(m_window->contentItem(), readable_px))
+                faults << name + fault;
+            for (const QString& fault :
+                 LayoutInspector::covered_controls(item(QStringLiteral("settings_button")), stack))
+                faults << name + fault;
+        }
+        evaluate(QStringLiteral("toggle_settings()"));
+        QTRY_VERIFY(evaluate(QStringLiteral("!is_settings && !stack.busy")).toBool());
+        report(faults);
     }
 };
 
