@@ -587,6 +587,9 @@ void KoDataSource::expire_tension(qint64 now)
     m_tension.r_tension = 0;
     m_tension.l_block_speed = 0;
     m_tension.r_block_speed = 0;
+    // The meter is lost: what it sends when it is back is another stretch, drawn apart
+    // from this one however soon it comes.
+    m_tension_controller->start_new_chunk();
     emit sg_new_tension_data();
 }
 

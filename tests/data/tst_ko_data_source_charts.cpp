@@ -453,6 +453,34 @@ private slots:
         QCOMPARE(std::find(listed.begin(), listed.end(), int(file_start)) == listed.end(), removed);
     }
 
+    // A meter lost for longer than its readings stay valid and back within the gap that
+    // starts a chunk: its new stretch is a chunk of its own, so the chart shows the gap
+    // instead of a line joining the two.
+    void a_lost_meter_leaves_a_gap()
+    {
+        auto hub = make_hub();
+        for (int i = 0; i < 4; ++i)
+            record_cycle(*hub, 1000 + 10 * i, 30, 1);
+        KoChunkBase* before = hub->tension_controller()->current_chunk();
+        QVERIFY(before);
+        const qint64 last_reading = m_now;
+        while (hub->is_live_tension_valid()) {
+            m_now += 1;
+            hub->update_data();
+            QVERIFY(m_now < last_reading + 30);
+        }
+        QVERIFY(m_now - before->last_time() <= 5);
+        m_now += 1;
+        hub->sl_tensor_packet(tension(2000));
+        hub->update_data();
+        KoChunkBase* after = hub->tension_controller()->current_chunk();
+        QVERIFY(after);
+        QVERIFY(after != before);
+        QCOMPARE(after->start_time(), int(m_now));
+        QCOMPARE(after->sample_count(), 1);
+        QVERIFY(after->start_time() - before->last_time() <= 5);
+    }
+
     void play_list_is_the_tension_controllers()
     {
         auto hub = make_hub();
@@ -531,12 +559,16 @@ private slots:
         for (int i = 0; i < 3; ++i)
             record_cycle(*hub, 1000 + i, 30);
         m_now += 8 * 86400;
-        for (int i = 0; i < 3; ++i)
-            record_cycle(*hub, 1100 + i, 30);
+        record_cycle(*hub, 1100, 30);  // a new four-hour period: its clean
+        QTRY_COMPARE(cleaners(), 0);
+        QVERIFY(all_there());
+        // A minute recorded under the new clock reaches its file.
+        for (int i = 0; i < 21; ++i)
+            record_cycle(*hub, 1101 + i, 30);
         hub->tension_controller()->wait_for_saves();
         m_now += 14400;
         record_cycle(*hub, 1200, 30);
-        QVERIFY(cleaners() > 0);
+        QCOMPARE(cleaners(), 1);
         QTRY_COMPARE(cleaners(), 0);
         QVERIFY(all_there());
         QVERIFY(ahead.count() >= 2);
