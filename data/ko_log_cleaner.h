@@ -1,6 +1,6 @@
 #pragma once
-// Removes the automatic data files that have aged past the retention period, once, on an
-// idle-priority thread of its own. Construct and destroy on the GUI thread; sg_finished
+// Removes the automatic data files that have aged past the retention period and the
+// alarm log's lines older than them, once, on an idle-priority thread of its own. Construct and destroy on the GUI thread; sg_finished
 // arrives there by the event loop, so connecting right after construction never misses it.
 //
 // Age is counted along the recordings, not by the clock alone: the reference is the
