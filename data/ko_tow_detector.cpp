@@ -11,7 +11,6 @@ void KoTowDetector::resume(const KoTow& open_tow)
 {
     m_tow = open_tow;
     m_in_tow = true;
-    m_last_past_time = open_tow.last_time;
     m_last_time = open_tow.last_time;
     m_next_number = std::max(m_next_number, open_tow.number + 1);
     m_crossing.reset();
@@ -28,6 +27,7 @@ KoTowDetector::Change KoTowDetector::add(const KoTowReading& reading, int length
 {
     if (reading.time < m_last_time)
         return Change::none;
+    const qint64 previous_time = m_last_time;
     m_last_time = reading.time;
     const bool both_past = reading.port_length_m > length_m && reading.starboard_length_m > length_m;
     const bool both_under = reading.port_length_m <= length_m && reading.starboard_length_m <= length_m;
@@ -50,7 +50,6 @@ KoTowDetector::Change KoTowDetector::add(const KoTowReading& reading, int length
         m_tow.port_max_kg = m_candidate_port_max;
         m_tow.starboard_max_kg = m_candidate_starboard_max;
         m_tow.last_time = reading.time;
-        m_last_past_time = reading.time;
         m_in_tow = true;
         m_crossing.reset();
         return Change::started;
@@ -62,19 +61,19 @@ KoTowDetector::Change KoTowDetector::add(const KoTowReading& reading, int length
     if (!both_under) {
         // One warp still out (or both again): the tow goes on.
         m_crossing.reset();
-        if (both_past)
-            m_last_past_time = reading.time;
         return Change::none;
     }
-    if (!m_crossing)
+    if (!m_crossing) {
         m_crossing = reading;
+        m_before_crossing_time = previous_time;
+    }
     if (reading.time - m_crossing->time < k_hold_seconds)
         return Change::none;
     // After a stretch without readings (the program was off) the first reading under the
     // length says only that the tow ended somewhere in it: the last second it was seen
     // is the honest end.
-    const bool seen_crossing = m_crossing->time - m_last_past_time <= k_hold_seconds;
-    m_tow.end = seen_crossing ? m_crossing->time : m_last_past_time;
+    const bool seen_crossing = m_crossing->time - m_before_crossing_time <= k_hold_seconds;
+    m_tow.end = seen_crossing ? m_crossing->time : m_before_crossing_time;
     m_tow.end_position = seen_crossing ? m_crossing->position : KoTowPosition();
     m_tow.last_time = m_tow.end;
     m_tow.open = false;

@@ -45,8 +45,8 @@ private:
     bool m_in_tow = false;
     KoTow m_tow;
     qint64 m_last_time = -1;
-    // The last reading with both warps past the length, while in a tow.
-    qint64 m_last_past_time = 0;
+    // The reading before the end crossing: the last second the tow was seen going on.
+    qint64 m_before_crossing_time = 0;
     // The crossing that may become a start or an end once it has held.
     std::optional<KoTowReading> m_crossing;
     // Maxima since the start crossing, before the tow is confirmed.

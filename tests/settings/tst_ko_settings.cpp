@@ -68,7 +68,7 @@ private slots:
             QVERIFY(settings_contains("sensor_depth_trawl_nmea_auto"));
             keys = store.map()->keys();
         }
-        QCOMPARE(keys.size(), 92);
+        QCOMPARE(keys.size(), 93);
         const QByteArray saved = read_file(user_file());
         QVERIFY(saved.startsWith("{\n    \"auto_mode_graph\": false,\n    \"bar_max_range\": 5,\n"));
         QVERIFY(saved.contains("\n    \"kf_speed_correction\": 1.1299999952316284,\n"));
