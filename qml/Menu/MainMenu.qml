@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
-import QtQuick.Extras 1.4
+import QtQuick.Window 2.15
 import Theme 1.0
 import "qrc:/imports/Components"
 import "qrc:/imports/Components/setting_limits.js" as Limits
@@ -40,6 +40,11 @@ Item {
     readonly property alias player: id_player
     readonly property alias dialog_zero_length: id_dialog_zero_length
     readonly property alias dialog_saving: id_dialog_saving
+
+    // What the toolbar asks of the window.
+    signal sg_close_requested()
+    signal sg_full_screen_requested(bool _on)
+    signal sg_screenshots_requested()
 
     // The alarms always judge the present, whatever the screen shows.
     function check_alarms() {
@@ -266,7 +271,11 @@ Item {
             Layout.preferredWidth: 70
             Layout.fillHeight: true
             meter_connected: id_main_menu._meter.connected
+            full_screen: id_main_menu.Window.window !== null && id_main_menu.Window.window.visibility === Window.FullScreen
             onZero_length_requested: id_dialog_zero_length.open()
+            onSg_close_requested: id_main_menu.sg_close_requested()
+            onSg_full_screen_requested: id_main_menu.sg_full_screen_requested(_on)
+            onSg_screenshots_requested: id_main_menu.sg_screenshots_requested()
         }
     }
 
