@@ -35,8 +35,9 @@ Window {
         running: window.feeding
         onTriggered: {
             window.reading += 1
-            l_tension_label.play_alarm()
-            diff_len_label.play_alarm()
+            // Two labels flash, one phase per reading, as unacknowledged alarms do.
+            l_tension_label.alarm_lit = !l_tension_label.alarm_lit
+            diff_len_label.alarm_lit = l_tension_label.alarm_lit
         }
     }
 
