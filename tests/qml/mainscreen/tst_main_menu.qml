@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import KoAlarms 1.0
+import Theme 1.0
 
 TestCase {
     id: test_case
@@ -151,6 +152,66 @@ TestCase {
         mouseClick(findChild(dialog.contentItem, "alarm_active_tab"))
         mouseClick(findChild(dialog.contentItem, "alarm_dialog_close"))
         tryCompare(dialog, "visible", false)
+    }
+
+    function picture(name) {
+        var done = false
+        var ok = false
+        test_case.Window.contentItem.grabToImage(function (result) {
+            ok = ko_test.save_image(result.image, ko_test.environment("KO_SCREEN_PICTURES") + "/" + name + ".png")
+            done = true
+        })
+        tryVerify(function () { return done }, 5000)
+        verify(ok, name)
+    }
+
+    // The alarm list and the main screen with alarms in every state, in the four themes
+    // and two window sizes; written only when KO_SCREEN_PICTURES names a folder.
+    function test_alarm_pictures() {
+        if (ko_test.environment("KO_SCREEN_PICTURES") === "")
+            skip("KO_SCREEN_PICTURES names no folder for the pictures")
+        var window = test_case.Window.window
+        settings.sound_alarm = false
+        alarm_sources.set_condition(AlarmModel.PortMaxTension, true, 12.4)
+        alarm_sources.set_condition(AlarmModel.StarboardMaxLength, true, 612)
+        alarm_model.acknowledge(AlarmModel.StarboardMaxLength)
+        alarm_sources.set_condition(AlarmModel.LengthDifference, true, 24)
+        alarm_sources.set_condition(AlarmModel.LengthDifference, false, 0)
+        alarm_sources.set_condition(AlarmModel.TrawlNearBottom, true, 0)
+        alarm_sources.set_condition(AlarmModel.PositionLost, true, 7)
+        alarm_sources.set_condition(AlarmModel.TrawlSensorsLost, true, 12)
+        alarm_model.acknowledge(AlarmModel.TrawlSensorsLost)
+        var sizes = [[1280, 1024], [800, 600]]
+        for (var s = 0; s < sizes.length; ++s) {
+            window.width = sizes[s][0]
+            window.height = sizes[s][1]
+            page.width = sizes[s][0]
+            page.height = sizes[s][1]
+            for (var theme = 0; theme < 4; ++theme) {
+                Theme.themeChoosed = theme
+                var suffix = theme + "_" + sizes[s][0] + "x" + sizes[s][1]
+                tryVerify(function () { return alarm_model.flash_lit }, 3000)
+                wait(100)
+                picture("alarms_main_lit_" + suffix)
+                tryVerify(function () { return !alarm_model.flash_lit }, 3000)
+                wait(100)
+                picture("alarms_main_dark_" + suffix)
+                page.alarm_dialog.open()
+                tryCompare(page.alarm_dialog, "opened", true)
+                picture("alarms_list_" + suffix)
+                page.alarm_dialog.show_history = true
+                wait(100)
+                picture("alarms_history_" + suffix)
+                page.alarm_dialog.show_history = false
+                page.alarm_dialog.close()
+                tryCompare(page.alarm_dialog, "visible", false)
+            }
+        }
+        Theme.themeChoosed = 0
+        window.width = 1280
+        window.height = 1024
+        page.width = 1280
+        page.height = 1024
     }
 
     function test_readouts_follow_the_shown_values() {
