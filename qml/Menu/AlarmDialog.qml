@@ -55,6 +55,7 @@ KoDialogWindow {
 
         RowLayout {
             Layout.fillWidth: true
+            Layout.fillHeight: false
             spacing: 6
             TabTextButton {
                 objectName: "alarm_active_tab"
@@ -102,7 +103,13 @@ KoDialogWindow {
                         font.bold: true
                         Layout.preferredWidth: 90
                     }
-                    Cell { text: model.title; Layout.fillWidth: true; Layout.minimumWidth: 80 }
+                    Cell {
+                        text: model.title
+                        wrapMode: Text.WordWrap
+                        minimumPixelSize: 13
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 80
+                    }
                     Cell { text: model.value; Layout.preferredWidth: 70; horizontalAlignment: Text.AlignRight }
                     Cell { text: model.raised; Layout.preferredWidth: 80 }
                     Cell {
@@ -136,14 +143,18 @@ KoDialogWindow {
         RowLayout {
             visible: id_dialog.show_history
             Layout.fillWidth: true
+            // Its cells fill their height: the header must not take a share of the list's.
+            Layout.fillHeight: false
+            Layout.preferredHeight: 28
             Layout.leftMargin: 8
+            Layout.rightMargin: 12
             spacing: 8
             Cell { text: qsTr("No."); font.bold: true; Layout.preferredWidth: 40 }
             Cell { text: qsTr("Alarm"); font.bold: true; Layout.fillWidth: true; Layout.minimumWidth: 80 }
             Cell { text: qsTr("Value"); font.bold: true; Layout.preferredWidth: 70; horizontalAlignment: Text.AlignRight }
-            Cell { text: qsTr("Raised"); font.bold: true; Layout.preferredWidth: 150 }
-            Cell { text: qsTr("Acknowledged"); font.bold: true; Layout.preferredWidth: 150 }
-            Cell { text: qsTr("Ended"); font.bold: true; Layout.preferredWidth: 150 }
+            Cell { text: qsTr("Raised"); font.bold: true; Layout.preferredWidth: 150; Layout.minimumWidth: 70 }
+            Cell { text: qsTr("Acknowledged"); font.bold: true; Layout.preferredWidth: 150; Layout.minimumWidth: 70 }
+            Cell { text: qsTr("Ended"); font.bold: true; Layout.preferredWidth: 150; Layout.minimumWidth: 70 }
         }
         ListView {
             id: id_history_list
@@ -163,11 +174,11 @@ KoDialogWindow {
                     anchors.leftMargin: 8
                     spacing: 8
                     Cell { text: model.number_text; Layout.preferredWidth: 40 }
-                    Cell { text: model.title; Layout.fillWidth: true; Layout.minimumWidth: 80 }
+                    Cell { text: model.title; wrapMode: Text.WordWrap; Layout.fillWidth: true; Layout.minimumWidth: 80 }
                     Cell { text: model.value; Layout.preferredWidth: 70; horizontalAlignment: Text.AlignRight }
-                    Cell { text: model.raised; Layout.preferredWidth: 150 }
-                    Cell { text: model.acknowledged; Layout.preferredWidth: 150 }
-                    Cell { text: model.ended; Layout.preferredWidth: 150 }
+                    Cell { text: model.raised; Layout.preferredWidth: 150; Layout.minimumWidth: 70 }
+                    Cell { text: model.acknowledged; Layout.preferredWidth: 150; Layout.minimumWidth: 70 }
+                    Cell { text: model.ended; Layout.preferredWidth: 150; Layout.minimumWidth: 70 }
                 }
             }
         }

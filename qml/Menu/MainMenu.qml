@@ -301,29 +301,34 @@ Item {
         txt_color: Theme.colors.main
     }
 
-    // Says plainly that the alarms are silent; they still flash.
+    // Says plainly that the alarms are silent (they still flash), over the logo line at
+    // the top left, where it hides nothing the watch reads.
     Rectangle {
         id: id_sound_off_band
         objectName: "sound_off_band"
         visible: id_main_menu.sound_off
-        anchors.right: id_instrument_area_frame.right
-        anchors.rightMargin: 12
-        y: 0
+        x: 5
+        y: 3
         z: 2
-        width: id_sound_off_text.implicitWidth + 24
-        height: 34
+        width: id_voyage.width
+        height: 36
         radius: 5
         color: Qt.darker(Theme.colors.bg, 1.6)
         border.color: Theme.colors.alarm_label
         border.width: 2
         Text {
             id: id_sound_off_text
-            anchors.centerIn: parent
+            anchors.fill: parent
+            anchors.margins: 4
             text: qsTr("ALARM SOUND OFF")
             color: Theme.colors.alarm_label
             font.family: Theme.defaultFont
             font.bold: true
-            font.pixelSize: 18
+            font.pixelSize: 20
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 10
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
         }
     }
 
