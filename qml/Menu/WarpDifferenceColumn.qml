@@ -33,6 +33,14 @@ ColumnLayout {
     // and the gauge has no needle; the lengths, kept from the last reading, are dimmed.
     property bool tension_known: true
 
+    // The alarm model's indicators of the six reading labels.
+    property var port_tension_alarm: null
+    property var tension_difference_alarm: null
+    property var starboard_tension_alarm: null
+    property var port_length_alarm: null
+    property var length_difference_alarm: null
+    property var starboard_length_alarm: null
+
     signal sg_length_range_chosen(real _range)
 
     readonly property alias tension_row: id_tension_labels
@@ -95,6 +103,9 @@ ColumnLayout {
         Layout.maximumHeight: 100
         Layout.preferredHeight: 70
         port_name: "port_tension_label"
+        port_alarm: id_difference.port_tension_alarm
+        difference_alarm: id_difference.tension_difference_alarm
+        starboard_alarm: id_difference.starboard_tension_alarm
         difference_name: "tension_difference_label"
         starboard_name: "starboard_tension_label"
         difference: id_difference.tension_known ? d : 0
@@ -135,6 +146,9 @@ ColumnLayout {
         Layout.preferredHeight: 70
         opacity: id_difference.tension_known ? 1 : 0.5
         port_name: "port_length_label"
+        port_alarm: id_difference.port_length_alarm
+        difference_alarm: id_difference.length_difference_alarm
+        starboard_alarm: id_difference.starboard_length_alarm
         difference_name: "length_difference_label"
         starboard_name: "starboard_length_label"
         difference: d
