@@ -207,6 +207,8 @@ private slots:
     void readouts_follow_the_simulated_tow()
     {
         QTRY_VERIFY_WITH_TIMEOUT(read_trace(m_rig.trace_path()).size() >= 30, 45000);
+        // A meter starved on a loaded machine may miss its time and show no data a moment.
+        QTRY_VERIFY_WITH_TIMEOUT(text_of("port_tension_label").endsWith(" t"), 15000);
         const int read_at = int(read_trace(m_rig.trace_path()).size());
         const QString port_tension = text_of("port_tension_label");
         const QString starboard_tension = text_of("starboard_tension_label");

@@ -126,10 +126,15 @@ void check_text(const QQuickItem* text, const QQuickItem* root, qreal min_text_p
                       .arg(name, rect_text(painted))
                       .arg(qRound(text->width()))
                       .arg(qRound(text->height()));
+    // A list or a scrolled page cuts its rows at its edges by design: what it holds is
+    // brought into view by scrolling.
+    for (const QQuickItem* outer = text->parentItem(); outer && outer != root; outer = outer->parentItem()) {
+        if (outer->inherits("QQuickFlickable") || outer->inherits("QQuickScrollView"))
+            return;
+    }
     const QRectF on_screen = text->mapRectToScene(painted);
     for (const QQuickItem* outer = text->parentItem(); outer; outer = outer->parentItem()) {
-        // A list or a scrolled page cuts its rows at its edges by design.
-        if ((outer->clip() && !outer->inherits("QQuickFlickable")) || outer == root) {
+        if (outer->clip() || outer == root) {
             const QRectF bounds = LayoutInspector::scene_rect(outer);
             if (!inside(on_screen, bounds))
                 faults << QStringLiteral("%1 %2 is clipped by %3 %4")

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -367,6 +368,49 @@ private slots:
         evaluate(QStringLiteral("toggle_settings()"));
         QTRY_VERIFY(evaluate(QStringLiteral("!is_settings && !stack.busy")).toBool());
         report(faults);
+    }
+
+    // With KO_SCREEN_PICTURES naming a folder: every state in the four themes, both
+    // languages and two sizes, one sheet of the four themes per state, language and size.
+    void screen_pictures()
+    {
+        const QString folder = qEnvironmentVariable("KO_SCREEN_PICTURES");
+        if (folder.isEmpty())
+            QSKIP("KO_SCREEN_PICTURES names no folder for the pictures");
+        QDir().mkpath(folder);
+        const QStringList states{"live",           "lost meter",      "silent meter",         "no vessel speed",
+                                 "alarms flashing", "boards switched", "choosing a recording", "playback"};
+        for (const QString& language : languages) {
+            m_start_up->settings()->change_language(language);
+            for (const QSize& size : {QSize(800, 600), QSize(1280, 1024)}) {
+                for (const QString& state : states) {
+                    QVector<QImage> themes;
+                    for (int theme = 0; theme < 4; ++theme) {
+                        calm_state();
+                        resize(size);
+                        evaluate(QStringLiteral("Theme.themeChoosed = %1").arg(theme));
+                        apply_state(state);
+                        settle();
+                        if (state == "alarms flashing")
+                            QTest::qWait(250);  // near the height of the pulse
+                        themes << m_window->grabWindow();
+                    }
+                    QImage sheet(size * 2, QImage::Format_RGB32);
+                    QPainter painter(&sheet);
+                    for (int theme = 0; theme < 4; ++theme)
+                        painter.drawImage((theme % 2) * size.width(), (theme / 2) * size.height(), themes[theme]);
+                    painter.end();
+                    QString name = state;
+                    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                    QVERIFY(sheet.save(QStringLiteral("%1/%2_%3_%4x%5.png")
+                                           .arg(folder, name, language.left(2))
+                                           .arg(size.width())
+                                           .arg(size.height())));
+                }
+            }
+        }
+        evaluate(QStringLiteral("Theme.themeChoosed = 0"));
+        m_start_up->settings()->change_language(languages.first());
     }
 };
 
