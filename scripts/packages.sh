@@ -9,7 +9,7 @@ KO_RUN_PACKAGES=(
     qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-extras
     qml-module-qtquick-dialogs qml-module-qtqml-models2 qml-module-qtcharts
     qml-module-qtmultimedia qml-module-qtgraphicaleffects
-    fonts-dseg
+    fonts-dseg qttranslations5-l10n
 )
 
 # What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,

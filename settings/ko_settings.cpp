@@ -12,6 +12,7 @@
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -319,9 +320,15 @@ void KoSettings::change_language(QString _lang)
     if (_lang == QStringLiteral("English")) {
         if (!m_translator.isEmpty())
             QCoreApplication::removeTranslator(&m_translator);
+        if (!m_qt_translator.isEmpty())
+            QCoreApplication::removeTranslator(&m_qt_translator);
     } else if (_lang == QStringLiteral("Русский")) {
         (void)m_translator.load(QStringLiteral("l_ru.qm"), QStringLiteral(":/langs"));
         QCoreApplication::installTranslator(&m_translator);
+        // A link's error comes partly from Qt: without its translation a Russian banner
+        // would carry English words.
+        if (m_qt_translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&m_qt_translator);
     }
     if (m_engine)
         m_engine->retranslate();

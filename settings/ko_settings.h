@@ -65,6 +65,8 @@ private:
     bool keep_unreadable_user_file(const QString& path);
 
     QTranslator m_translator;
+    // Qt's own texts (a socket's error in the banner), where Qt's translations are installed.
+    QTranslator m_qt_translator;
     QQmlEngine* m_engine = nullptr;
     QQmlPropertyMap* m_map = nullptr;
     Screenshots* m_screenshots = nullptr;

@@ -126,6 +126,7 @@ Item {
                         id: id_voyage
                         Layout.fillWidth: true
                         compact: id_main_menu.compact
+                        logo_shown: !id_main_menu.compact || id_main_menu.sound_off
                         time_text: Qt.formatTime(new Date(data_source.currentSecondShow * 1000), "hh:mm:ss")
                         position_shown: data_source.pos_show
                         position_valid: data_source.valid_pos
@@ -241,7 +242,7 @@ Item {
                 Layout.fillWidth: true
                 // The instruments above need the rest of a small window: the charts take
                 // their minimum there and a share of a larger one.
-                readonly property real _least: _both ? Math.min(270, Math.round(0.42 * id_main_menu.height)) : 120
+                readonly property real _least: _both ? Math.min(270, Math.round(0.37 * id_main_menu.height)) : 120
                 Layout.minimumHeight: visible ? _least : 0
                 Layout.preferredHeight: visible ? Math.max(_least, id_main_menu.height * 0.38) : 0
                 // Room below for the time labels, which the charts draw under their plots.
@@ -310,10 +311,11 @@ Item {
         objectName: "sound_off_band"
         visible: id_main_menu.sound_off
         x: 5
-        y: 3
+        y: id_main_menu.compact ? 5 : 3
         z: 2
         width: id_voyage.width
-        height: 36
+        // The logo line it lies on is kept for it on a short screen, at its smallest.
+        height: id_main_menu.compact ? 28 : 36
         radius: 5
         color: Qt.darker(Theme.colors.bg, 1.6)
         border.color: Theme.colors.alarm_label

@@ -34,6 +34,8 @@ ColumnLayout {
     // On a short screen the logo line goes and the rows take their smallest heights, so
     // that the speed gauge keeps its room below.
     property bool compact: false
+    // The logo line, kept on a short screen while the sound-off band lies on it.
+    property bool logo_shown: true
 
     readonly property alias tow_clock: id_tow_clock
     readonly property alias tow_clock_button: id_tow_clock_button
@@ -45,9 +47,9 @@ ColumnLayout {
     // The logo and the name, centred together; the name shrinks in a narrow column.
     Item {
         id: id_logo_line
-        visible: !id_voyage.compact
+        visible: id_voyage.logo_shown
         Layout.fillWidth: true
-        Layout.preferredHeight: 32
+        Layout.preferredHeight: id_voyage.compact ? 28 : 32
         Image {
             id: id_logo
             x: (id_logo_line.width - width - 6 - id_logo_text.contentWidth) / 2

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -272,6 +273,20 @@ private slots:
             store.change_language(QStringLiteral("English"));
             QCOMPARE(object->property("text").toString(), english);
         }
+    }
+
+    // A link's error is written partly by Qt; in Russian those words are Russian too.
+    void qt_texts_follow_the_language()
+    {
+        if (!QFile::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+            QSKIP("Qt's Russian translation is not installed");
+        KoSettings store;
+        const char* closed = "The remote host closed the connection";
+        store.change_language(QStringLiteral("Русский"));
+        const QString russian = QCoreApplication::translate("QAbstractSocket", closed);
+        QVERIFY2(russian.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]{4}"))), qPrintable(russian));
+        store.change_language(QStringLiteral("English"));
+        QCOMPARE(QCoreApplication::translate("QAbstractSocket", closed), QString::fromLatin1(closed));
     }
 
     void failed_save_is_reported_and_memory_kept()

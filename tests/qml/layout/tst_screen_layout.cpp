@@ -151,6 +151,10 @@ class TestScreenLayout : public QObject {
             feed_instruments(with_speed);
         }
         hub()->update_data();
+        // The chart cursor stays where it was when the present jumps ahead: back to now,
+        // so that the screen shows the live values and no history band.
+        if (QQuickItem* now_button = item(QStringLiteral("time_now")))
+            QMetaObject::invokeMethod(now_button, "clicked");
     }
 
     void connect_meter()
@@ -193,6 +197,7 @@ class TestScreenLayout : public QObject {
         QTRY_VERIFY(!hub()->is_play_mode());
         connect_meter();
         pass_seconds_with(true);
+        QTRY_VERIFY(hub()->is_live_shown());
     }
 
     void apply_state(const QString& state)
@@ -235,8 +240,8 @@ class TestScreenLayout : public QObject {
         settle();
         QStringList faults = LayoutInspector::faults(m_window->contentItem(), readable_px);
         QQuickItem* page = current_page();
-        for (const char* overlay :
-             {"settings_button", "error_banner", "player_panel", "history_band", "trawl_bottom_label"}) {
+        for (const char* overlay : {"settings_button", "error_banner", "player_panel", "history_band",
+                                    "trawl_bottom_label", "sound_off_band"}) {
             if (QQuickItem* above = item(QLatin1String(overlay)))
                 faults += LayoutInspector::covered_controls(above, page);
         }
@@ -270,8 +275,10 @@ class TestScreenLayout : public QObject {
     void resize(const QSize& size)
     {
         m_window->resize(size);
-        QTRY_COMPARE(m_window->size(), size);
-        QTRY_COMPARE(current_page()->size(), QSizeF(size));
+        // A real window manager takes its time on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), size, 30000);
+        // The page is shorter by the banner's band while the banner is shown.
+        QTRY_COMPARE_WITH_TIMEOUT(current_page()->width(), qreal(size.width()), 30000);
     }
 
 private slots:
