@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QMetaMethod>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <cmath>
 
@@ -223,6 +224,32 @@ QStringList KoDataSource::get_play_files()
     return m_tension_controller->get_play_files();
 }
 
+QVariantList KoDataSource::get_play_list()
+{
+    QVariantList list;
+    const KoChunkBase* recording = m_tension_controller->current_chunk();
+    if (recording && recording->sample_count() > 0) {
+        list.append(QVariantMap{{QStringLiteral("time"), double(recording->start_time())},
+                                {QStringLiteral("recording"), true}});
+    }
+    for (const QString& file : m_tension_controller->get_play_files())
+        list.append(QVariantMap{{QStringLiteral("time"), file.toDouble()}, {QStringLiteral("recording"), false}});
+    return list;
+}
+
+double KoDataSource::play_file_end(uint _dt)
+{
+    return double(m_tension_controller->chunk_span_end(int(_dt)));
+}
+
+void KoDataSource::save_recordings_now()
+{
+    for (KoControllerBase* controller : controllers()) {
+        if (KoChunkBase* recording = controller->current_chunk(); recording && recording->has_unsaved())
+            recording->save_data();
+    }
+}
+
 void KoDataSource::set_player_pos(uint _datetime)
 {
     const bool live_was_shown = is_live_shown();
@@ -250,6 +277,11 @@ void KoDataSource::enable_play_playeer(bool _b_enable)
 void KoDataSource::step_player()
 {
     m_player_clock.tick();
+    // The recording being written plays up to its newest sample, never into the future.
+    const KoChunkBase* recording = m_tension_controller->current_chunk();
+    if (recording && recording->sample_count() > 0 && m_player_clock.seconds() > recording->last_time()
+        && m_player_clock.seconds() >= recording->start_time())
+        m_player_clock.set_position(recording->last_time());
     m_current_second_show = m_player_clock.seconds();
     emit graphUpdate();
 }
