@@ -11,6 +11,7 @@ class AlarmMonitor;
 class DemoModel;
 class KoDataSource;
 class KoTowBook;
+class KoExportService;
 class KoSettings;
 class SoundEffectAlarmSound;
 class WindowPlacement;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
     std::unique_ptr<KoTowBook> m_tow_book;
+    std::unique_ptr<KoExportService> m_export_service;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;

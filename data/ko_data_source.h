@@ -193,8 +193,8 @@ public slots:
     void enable_play(bool _b_play);
     QStringList get_play_files();
     // What the player offers, newest first: each entry {time, recording}. The recording
-    // being written comes first (recording true) once it holds a sample; it plays up to
-    // its newest sample and cannot be removed.
+    // being written comes first (recording true) once it holds a sample; it plays from
+    // memory up to its newest sample and cannot be removed.
     QVariantList get_play_list();
     // The last sample time of the recording that starts at dt (dt when it holds none).
     double play_file_end(uint _dt);

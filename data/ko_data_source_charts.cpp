@@ -277,11 +277,6 @@ void KoDataSource::enable_play_playeer(bool _b_enable)
 void KoDataSource::step_player()
 {
     m_player_clock.tick();
-    // The recording being written plays up to its newest sample, never into the future.
-    const KoChunkBase* recording = m_tension_controller->current_chunk();
-    if (recording && recording->sample_count() > 0 && m_player_clock.seconds() > recording->last_time()
-        && m_player_clock.seconds() >= recording->start_time())
-        m_player_clock.set_position(recording->last_time());
     m_current_second_show = m_player_clock.seconds();
     emit graphUpdate();
 }

@@ -269,6 +269,8 @@ Item {
                     tow_running: id_voyage.tow_clock.running
                     tow_start: id_voyage.tow_clock.start_time
                     tow_latest: id_voyage.tow_clock.end_time
+                    markers: tow_book.markers
+                    tows: tow_book.tows
                 }
             }
         }
@@ -279,6 +281,7 @@ Item {
             Layout.fillHeight: true
             meter_connected: id_main_menu._meter.connected
             onZero_length_requested: id_dialog_zero_length.open()
+            onMarker_requested: id_marker_dialog.open()
         }
     }
 
@@ -287,6 +290,7 @@ Item {
         anchors.fill: id_instrument_area_frame
         player_button: id_toolbar.player_button
         charts: id_charts
+        tows: tow_book.tows
         z: 3
     }
 
@@ -340,6 +344,13 @@ Item {
         id: id_instrument_area_frame
         x: 0
         width: id_main_menu.width - id_toolbar.width
+    }
+
+    MarkerDialog {
+        id: id_marker_dialog
+        kinds: tow_book.marker_kinds
+        kind_name: function (kind) { return tow_book.kind_name(kind) }
+        set_marker: function (kind, text) { return tow_book.add_marker(kind, text) }
     }
 
     KoDialogWindow {

@@ -13,6 +13,7 @@ Item {
     readonly property alias player_button: id_player_btn
     property int panel: 1
     signal zero_length_requested()
+    signal marker_requested()
 
     readonly property var _window: Window.window
     readonly property bool _full_screen: _window !== null && _window.visibility === Window.FullScreen
@@ -121,6 +122,13 @@ Item {
             height: 55
             checkable: true
             icoSource: Theme.icoPlay
+        }
+        IconToolButton {
+            objectName: "marker_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoMarker
+            onClicked: id_toolbar.marker_requested()
         }
         IconToolButton {
             objectName: "screenshots_button"

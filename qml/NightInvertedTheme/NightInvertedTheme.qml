@@ -61,6 +61,12 @@ QtObject {
     readonly property url icoPlPause: "img/ico/pl_pause.png"
     readonly property url icoPlClose: "img/ico/pl_close.png"
     readonly property url icoPlFiles: "img/ico/pl_files.png"
+    readonly property url icoMarker: "img/ico/marker.png"
+    readonly property url icoMarkShot: "img/ico/mk_shot.png"
+    readonly property url icoMarkBottom: "img/ico/mk_bottom.png"
+    readonly property url icoMarkHaul: "img/ico/mk_haul.png"
+    readonly property url icoMarkCatch: "img/ico/mk_catch.png"
+    readonly property url icoMarkNote: "img/ico/mk_note.png"
     readonly property url icoMagMinus: "img/ico/mag_minus.png"
     readonly property url icoMagPlus: "img/ico/mag_plus.png"
 }

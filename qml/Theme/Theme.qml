@@ -53,6 +53,15 @@ Item {
     readonly property url icoPlPause: selected ? selected.icoPlPause : ""
     readonly property url icoPlClose: selected ? selected.icoPlClose : ""
     readonly property url icoPlFiles: selected ? selected.icoPlFiles : ""
+    readonly property url icoMarker: selected ? selected.icoMarker : ""
+    readonly property url icoMarkShot: selected ? selected.icoMarkShot : ""
+    readonly property url icoMarkBottom: selected ? selected.icoMarkBottom : ""
+    readonly property url icoMarkHaul: selected ? selected.icoMarkHaul : ""
+    readonly property url icoMarkCatch: selected ? selected.icoMarkCatch : ""
+    readonly property url icoMarkNote: selected ? selected.icoMarkNote : ""
+    // The icon of an event marker's kind, in the order of the tow book's kinds (Shot, On
+    // bottom, Haul, Catch, Note).
+    readonly property var icoMarkKinds: [icoMarkShot, icoMarkBottom, icoMarkHaul, icoMarkCatch, icoMarkNote]
     readonly property url icoMagMinus: selected ? selected.icoMagMinus : ""
     readonly property url icoMagPlus: selected ? selected.icoMagPlus : ""
 

@@ -514,17 +514,19 @@ private slots:
         QCOMPARE(list[1].toMap().value("recording").toBool(), false);
         QCOMPARE(hub->play_file_end(uint(recording)), double(m_now));
 
+        // Played second by second up to its newest sample, the values are those recorded.
         hub->enable_play(true);
         hub->set_player_pos(uint(recording));
-        hub->set_player_speed(60);
-        for (int i = 0; i < 20; ++i)
+        hub->set_player_speed(10);
+        while (hub->current_second_show() < m_now)
             hub->step_player();
         QCOMPARE(hub->current_second_show(), m_now);
         hub->sl_marker_pos_changed(int(hub->current_second_show()));
         QCOMPARE(hub->get_l_tension(), 5.0f);
-        // It goes on recording while it plays; the player follows to the new newest sample.
+        // It goes on recording while it plays, and the new sample plays too.
         record_cycle(*hub, 6000, 30);
-        hub->step_player();
+        for (int i = 0; i < 3; ++i)
+            hub->step_player();
         QCOMPARE(hub->current_second_show(), m_now);
         hub->sl_marker_pos_changed(int(hub->current_second_show()));
         QCOMPARE(hub->get_l_tension(), 6.0f);

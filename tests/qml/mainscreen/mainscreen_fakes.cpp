@@ -1,11 +1,14 @@
 #include "tests/qml/mainscreen/mainscreen_fakes.h"
 
+#include "data/ko_tow_book.h"
+#include "export/ko_export_service.h"
 #include "tests/qml/harness/ko_qml_harness.h"
 #include "ui/alarm_monitor.h"
 #include "ui/window_placement.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 namespace {
 
@@ -16,6 +19,9 @@ struct Fakes {
     AlarmSoundCounter sounds;
     WindowPlacement placement;
     std::unique_ptr<AlarmMonitor> monitor;
+    // The real tow book and export in the harness's data folder.
+    std::unique_ptr<KoTowBook> tow_book;
+    std::unique_ptr<KoExportService> export_service;
 };
 
 Fakes& fakes()
@@ -45,6 +51,13 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("alarm_sounds", &all.sounds);
     context->setContextProperty("alarm_monitor", monitor());
     context->setContextProperty("window_placement", &all.placement);
+    if (!all.tow_book) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        all.tow_book = std::make_unique<KoTowBook>(folder);
+        all.export_service = std::make_unique<KoExportService>(folder);
+    }
+    context->setContextProperty("tow_book", all.tow_book.get());
+    context->setContextProperty("export_service", all.export_service.get());
 });
 
 }  // namespace
