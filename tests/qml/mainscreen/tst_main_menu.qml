@@ -365,6 +365,9 @@ TestCase {
         compare(marker.kind, tow_book.marker_kinds[0])
         compare(marker.text, "ok")
         verify(Math.abs(marker.time - now) <= 5)
+        // The next update cycle brings the window to the present (a second may have passed).
+        data_source.currentSecondShow = marker.time
+        data_source.chart_update()
         var layer = findChild(page, "tension_markers")
         var repeater = findChild(layer, "marker_repeater")
         tryVerify(function () { return repeater.count === before + 1 && repeater.itemAt(before).visible })
