@@ -3,7 +3,6 @@
 #include "data/data_file_codec.h"
 #include "data/ko_file_writer.h"
 #include "data/ko_loader_pool.h"
-#include "data/series_reduction.h"
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
@@ -56,10 +55,10 @@ void KoChunkBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstractAxi
     m_x_axis = x_axis;
     m_y_axis = y_axis;
     m_series_problem_logged = false;
-    if (!chart)
+    if (!chart || !m_draws)
         return;
     create_series();
-    if (is_loaded())
+    if (is_loaded() || !m_followers.empty())
         build_series();
 }
 
@@ -165,6 +164,7 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
     m_loader_ticket = 0;
     m_protected = foreign;
     adopt_loaded();
+    // A chunk drawn by another: that one shows it once the controller hears of the load.
     m_loaded.store(true, std::memory_order_release);
     emit sg_loaded(m_start_time);
 }
@@ -282,11 +282,47 @@ void KoChunkBase::set_column_seconds(double seconds)
     if (!changed)
         return;
     m_column_seconds = seconds;
-    if (is_loaded() && has_chart())
+    if (m_draws && has_chart() && (is_loaded() || !m_followers.empty()))
         build_series();
 }
 
-QVector<QPointF> KoChunkBase::thinned(const QVector<QPointF>& points) const
+void KoChunkBase::set_drawing(bool draws, const std::vector<KoChunkBase*>& followers)
 {
-    return reduce_to_columns(points, m_column_seconds);
+    if (!draws) {
+        m_followers.clear();
+        if (m_draws) {
+            m_draws = false;
+            release_series();
+        }
+        return;
+    }
+    bool changed = !m_draws || followers.size() != m_followers.size();
+    for (size_t i = 0; !changed && i < followers.size(); ++i)
+        changed = m_followers[i] != followers[i];
+    if (!changed)
+        return;
+    m_followers.assign(followers.begin(), followers.end());
+    if (!m_draws) {
+        m_draws = true;
+        if (m_chart && !m_retired)
+            create_series();
+    }
+    if (has_chart() && !m_retired)
+        build_series();
+}
+
+void KoChunkBase::redraw()
+{
+    if (m_draws && has_chart() && !m_retired)
+        build_series();
+}
+
+std::vector<const KoChunkBase*> KoChunkBase::drawn_members() const
+{
+    std::vector<const KoChunkBase*> members{this};
+    for (const QPointer<KoChunkBase>& follower : m_followers) {
+        if (follower)
+            members.push_back(follower.data());
+    }
+    return members;
 }

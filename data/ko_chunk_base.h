@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <vector>
 
 QT_CHARTS_BEGIN_NAMESPACE
 class QAbstractAxis;
@@ -79,6 +80,16 @@ public:
     // points than the columns can show, each column draws only its lowest and highest
     // point. A change of more than a tenth redraws the loaded series.
     void set_column_seconds(double seconds);
+    // Whether the chunk draws series of its own, and the chunks after it that it draws in
+    // them too (when more chunks lie in the window than the chart should hold series for).
+    // A chunk that does not draw holds no series. Drawn by default.
+    void set_drawing(bool draws, const std::vector<KoChunkBase*>& followers);
+    bool draws() const { return m_draws; }
+    // Replaces the points of its series again (a follower has loaded).
+    void redraw();
+    const std::vector<QPointer<KoChunkBase>>& followers() const { return m_followers; }
+    // This chunk and its followers, in time order: whose points its series show.
+    std::vector<const KoChunkBase*> drawn_members() const;
 
 signals:
     void sg_start_loading(int _dt);
@@ -113,8 +124,7 @@ protected:
         m_unsaved = true;
         ++m_changes;
     }
-    // The points as the series should hold them at the current column width.
-    QVector<QPointF> thinned(const QVector<QPointF>& points) const;
+    double column_seconds() const { return m_column_seconds; }
     // Logs text once per chunk: messages about a missing series would otherwise repeat
     // with every sample.
     void log_series_problem_once(const char* text);
@@ -137,6 +147,8 @@ private:
     bool m_unsaved = false;
     bool m_protected = false;
     bool m_retired = false;
+    bool m_draws = true;
+    std::vector<QPointer<KoChunkBase>> m_followers;
     bool m_save_failure_logged = false;
     bool m_series_problem_logged = false;
     quint64 m_generation = 0;

@@ -66,6 +66,54 @@ void KoControllerBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstra
         entry.second->initialize(chart, x_axis, y_axis);
     if (!m_current)
         m_current = create_chunk(now());
+    regroup();
+}
+
+void KoControllerBase::regroup()
+{
+    std::vector<KoChunkBase*> order;
+    order.reserve(m_chunks.size());
+    for (auto& entry : m_chunks)
+        order.push_back(entry.second);
+    const size_t count = order.size();
+    std::vector<char> starts_run(count, 1);
+    if (count > size_t(k_most_drawing_chunks)) {
+        std::fill(starts_run.begin(), starts_run.end(), 0);
+        starts_run[0] = 1;
+        const auto current = std::find(order.begin(), order.end(), m_current);
+        if (current != order.end()) {
+            const size_t at = size_t(current - order.begin());
+            starts_run[at] = 1;
+            if (at + 1 < count)
+                starts_run[at + 1] = 1;
+        }
+        std::vector<std::pair<qint64, size_t>> gaps;
+        gaps.reserve(count);
+        for (size_t i = 1; i < count; ++i) {
+            if (!starts_run[i])
+                gaps.emplace_back(order[i]->start_time() - order[i - 1]->last_time(), i);
+        }
+        const size_t taken = size_t(std::count(starts_run.begin(), starts_run.end(), 1));
+        const size_t wanted = std::min(gaps.size(), size_t(k_most_drawing_chunks) - std::min(taken, size_t(k_most_drawing_chunks)));
+        // The widest gaps stay gaps; of equal ones the later.
+        std::partial_sort(gaps.begin(), gaps.begin() + std::ptrdiff_t(wanted), gaps.end(),
+                          [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second > b.second; });
+        for (size_t i = 0; i < wanted; ++i)
+            starts_run[gaps[i].second] = 1;
+    }
+    // Those that stop drawing first, so the chart never holds more than the bound.
+    for (size_t i = 0; i < count; ++i) {
+        if (!starts_run[i])
+            order[i]->set_drawing(false, {});
+    }
+    for (size_t i = 0; i < count;) {
+        size_t end = i + 1;
+        while (end < count && !starts_run[end])
+            ++end;
+        order[i]->set_drawing(true, std::vector<KoChunkBase*>(order.begin() + std::ptrdiff_t(i + 1),
+                                                               order.begin() + std::ptrdiff_t(end)));
+        i = end;
+    }
 }
 
 void KoControllerBase::wait_for_saves()
@@ -106,6 +154,9 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
     m_chunks.emplace(int(dt), created);
     created->set_writer(&m_writer);
     connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
+    // It draws once regroup() says so: series made for each of thousands of chunks only
+    // to be dropped again would hold the GUI thread.
+    created->set_drawing(false, {});
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
     created->set_column_seconds(m_column_seconds);
@@ -151,6 +202,7 @@ KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
     if (!m_current) {
         m_current = create_chunk(t);
         m_last_save_time = now();
+        regroup();
     }
     return m_current;
 }
@@ -207,6 +259,7 @@ void KoControllerBase::set_current_show_range(int from, int to)
     }
     for (int dt : wanted)
         create_chunk(dt);
+    regroup();
 }
 
 void KoControllerBase::update_column_seconds()
@@ -268,6 +321,7 @@ void KoControllerBase::rescan_available_files()
         for (int dt : wanted_times(m_show_from, m_show_to))
             create_chunk(dt);
     }
+    regroup();
 }
 
 QStringList KoControllerBase::get_play_files() const
@@ -295,8 +349,10 @@ void KoControllerBase::remove_file_data(int dt)
 {
     if (m_current && m_current->start_time() == dt)
         return;
-    if (KoChunkBase* removed = chunk(dt))
+    if (KoChunkBase* removed = chunk(dt)) {
         drop_chunk(removed, false);
+        regroup();
+    }
     m_known_ends.erase(dt);
     const QString base = m_folder + QString::number(dt);
     const bool automatic_gone = remove_file(base + m_family.automatic_extension);
@@ -340,8 +396,10 @@ void KoControllerBase::remove_files_within(qint64 from, qint64 to, bool kept)
         if (end < 0 || end > to)
             continue;
         // The chunk may have been read from this file: it is read again from what stays.
-        if (KoChunkBase* shown = chunk(dt))
+        if (KoChunkBase* shown = chunk(dt)) {
             drop_chunk(shown, false);
+            regroup();
+        }
         m_known_ends.erase(dt);
         const QString base = m_folder + QString::number(dt);
         if (!remove_file(base + extension))
@@ -370,5 +428,18 @@ void KoControllerBase::sl_chunk_loaded(int _i_dt)
         loaded->mark_kept();
     if (loaded)
         m_known_ends[_i_dt] = loaded->last_time();
+    // Its end may move the widest gaps; and a chunk drawn by another shows through it.
+    regroup();
+    if (loaded && !loaded->draws()) {
+        // The chunk that draws it is the nearest drawing one before it.
+        auto at = m_chunks.find(_i_dt);
+        while (at != m_chunks.begin()) {
+            --at;
+            if (at->second->draws()) {
+                at->second->redraw();
+                break;
+            }
+        }
+    }
     emit sg_update_chart();
 }

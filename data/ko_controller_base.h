@@ -25,6 +25,10 @@ public:
     // A pause longer than this starts a new chunk (with an update period above it: a
     // pause of more than two periods).
     static constexpr qint64 k_least_gap_seconds = 5;
+    // At most this many chunks draw series of their own: beyond it neighbours are drawn
+    // together, joined over the narrowest gaps, so that thousands of small recordings in
+    // the window cost the chart no more than a few.
+    static constexpr int k_most_drawing_chunks = 12;
 
     using Clock = std::function<qint64()>;
 
@@ -99,6 +103,9 @@ protected:
 private:
     KoChunkBase* create_chunk(qint64 dt);
     void update_column_seconds();
+    // Chooses the chunks that draw and what each draws: every chunk while there are few,
+    // otherwise runs of neighbours split at the widest gaps and around the current chunk.
+    void regroup();
     void drop_chunk(KoChunkBase* chunk, bool save);
     void list_time(int dt);
     qint64 gap_seconds() const;
