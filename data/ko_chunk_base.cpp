@@ -8,6 +8,7 @@
 #include <QAbstractAxis>
 #include <QAreaSeries>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineSeries>
@@ -15,15 +16,62 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <deque>
+#include <functional>
 
 QT_CHARTS_USE_NAMESPACE
 
 namespace {
 
-// Whether a chunk has handed its points to its series in the current pass over the
-// posted events. Cleared by an event posted behind that hand-over, which only the next
-// pass delivers.
-bool g_hand_over_taken = false;
+// Loaded chunks hand their points to their series on the GUI thread, which takes chart
+// geometry: when the loads of a window finish together, the hand-overs of one pass over
+// the posted events share a budget, and those beyond it wait in line for the next pass,
+// so frames and input are served in between. Each waiting chunk is taken once, however
+// many wait. GUI thread only.
+struct HandOvers {
+    struct Waiting {
+        QPointer<KoChunkBase> chunk;
+        std::function<void()> hand_over;
+    };
+    QElapsedTimer pass;
+    bool pass_open = false;
+    std::deque<Waiting> waiting;
+};
+
+constexpr qint64 k_hand_over_budget_ns = 4 * 1000 * 1000;
+
+HandOvers& hand_overs()
+{
+    static HandOvers instance;
+    return instance;
+}
+
+void close_pass_and_drain();
+
+// Starts a pass's budget; its end is an event posted behind what is queued now, which
+// only the next pass delivers.
+void open_pass()
+{
+    HandOvers& h = hand_overs();
+    h.pass_open = true;
+    h.pass.start();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &close_pass_and_drain, Qt::QueuedConnection);
+}
+
+void close_pass_and_drain()
+{
+    HandOvers& h = hand_overs();
+    h.pass_open = false;
+    if (h.waiting.empty())
+        return;
+    open_pass();
+    while (!h.waiting.empty() && h.pass.nsecsElapsed() < k_hand_over_budget_ns) {
+        HandOvers::Waiting next = std::move(h.waiting.front());
+        h.waiting.pop_front();
+        if (next.chunk)
+            next.hand_over();
+    }
+}
 
 } // namespace
 
@@ -149,16 +197,20 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
 {
     if (generation != m_generation || m_retired)
         return;
-    // Filling a chunk's series takes milliseconds of chart geometry: when the loads of a
-    // window finish together, one chunk per event-loop turn hands over and the others
-    // wait for the next, so frames and input are served in between.
-    if (g_hand_over_taken) {
-        post_finish_load(generation, foreign);
+    HandOvers& h = hand_overs();
+    if (!h.pass_open) {
+        open_pass();
+    } else if (h.pass.nsecsElapsed() >= k_hand_over_budget_ns || !h.waiting.empty()) {
+        h.waiting.push_back({this, [this, generation, foreign] { hand_over(generation, foreign); }});
         return;
     }
-    g_hand_over_taken = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { g_hand_over_taken = false; }, Qt::QueuedConnection);
+    hand_over(generation, foreign);
+}
+
+void KoChunkBase::hand_over(quint64 generation, bool foreign)
+{
+    if (generation != m_generation || m_retired)
+        return;
     // The read posted this as its last step: waiting here is at most a moment.
     KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
     m_loader_ticket = 0;

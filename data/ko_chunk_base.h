@@ -134,6 +134,7 @@ private:
     // Any thread: queues finish_load on the GUI thread.
     void post_finish_load(quint64 generation, bool foreign);
     void finish_load(quint64 generation, bool foreign);
+    void hand_over(quint64 generation, bool foreign);
     void save_finished(quint64 ticket, quint64 changes, const QString& error);
     void stop_loader();
     void release_series();

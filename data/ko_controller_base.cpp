@@ -42,6 +42,15 @@ KoControllerBase::KoControllerBase(const QString& folder, const KoChunkFamily& f
 {
     if (!QDir(folder).exists())
         QDir().mkpath(folder);
+    m_regroup_timer.setSingleShot(true);
+    m_regroup_timer.setInterval(k_regroup_delay_ms);
+    connect(&m_regroup_timer, &QTimer::timeout, this, [this] {
+        regroup();
+        for (auto& entry : m_chunks) {
+            if (!entry.second->followers().empty())
+                entry.second->redraw();
+        }
+    });
 }
 
 KoControllerBase::~KoControllerBase()
@@ -428,18 +437,9 @@ void KoControllerBase::sl_chunk_loaded(int _i_dt)
         loaded->mark_kept();
     if (loaded)
         m_known_ends[_i_dt] = loaded->last_time();
-    // Its end may move the widest gaps; and a chunk drawn by another shows through it.
-    regroup();
-    if (loaded && !loaded->draws()) {
-        // The chunk that draws it is the nearest drawing one before it.
-        auto at = m_chunks.find(_i_dt);
-        while (at != m_chunks.begin()) {
-            --at;
-            if (at->second->draws()) {
-                at->second->redraw();
-                break;
-            }
-        }
-    }
+    // Its end may move the widest gaps, and a chunk drawn by another shows through that
+    // one: with many chunks loading, once for all that loaded meanwhile.
+    if (m_chunks.size() > size_t(k_most_drawing_chunks) && !m_regroup_timer.isActive())
+        m_regroup_timer.start();
     emit sg_update_chart();
 }

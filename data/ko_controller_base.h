@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -29,6 +30,8 @@ public:
     // together, joined over the narrowest gaps, so that thousands of small recordings in
     // the window cost the chart no more than a few.
     static constexpr int k_most_drawing_chunks = 12;
+    // Chunks drawn by others that finish loading within this are drawn together.
+    static constexpr int k_regroup_delay_ms = 40;
 
     using Clock = std::function<qint64()>;
 
@@ -115,6 +118,7 @@ private:
     const QString m_folder;
     const KoChunkFamily m_family;
     KoFileWriter m_writer;
+    QTimer m_regroup_timer;
     Clock m_clock;
     QPointer<QObject> m_chart;
     QPointer<QtCharts::QAbstractAxis> m_x_axis;

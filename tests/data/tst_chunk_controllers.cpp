@@ -511,6 +511,50 @@ private slots:
         QCOMPARE(depth->available_times(), (std::vector<int>{int(k_t0)}));
     }
 
+    // Ten thousand small recordings in a four-hour window (a flapping meter): the chart
+    // holds a bounded number of series whatever the number of chunks, each recording is
+    // drawn, and the widest gap stays a gap.
+    void many_small_recordings_draw_in_few_series()
+    {
+        Rig rig;
+        const qint64 from = k_t0 - 20000;
+        const int count = 10000;
+        std::vector<qint64> starts;
+        for (int i = 0; i < count; ++i) {
+            // 1.44 s apart on average; a four-minute pause after the first half.
+            const qint64 start = from + qint64(i) * 144 / 100 + (i >= count / 2 ? 240 : 0);
+            starts.push_back(start);
+            QVERIFY(write_bytes(rig.path(start, ".ndat"),
+                                data_file_codec::encode_tension({tension_sample(start, 1000 + i % 50)})));
+        }
+        KoControllerData& tension = rig.make_tension();
+        tension.rescan_available_files();
+        tension.set_current_show_range(int(from), int(from + 14400 + 240));
+        QCOMPARE(int(tension.chunks().size()), count + 1);  // and the current chunk, at k_t0
+        const auto all_loaded = [&tension] {
+            return std::all_of(tension.chunks().begin(), tension.chunks().end(),
+                               [](const auto& entry) { return entry.second->is_loaded(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(all_loaded(), 120000);
+        QCoreApplication::processEvents();
+        // Four series a drawing chunk.
+        QVERIFY2(rig.chart.attached_series() <= 4 * KoControllerBase::k_most_drawing_chunks,
+                 qPrintable(QString::number(rig.chart.attached_series())));
+        int drawing = 0;
+        int port_points = 0;
+        for (const auto& entry : tension.chunks()) {
+            if (!entry.second->draws())
+                continue;
+            ++drawing;
+            if (auto* port = rig.chart.series_named(QStringLiteral("l_series%1").arg(entry.first)))
+                port_points += port->count();
+        }
+        QVERIFY(drawing <= KoControllerBase::k_most_drawing_chunks);
+        QCOMPARE(port_points, count);
+        // The first chunk after the pause draws, so the pause shows.
+        QVERIFY(tension.chunk(int(starts[count / 2]))->draws());
+    }
+
     // A file that cannot be removed keeps its start time listed, with a log line.
     void undeletable_file_stays_listed()
     {
