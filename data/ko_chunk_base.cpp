@@ -124,6 +124,7 @@ QAbstractSeries* KoChunkBase::make_series(SeriesType type, const QString& base_n
         return nullptr;
     }
     m_series.append(series);
+    connect(series, &QAbstractSeries::visibleChanged, this, &KoChunkBase::redraw);
     return series;
 }
 
@@ -136,6 +137,14 @@ QAreaSeries* KoChunkBase::make_area(const QString& base_name, const char* failur
     if (lower_edge)
         area->setLowerSeries(new QLineSeries(area));
     return area;
+}
+
+bool KoChunkBase::is_shown(const QXYSeries* series)
+{
+    if (!series || !series->isVisible())
+        return false;
+    const auto* owner = qobject_cast<const QAbstractSeries*>(series->parent());
+    return !owner || owner->isVisible();
 }
 
 void KoChunkBase::hide_border(QAreaSeries* area)
@@ -327,13 +336,22 @@ void KoChunkBase::release_series()
 
 void KoChunkBase::set_column_seconds(double seconds)
 {
-    // Compared with the columns the series were drawn for, so that many small changes
-    // (a window resized step by step) still add up to a redraw.
+    set_view(m_view_from, m_view_to, seconds);
+}
+
+void KoChunkBase::set_view(qint64 from, qint64 to, double column_seconds)
+{
+    // Columns are compared with those the series were drawn for, so that many small
+    // changes (a window resized step by step) still add up to a redraw.
     const double before = m_column_seconds;
-    const bool changed = before <= 0 ? seconds > 0 : std::abs(seconds - before) > before / 10;
-    if (!changed)
+    const bool columns_changed = before <= 0 ? column_seconds > 0 : std::abs(column_seconds - before) > before / 10;
+    const bool view_changed = from != m_view_from || to != m_view_to;
+    if (!columns_changed && !view_changed)
         return;
-    m_column_seconds = seconds;
+    if (columns_changed)
+        m_column_seconds = column_seconds;
+    m_view_from = from;
+    m_view_to = to;
     if (m_draws && has_chart() && (is_loaded() || !m_followers.empty()))
         build_series();
 }

@@ -38,7 +38,8 @@ bool same_sample(const KoTensionSample& a, const KoTensionSample& b)
 
 void append_or_replace_last(QXYSeries* series, const QPointF& point, bool replace_last)
 {
-    if (!series)
+    // A hidden series stays empty until it is shown.
+    if (!KoChunkBase::is_shown(series))
         return;
     // replace(-1) on an empty series crashes the chart: an empty series is appended to.
     if (replace_last && series->count() > 0)
@@ -115,17 +116,15 @@ void KoChunkData::build_series()
     const auto drawn = [&](KoColumnPoints Points::*channel) {
         QVector<QPointF> points;
         for (const KoChunkBase* member : drawn_members())
-            points += (static_cast<const KoChunkData*>(member)->m_points.*channel).reduced(width);
+            points += (static_cast<const KoChunkData*>(member)->m_points.*channel).reduced(width, 0, view_from(), view_to());
         return points;
     };
-    if (m_l_series)
-        m_l_series->replace(drawn(&Points::l));
-    if (m_r_series)
-        m_r_series->replace(drawn(&Points::r));
-    if (m_ld_series)
-        m_ld_series->replace(drawn(&Points::ld));
-    if (m_rd_series)
-        m_rd_series->replace(drawn(&Points::rd));
+    const std::pair<QXYSeries*, KoColumnPoints Points::*> channels[] = {
+        {m_l_series, &Points::l}, {m_r_series, &Points::r}, {m_ld_series, &Points::ld}, {m_rd_series, &Points::rd}};
+    for (const auto& channel : channels) {
+        if (channel.first)
+            channel.first->replace(is_shown(channel.first) ? drawn(channel.second) : QVector<QPointF>());
+    }
 }
 
 bool KoChunkData::read_on_loader(const QByteArray& bytes)

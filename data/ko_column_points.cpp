@@ -90,17 +90,30 @@ bool KoColumnPoints::extremes(int first, int last, int* lowest, int* highest) co
     return true;
 }
 
-QVector<QPointF> KoColumnPoints::reduced(double x_per_column, double origin) const
+QVector<QPointF> KoColumnPoints::reduced(double x_per_column, double origin, double view_from, double view_to) const
 {
-    if (x_per_column <= 0 || m_points.size() <= 2)
-        return m_points;
+    int first = 0;
+    int end = m_points.size();
+    if (view_to > view_from && !m_points.isEmpty()) {
+        if (m_points.constLast().x() < view_from || m_points.constFirst().x() > view_to)
+            return {};
+        const auto by_x = [](const QPointF& p, double x) { return p.x() < x; };
+        first = std::max(0, int(std::lower_bound(m_points.begin(), m_points.end(), view_from, by_x) - m_points.begin()) - 1);
+        end = std::min(m_points.size(),
+                       int(std::upper_bound(m_points.begin(), m_points.end(), view_to,
+                                            [](double x, const QPointF& p) { return x < p.x(); })
+                           - m_points.begin())
+                           + 1);
+    }
+    if (x_per_column <= 0 || end - first <= 2)
+        return m_points.mid(first, end - first);
     const auto column_of = [&](const QPointF& p) { return std::floor((p.x() - origin) / x_per_column); };
     QVector<QPointF> result;
-    int at = 0;
-    while (at < m_points.size()) {
+    int at = first;
+    while (at < end) {
         const double column = column_of(m_points[at]);
         // The first point of a later column.
-        const int next = int(std::upper_bound(m_points.begin() + at, m_points.end(), column,
+        const int next = int(std::upper_bound(m_points.begin() + at, m_points.begin() + end, column,
                                               [&](double c, const QPointF& p) { return c < column_of(p); })
                              - m_points.begin());
         int lowest = at;
@@ -111,5 +124,5 @@ QVector<QPointF> KoColumnPoints::reduced(double x_per_column, double origin) con
             result.append(m_points[std::max(lowest, highest)]);
         at = next;
     }
-    return result.size() < m_points.size() ? result : m_points;
+    return result.size() < end - first ? result : m_points.mid(first, end - first);
 }

@@ -27,7 +27,9 @@ public:
     // The points as the plot shows them: where a column `x_per_column` wide (counted from
     // x = origin) holds more than one point, only its lowest and highest in their order;
     // the points unchanged when that thins nothing or x_per_column <= 0.
-    QVector<QPointF> reduced(double x_per_column, double origin = 0) const;
+    // With view_to > view_from only the points within [view_from, view_to] and one beyond
+    // each end count, and none when the points lie wholly outside it.
+    QVector<QPointF> reduced(double x_per_column, double origin = 0, double view_from = 0, double view_to = 0) const;
 
 private:
     struct Node {

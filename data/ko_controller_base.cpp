@@ -15,6 +15,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cmath>
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -168,7 +169,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
     created->set_drawing(false, {});
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
-    created->set_column_seconds(m_column_seconds);
+    created->set_view(m_clip_from, m_clip_to, m_column_seconds);
     created->load();
     if (created->is_loaded() && m_saving)
         created->mark_kept();
@@ -274,9 +275,22 @@ void KoControllerBase::set_current_show_range(int from, int to)
 void KoControllerBase::update_column_seconds()
 {
     const double plot_width = m_chart ? m_chart->property("plotArea").toRectF().width() : 0;
-    m_column_seconds = plot_width >= 1 ? double(m_show_to - m_show_from) / plot_width : 0;
+    // Columns of two pixels: their lowest and highest points still draw every peak, and
+    // the chart strokes half the points of one-pixel columns.
+    const double columns = plot_width >= 2 ? double(m_show_to - m_show_from) / (plot_width / k_column_pixels) : 0;
+    // The series hold a quarter of the window more on each side: a drag or the live
+    // window moves the axis over them, and they are cut anew only when it leaves them (a
+    // cut after the axis moved would make the chart work out every series twice).
+    const bool columns_changed = m_column_seconds <= 0 ? columns > 0 : std::abs(columns - m_column_seconds) > m_column_seconds / 10;
+    if (!columns_changed && m_show_from >= m_clip_from && m_show_to <= m_clip_to && m_clip_to > m_clip_from)
+        return;
+    if (columns_changed)
+        m_column_seconds = columns;
+    const qint64 slack = (qint64(m_show_to) - m_show_from) / 4;
+    m_clip_from = m_show_from - slack;
+    m_clip_to = m_show_to + slack;
     for (auto& entry : m_chunks)
-        entry.second->set_column_seconds(m_column_seconds);
+        entry.second->set_view(m_clip_from, m_clip_to, m_column_seconds);
 }
 
 void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)

@@ -30,6 +30,8 @@ public:
     // together, joined over the narrowest gaps, so that thousands of small recordings in
     // the window cost the chart no more than a few.
     static constexpr int k_most_drawing_chunks = 12;
+    // Pixels of the plot that one column of thinned points covers.
+    static constexpr double k_column_pixels = 2;
     // Chunks drawn by others that finish loading within this are drawn together.
     static constexpr int k_regroup_delay_ms = 40;
 
@@ -131,8 +133,11 @@ private:
     std::map<int, qint64> m_known_ends;
     int m_show_from = 0;
     int m_show_to = 0;
-    // Seconds per pixel column of the chart's plot for the shown window; 0 unknown.
+    // Seconds per column of thinned points for the shown window; 0 unknown.
     double m_column_seconds = 0;
+    // The span the series are cut to: the window and a margin around it.
+    qint64 m_clip_from = 0;
+    qint64 m_clip_to = 0;
     bool m_saving = false;
     qint64 m_last_save_time = 0;
 };

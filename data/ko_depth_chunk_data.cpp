@@ -61,7 +61,7 @@ void KoDepthChunkData::build_series()
         return;
     QVector<QPointF> points;
     for (const KoChunkBase* member : drawn_members())
-        points += static_cast<const KoDepthChunkData*>(member)->m_points.reduced(column_seconds());
+        points += static_cast<const KoDepthChunkData*>(member)->m_points.reduced(column_seconds(), 0, view_from(), view_to());
     m_line_depth->replace(points);
 }
 

@@ -69,7 +69,7 @@ void KoTrawlChunkData::build_series()
     const auto drawn = [&](KoColumnPoints Points::*edge) {
         QVector<QPointF> points;
         for (const KoChunkBase* member : drawn_members())
-            points += (static_cast<const KoTrawlChunkData*>(member)->m_points.*edge).reduced(width);
+            points += (static_cast<const KoTrawlChunkData*>(member)->m_points.*edge).reduced(width, 0, view_from(), view_to());
         return points;
     };
     if (m_upper_rope)

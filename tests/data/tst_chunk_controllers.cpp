@@ -262,7 +262,13 @@ private slots:
         asked.time = from + 300;
         QVERIFY(controller.value_at(asked));
         QCOMPARE(asked.tension.l_tension, 1000 + 3100);
-        QVERIFY(rig.chart.series_named(QStringLiteral("l_series") + QString::number(old_start))->count() == 3600);
+        // Drawn: the samples of the window and a quarter of it on each side, and the one
+        // beyond each end that carries the line to the edge.
+        const QXYSeries* port = rig.chart.series_named(QStringLiteral("l_series") + QString::number(old_start));
+        QVERIFY(port);
+        QCOMPARE(port->count(), 301 + 2);
+        QVERIFY(port->at(0).x() < from - 150 && port->at(1).x() >= from - 150);
+        QVERIFY(port->at(port->count() - 1).x() > from + 750 && port->at(port->count() - 2).x() <= from + 750);
     }
 
     // The files become known only at the first rescan; a window set before it shows them then.
