@@ -1,6 +1,7 @@
 #include "data/ko_chunk_data.h"
 
 #include "data/data_file_codec.h"
+#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -115,9 +116,11 @@ void KoChunkData::build_series()
     const double width = column_seconds();
     const auto drawn = [&](KoColumnPoints Points::*channel) {
         QVector<QPointF> points;
-        for (const KoChunkBase* member : drawn_members())
+        const auto members = drawn_members();
+        for (const KoChunkBase* member : members)
             points += (static_cast<const KoChunkData*>(member)->m_points.*channel).reduced(width, 0, view_from(), view_to());
-        return points;
+        // Chunks of a point or two thin only together.
+        return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
     };
     const std::pair<QXYSeries*, KoColumnPoints Points::*> channels[] = {
         {m_l_series, &Points::l}, {m_r_series, &Points::r}, {m_ld_series, &Points::ld}, {m_rd_series, &Points::rd}};

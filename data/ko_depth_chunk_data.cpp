@@ -1,6 +1,7 @@
 #include "data/ko_depth_chunk_data.h"
 
 #include "data/data_file_codec.h"
+#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -60,9 +61,11 @@ void KoDepthChunkData::build_series()
     if (!m_line_depth)
         return;
     QVector<QPointF> points;
-    for (const KoChunkBase* member : drawn_members())
+    const auto members = drawn_members();
+    for (const KoChunkBase* member : members)
         points += static_cast<const KoDepthChunkData*>(member)->m_points.reduced(column_seconds(), 0, view_from(), view_to());
-    m_line_depth->replace(points);
+    // Chunks of a point or two thin only together.
+    m_line_depth->replace(members.size() > 1 ? reduce_to_columns(points, column_seconds(), 0) : points);
 }
 
 bool KoDepthChunkData::read_on_loader(const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #include "data/ko_trawl_chunk_data.h"
 
 #include "data/data_file_codec.h"
+#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QBrush>
@@ -68,9 +69,11 @@ void KoTrawlChunkData::build_series()
     const double width = column_seconds();
     const auto drawn = [&](KoColumnPoints Points::*edge) {
         QVector<QPointF> points;
-        for (const KoChunkBase* member : drawn_members())
+        const auto members = drawn_members();
+        for (const KoChunkBase* member : members)
             points += (static_cast<const KoTrawlChunkData*>(member)->m_points.*edge).reduced(width, 0, view_from(), view_to());
-        return points;
+        // Chunks of a point or two thin only together.
+        return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
     };
     if (m_upper_rope)
         m_upper_rope->replace(drawn(&Points::upper));
