@@ -8,7 +8,10 @@
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
+#include "ui/alarm_history_model.h"
+#include "ui/alarm_model.h"
 #include "tests/support/app_data_folder.h"
+#include "tests/support/full_filesystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -164,6 +167,33 @@ private slots:
         QVERIFY(QFile::exists(data_folder(m_app_data.path()) + QStringLiteral("/settings.json")));
     }
 
+    // A reading over the limit raises its alarm through the hub, without QML; an ACK from
+    // the input ports acknowledges it; both changes reach the alarm log and its history.
+    void alarms_are_wired_native_to_native()
+    {
+        StartUp start_up({QStringLiteral("prog")});
+        settings_set_value(settings_key::max_tension_alarm, true);
+        settings_set_value(settings_key::max_tension_alarm_val, 2);
+        AlarmModel* alarms = start_up.alarm_model();
+        QSignalSpy reports(alarms, &AlarmModel::sg_report);
+        KoDataTensionStruct reading;
+        reading.l_tension = 3000;
+        reading.r_tension = 1000;
+        emit start_up.serial_model()->sg_tensor_packet(reading);
+        QCOMPARE(alarms->state(AlarmModel::PortMaxTension), AlarmModel::Unacknowledged);
+        QCOMPARE(alarms->state(AlarmModel::StarboardMaxTension), AlarmModel::Normal);
+        QCOMPARE(alarms->value_at_rising(AlarmModel::PortMaxTension), 3.0);
+        emit start_up.serial_model()->sg_alarm_acknowledged(1);
+        QCOMPARE(alarms->state(AlarmModel::PortMaxTension), AlarmModel::Acknowledged);
+        QCOMPARE(reports.count(), 2);
+        QCOMPARE(start_up.alarm_history()->rowCount(), 1);
+        const QString log = read_all(data_folder(m_app_data.path()) + QStringLiteral("/alarms.jsonl"));
+        QCOMPARE(log.count(QLatin1Char('\n')), 2);
+        QVERIFY(log.contains(QStringLiteral("\"event\":\"raised\"")));
+        QVERIFY(log.contains(QStringLiteral("\"event\":\"acknowledged\"")));
+        settings_set_value(settings_key::max_tension_alarm, false);
+    }
+
     void demo_mode_chooses_the_source_data()
     {
         QTest::addColumn<bool>("demo_mode");
@@ -231,6 +261,29 @@ private slots:
             start_up.settings()->change_language(QStringLiteral("English"));
         }
         qputenv("XDG_DATA_HOME", m_app_data.path().toUtf8());
+    }
+
+    void a_full_data_disk_at_start_is_said_on_stderr()
+    {
+        ko_test::FullFilesystem disk(256 * 1024);
+        if (!disk.is_ready())
+            QSKIP(qPrintable(disk.skip_reason()));
+        // The folder of an earlier run, on a disk that has filled up since.
+        QVERIFY(QDir().mkpath(data_folder(disk.path())));
+        QVERIFY(disk.fill(0));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KO_START_UP_CHILD"), QStringLiteral("words"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), disk.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(child.readAllStandardError());
+        QVERIFY2(child.exitCode() == 0, qPrintable(errors.right(3000)));
+        // Said once, then the entries that the log could not take follow.
+        QCOMPARE(errors.count(QStringLiteral("Журнал не записывается (")), 1);
+        QVERIFY2(errors.contains(QStringLiteral("Korvel Tension Application")), qPrintable(errors.left(2000)));
+        QVERIFY(errors.contains(QStringLiteral("W: 'after start-up'")));
     }
 
     void missing_main_file_exits_minus_one_and_saves_settings()
