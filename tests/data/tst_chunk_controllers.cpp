@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(ra->upperSeries()->points().last(), QPointF(double(k_t0 + 9), 0.0));
     }
 
+    // A hidden series is kept empty (the chart works out every series it holds) and is
+    // filled when it is shown again, with what was recorded meanwhile.
+    void hidden_series_stay_empty_until_shown()
+    {
+        Rig rig;
+        KoControllerData& controller = rig.make_tension();
+        rig.record(tension_run(k_t0, 10));
+        auto* port_difference = rig.chart.series_named<QAreaSeries>(QStringLiteral("la_series") + QString::number(k_t0));
+        QXYSeries* port = rig.chart.series_named(QStringLiteral("l_series") + QString::number(k_t0));
+        QVERIFY(port_difference && port);
+        QCOMPARE(port_difference->upperSeries()->count(), 10);
+        port_difference->setVisible(false);
+        QCOMPARE(port_difference->upperSeries()->count(), 0);
+        rig.record(tension_run(k_t0 + 30, 5));
+        QCOMPARE(port_difference->upperSeries()->count(), 0);
+        QCOMPARE(port->count(), 15);
+        port_difference->setVisible(true);
+        QCOMPARE(port_difference->upperSeries()->count(), 15);
+        QCOMPARE(controller.current_chunk()->sample_count(), 15);
+    }
+
     // A window widened in steps of under a tenth each still redraws once the steps add up.
     void small_column_steps_add_up_to_a_redraw()
     {
