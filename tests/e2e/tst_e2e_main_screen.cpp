@@ -6,6 +6,9 @@
 #include "app/start_up.h"
 #include "data/ko_data_source.h"
 #include "e2e_rig.h"
+#include "nmea/serial_model.h"
+#include "ports/port.h"
+#include "tension/tension_device.h"
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
@@ -258,7 +261,11 @@ private slots:
             if (!problem.isEmpty())
                 QTest::qWait(500);
         }
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // With what the meter's link went through, for a screen that never got there.
+        TensionDevice* meter = m_start_up->serial_model()->get_tension_device();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nmeter connected: %1, its link: ")
+                                                              .arg(meter->is_connected())
+                                                          + meter->port()->get_monitor().mid(meter->port()->get_monitor().size() - 12).join(QStringLiteral(" | "))));
     }
 
     void tension_over_its_limit_flashes_its_label()
