@@ -20,6 +20,9 @@ KoDialogWindow {
     signal sg_removed(var manager)
 
     property var manager: null
+    // The number keypad that edits the port's numbers (a KoKeypad with set_value and
+    // set_value_callback), given by the page that holds the dialog.
+    property var keypad: null
     property string port_id: ""
     property bool is_new: false
     property var prop: []
@@ -102,7 +105,6 @@ KoDialogWindow {
         save_file()
     }
     function open_keypad_for(text, min, max, setter) {
-        var keypad = id_settings_menu.keypad
         keypad.set_value(Number(text), min, max)
         keypad.set_value_callback = function(value) { setter(String(value)) }
         keypad.open()
@@ -289,22 +291,18 @@ KoDialogWindow {
         }
         RowLayout {
             Layout.fillWidth: true
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_apply"
                 txt: id_dialog.tr("Apply and Save")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: id_dialog.apply_and_save()
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_clear_monitor"
                 txt: id_dialog.tr("Clear Monitor")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: {
@@ -312,12 +310,10 @@ KoDialogWindow {
                     id_dialog.monitor = []
                 }
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_close"
                 txt: id_dialog.tr("Close")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: id_dialog.close()

@@ -37,6 +37,8 @@ PagesTestCase {
             { tag: "alarm sound", tab: 1, control: "min_length_alarm_snd_combo", action: "enable min_length_alarm; down", key: "min_length_alarm_snd", value: "alarm5.wav" },
             { tag: "alarm tenths", tab: 1, control: "diff_tension_alarm_val_spin", action: "enable diff_tension_alarm; down", key: "diff_tension_alarm_val", value: 4.9 },
             { tag: "alarm metres", tab: 1, control: "diff_length_alarm_val_spin", action: "enable diff_length_alarm; up", key: "diff_length_alarm_val", value: 6 },
+            { tag: "loss warning off", tab: 1, control: "position_lost_alarm_button", action: "click", key: "position_lost_alarm", value: false },
+            { tag: "alarm sentences off", tab: 1, control: "alarm_output_button", action: "click", key: "alarm_output", value: false },
             { tag: "request interval", tab: 3, control: "tension_interval_spin", action: "down", key: "tension_interval", value: 750 },
             { tag: "filter pings", tab: 3, control: "tension_filter_spin", action: "up", key: "tension_filter_pings", value: 11 }
         ]
@@ -64,6 +66,20 @@ PagesTestCase {
         same_value(settings[data.key], data.value)
         select_tab(holder, data.tab === 0 ? 1 : 0)
         same_value(saved_value(data.key), data.value)
+        close_menu(holder)
+    }
+
+    // The test of the alarms runs for its three seconds; the button waits meanwhile.
+    function test_alarm_test_button() {
+        var holder = open_menu()
+        var page = select_tab(holder, 1)
+        var button = child(page, "test_alarms_button")
+        verify(!alarm_model.testing)
+        mouseClick(button)
+        verify(alarm_model.testing)
+        verify(!button.enabled)
+        tryCompare(alarm_model, "testing", false, 8000)
+        verify(button.enabled)
         close_menu(holder)
     }
 
@@ -163,9 +179,9 @@ PagesTestCase {
         tryCompare(dialog, "opened", true)
         var keys = ["5", "+/-", "3"]
         for (var i = 0; i < keys.length; ++i)
-            mouseClick(child(dialog.contentItem, "tare_key_" + keys[i]))
+            mouseClick(child(dialog.contentItem, "keypad_key_" + keys[i]))
         compare(dialog.value, -53)
-        mouseClick(child(dialog.contentItem, "tare_keypad_set"))
+        mouseClick(child(dialog.contentItem, "keypad_set"))
         tryCompare(dialog, "visible", false)
         compare(Number(settings.tara_r), -53)
         compare(device.right_tara, "-53")
@@ -199,7 +215,7 @@ PagesTestCase {
         tryCompare(keypad, "opened", true)
         var keys = data.keys.replace("+/-", "±").replace("CE", "C").split("")
         for (var i = 0; i < keys.length; ++i) {
-            var name = keys[i] === "±" ? "+/-" : keys[i] === "C" ? "CE" : keys[i]
+            var name = keys[i] === "±" ? "+/-" : keys[i] === "C" ? "clear" : keys[i]
             mouseClick(child(keypad.contentItem, "keypad_key_" + name))
         }
         var set = child(keypad.contentItem, "keypad_set")
@@ -274,7 +290,7 @@ PagesTestCase {
         mouseClick(child(page, "factory_reset_button"))
         var question = child(page, "dialog_reset")
         tryCompare(question, "opened", true)
-        mouseClick(child(question.contentItem, "reset_confirm"))
+        mouseClick(child(question.contentItem, "button_yes"))
         compare(quits, 1)
         var saved = JSON.parse(pages_test.settings_file())
         compare(saved.width, 1111)
