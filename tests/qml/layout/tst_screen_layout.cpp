@@ -150,6 +150,11 @@ class TestScreenLayout : public QObject {
             ++m_now;
             feed_instruments(with_speed);
         }
+        // A meter that talks has a reading of the new present before the hub judges it.
+        if (m_meter_talks) {
+            QSignalSpy reading(hub(), &KoDataSource::sg_new_tension_data);
+            QVERIFY(reading.wait(10000));
+        }
         hub()->update_data();
         // The chart cursor stays where it was when the present jumps ahead: back to now,
         // so that the screen shows the live values and no history band.
@@ -410,7 +415,7 @@ private slots:
                     QString name = state;
                     name.replace(QLatin1Char(' '), QLatin1Char('_'));
                     QVERIFY(sheet.save(QStringLiteral("%1/%2_%3_%4x%5.png")
-                                           .arg(folder, name, language.left(2))
+                                           .arg(folder, name, language == languages.first() ? "en" : "ru")
                                            .arg(size.width())
                                            .arg(size.height())));
                 }
