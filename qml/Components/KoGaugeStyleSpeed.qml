@@ -89,7 +89,7 @@ CircularGaugeStyle {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: outerRadius * 0.8
-                height: outerRadius * 0.11 * 1.2
+                height: outerRadius * 0.11 * 1.4
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Trawl Speed")
                 color: Theme.colors.main

@@ -66,7 +66,7 @@ Item {
     readonly property var _alarm_trawl_bottom: alarm_model.indicator([AlarmModel.TrawlNearBottom])
     readonly property bool sound_off: settings.sound_alarm !== true
     readonly property alias alarm_dialog: id_alarm_dialog
-    readonly property alias sound_off_band: id_sound_off_band
+    readonly property Item sound_off_band: id_voyage.sound_off_band
 
     function _show_tension() {
         var l = data_source.get_l_tension()
@@ -127,6 +127,7 @@ Item {
                         Layout.fillWidth: true
                         compact: id_main_menu.compact
                         logo_shown: !id_main_menu.compact || id_main_menu.sound_off
+                        sound_off: id_main_menu.sound_off
                         time_text: Qt.formatTime(new Date(data_source.currentSecondShow * 1000), "hh:mm:ss")
                         position_shown: data_source.pos_show
                         position_valid: data_source.valid_pos
@@ -308,37 +309,6 @@ Item {
         txt_color: Theme.colors.main
     }
 
-    // Says plainly that the alarms are silent (they still flash), over the logo line at
-    // the top left, where it hides nothing the watch reads.
-    Rectangle {
-        id: id_sound_off_band
-        objectName: "sound_off_band"
-        visible: id_main_menu.sound_off
-        x: 5
-        y: id_main_menu.compact ? 5 : 3
-        z: 2
-        width: id_voyage.width
-        // The logo line it lies on is kept for it on a short screen, at its smallest.
-        height: id_main_menu.compact ? 28 : 36
-        radius: 5
-        color: Qt.darker(Theme.colors.bg, 1.6)
-        border.color: Theme.colors.alarm_label
-        border.width: 2
-        Text {
-            id: id_sound_off_text
-            anchors.fill: parent
-            anchors.margins: 4
-            text: qsTr("ALARM SOUND OFF")
-            color: Theme.colors.alarm_label
-            font.family: Theme.defaultFont
-            font.bold: true
-            font.pixelSize: 20
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 10
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
 
     AlarmDialog {
         id: id_alarm_dialog

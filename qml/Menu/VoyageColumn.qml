@@ -36,6 +36,9 @@ ColumnLayout {
     property bool compact: false
     // The logo line, kept on a short screen while the sound-off band lies on it.
     property bool logo_shown: true
+    // The alarms are silent (they still flash): the logo line says so instead.
+    property bool sound_off: false
+    readonly property alias sound_off_band: id_sound_off_band
 
     readonly property alias tow_clock: id_tow_clock
     readonly property alias tow_clock_button: id_tow_clock_button
@@ -57,6 +60,7 @@ ColumnLayout {
             width: height
             source: Theme.logoImg
             fillMode: Image.PreserveAspectFit
+            visible: !id_voyage.sound_off
         }
         Text {
             id: id_logo_text
@@ -65,6 +69,7 @@ ColumnLayout {
             anchors.leftMargin: 6
             width: id_logo_line.width - id_logo.width - 6
             height: parent.height
+            visible: !id_voyage.sound_off
             text: qsTranslate("MainMenu", "Korvel KO-RV")
             color: Theme.colors.main
             font.family: Theme.defaultFont
@@ -73,6 +78,29 @@ ColumnLayout {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
             verticalAlignment: Text.AlignVCenter
+        }
+        Rectangle {
+            id: id_sound_off_band
+            objectName: "sound_off_band"
+            visible: id_voyage.sound_off
+            anchors.fill: parent
+            radius: 5
+            color: Qt.darker(Theme.colors.bg, 1.6)
+            border.color: Theme.colors.alarm_label
+            border.width: 2
+            Text {
+                anchors.fill: parent
+                anchors.margins: 4
+                text: qsTranslate("MainMenu", "ALARM SOUND OFF")
+                color: Theme.colors.alarm_label
+                font.family: Theme.defaultFont
+                font.bold: true
+                font.pixelSize: 20
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 10
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
     }
 

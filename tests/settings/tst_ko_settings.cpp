@@ -283,10 +283,10 @@ private slots:
         KoSettings store;
         const char* closed = "The remote host closed the connection";
         store.change_language(QStringLiteral("Русский"));
-        const QString russian = QCoreApplication::translate("QAbstractSocket", closed);
+        const QString russian = QCoreApplication::translate("QNativeSocketEngine", closed);
         QVERIFY2(russian.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]{4}"))), qPrintable(russian));
         store.change_language(QStringLiteral("English"));
-        QCOMPARE(QCoreApplication::translate("QAbstractSocket", closed), QString::fromLatin1(closed));
+        QCOMPARE(QCoreApplication::translate("QNativeSocketEngine", closed), QString::fromLatin1(closed));
     }
 
     void failed_save_is_reported_and_memory_kept()

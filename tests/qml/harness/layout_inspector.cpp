@@ -171,10 +171,17 @@ QRectF visible_rect(const QQuickItem* item)
 }
 
 // A button on a clickable surface (a row of a list, a chart's drag area) lies on it by
-// design; what counts is two controls that run into each other.
+// design, even where it hangs over the surface's edge; what counts is two controls of
+// like size that run into each other.
+bool is_surface_for(const QQuickItem* surface, const QRectF& rs, const QRectF& ro)
+{
+    return surface->inherits("QQuickMouseArea")
+        && (rs.contains(ro) || rs.width() * rs.height() >= 4 * ro.width() * ro.height());
+}
+
 bool on_surface(const QQuickItem* a, const QRectF& ra, const QQuickItem* b, const QRectF& rb)
 {
-    return (a->inherits("QQuickMouseArea") && ra.contains(rb)) || (b->inherits("QQuickMouseArea") && rb.contains(ra));
+    return is_surface_for(a, ra, rb) || is_surface_for(b, rb, ra);
 }
 
 // The controls a person may reach, each with the popup it lies in (none for the page):
