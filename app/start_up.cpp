@@ -11,6 +11,7 @@
 #include "settings/settings_keys.h"
 #include "tension/tension_device.h"
 #include "ui/alarm_monitor.h"
+#include "ui/alarm_sound_check.h"
 #include "ui/sound_effect_alarm_sound.h"
 #include "ui/window_placement.h"
 
@@ -48,6 +49,7 @@ StartUp::StartUp(const QStringList& arguments)
     connect_chosen_source();
     m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmMonitor::KindCount);
     m_alarm_monitor = std::make_unique<AlarmMonitor>(m_alarm_sound.get(), alarm_folder_url());
+    m_alarm_sound_check = std::make_unique<AlarmSoundCheck>(alarm_folder_url().toLocalFile());
     // After a length reset the warps are on the drums: no length alarm until paid out again.
     QObject::connect(m_serial_model->get_tension_device(), &TensionDevice::sg_clear_min_len_alarm,
                      m_alarm_monitor.get(), &AlarmMonitor::set_alarm_len_disactive);
@@ -58,6 +60,7 @@ StartUp::~StartUp()
 {
     m_engine.reset();
     m_window_placement.reset();
+    m_alarm_sound_check.reset();
     m_alarm_monitor.reset();
     m_alarm_sound.reset();
     m_source_switch.reset();
@@ -114,7 +117,11 @@ bool StartUp::load_ui(const QUrl& main_qml)
     publish_context_properties();
     m_settings->change_language(settings_value(settings_key::language).toString());
     m_engine->load(main_qml);
-    return !m_engine->rootObjects().isEmpty();
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    // Now that the banner is up: a silent alarm must be known before the first one comes.
+    m_alarm_sound_check->run();
+    return true;
 }
 
 void StartUp::publish_context_properties()
@@ -129,6 +136,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
     context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
     context->setContextProperty(QStringLiteral("alarm_monitor"), m_alarm_monitor.get());
+    context->setContextProperty(QStringLiteral("alarm_sound_check"), m_alarm_sound_check.get());
     context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());
     context->setContextProperty(QStringLiteral("build_version"), QString::fromLatin1(KO_BUILD_VERSION));
     context->setContextProperty(QStringLiteral("build_date"), QString::fromLatin1(KO_BUILD_DATE));

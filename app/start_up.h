@@ -8,6 +8,7 @@
 #include <memory>
 
 class AlarmMonitor;
+class AlarmSoundCheck;
 class DemoModel;
 class KoDataSource;
 class KoSettings;
@@ -30,11 +31,12 @@ public:
     ~StartUp();
 
     // Creates the engine, publishes the objects and loads the main file; false when it
-    // produced no root object.
+    // produced no root object. Then tells whether the alarms can sound.
     bool load_ui(const QUrl& main_qml);
 
     KoSettings* settings() const { return m_settings.get(); }
     AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
+    AlarmSoundCheck* alarm_sound_check() const { return m_alarm_sound_check.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;
+    std::unique_ptr<AlarmSoundCheck> m_alarm_sound_check;
     std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -7,6 +7,7 @@
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
+#include "ui/alarm_sound_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,6 +136,28 @@ private slots:
                     .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("\\]:Linux Ver\\.:  \"\\d+\\.\\d+\"  build:  \\d+\n")).match(log).hasMatch());
         QVERIFY(QFile::exists(data_folder(m_app_data.path()) + QStringLiteral("/settings.json")));
+    }
+
+    // This program's folder has no alarm sounds: that is told once, as the window opens,
+    // with no alarm raised.
+    void missing_alarm_sounds_are_told_at_start()
+    {
+        const QString log_path = data_folder(m_app_data.path()) + QStringLiteral("/log.txt");
+        const int logged_before = read_all(log_path).count(QStringLiteral("AlarmSoundCheck.run: нет папки звуков тревоги"));
+        {
+            StartUp start_up({QStringLiteral("prog")});
+            QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+            QObject* banner = start_up.engine()->rootObjects().first()->property("error_banner").value<QObject*>();
+            QVERIFY(banner);
+            QCOMPARE(banner->property("state").toString(), QStringLiteral("show"));
+            const QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/alarm");
+            QVERIFY2(banner->property("text").toString().startsWith(
+                         QStringLiteral("The alarm sound folder %1 is missing: alarms are silent").arg(folder)),
+                     qPrintable(banner->property("text").toString()));
+            QCOMPARE(start_up.alarm_sound_check()->problems().join("; "), banner->property("text").toString());
+        }
+        const QString log = read_all(log_path);
+        QCOMPARE(log.count(QStringLiteral("AlarmSoundCheck.run: нет папки звуков тревоги")), logged_before + 1);
     }
 
     void demo_mode_chooses_the_source_data()

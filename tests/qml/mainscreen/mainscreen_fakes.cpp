@@ -2,6 +2,7 @@
 
 #include "tests/qml/harness/ko_qml_harness.h"
 #include "ui/alarm_monitor.h"
+#include "ui/alarm_sound_check.h"
 #include "ui/window_placement.h"
 
 #include <QQmlContext>
@@ -16,6 +17,8 @@ struct Fakes {
     AlarmSoundCounter sounds;
     WindowPlacement placement;
     std::unique_ptr<AlarmMonitor> monitor;
+    // Looks at the fake sound folder, with an audio output; the tests call its run.
+    AlarmSoundCheck sound_check{sounds.folder.path(), [] { return true; }};
 };
 
 Fakes& fakes()
@@ -44,6 +47,7 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("demo_model", &all.demo_model);
     context->setContextProperty("alarm_sounds", &all.sounds);
     context->setContextProperty("alarm_monitor", monitor());
+    context->setContextProperty("alarm_sound_check", &all.sound_check);
     context->setContextProperty("window_placement", &all.placement);
 });
 
