@@ -11,6 +11,7 @@ class AlarmMonitor;
 class AlarmSoundCheck;
 class DemoModel;
 class KoDataSource;
+class KoTowBook;
 class KoSettings;
 class SoundEffectAlarmSound;
 class WindowPlacement;
@@ -18,6 +19,7 @@ class SerialModel;
 class SourceSwitch;
 class QQmlApplicationEngine;
 
+// The project's version, from the one in the build.
 extern const char* const KO_BUILD_VERSION;
 extern const char* const KO_BUILD_DATE;
 
@@ -33,6 +35,12 @@ public:
     // Creates the engine, publishes the objects and loads the main file; false when it
     // produced no root object. Then tells whether the alarms can sound.
     bool load_ui(const QUrl& main_qml);
+    // Brings the main window to the front (a second copy asked for it).
+    void raise_window();
+    // The settings and the recordings in progress written now, once, whichever of the
+    // event loop's end (QCoreApplication::aboutToQuit) and the destructor comes first:
+    // a Windows log-off ends the process soon after the loop, before any destructor.
+    void save_before_quit();
 
     KoSettings* settings() const { return m_settings.get(); }
     AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
@@ -40,6 +48,7 @@ public:
     SerialModel* serial_model() const { return m_serial_model.get(); }
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
+    KoTowBook* tow_book() const { return m_tow_book.get(); }
     SourceSwitch* source_switch() const { return m_source_switch.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
@@ -54,14 +63,19 @@ private:
     std::unique_ptr<SerialModel> m_serial_model;
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
+    std::unique_ptr<KoTowBook> m_tow_book;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;
     std::unique_ptr<AlarmSoundCheck> m_alarm_sound_check;
     std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    bool m_saved_before_quit = false;
 };
 
-// The entry point's whole run: application, start-up, event loop, shutdown. Returns the
-// event loop's exit code, or -1 when the main QML file produced no root object.
+// The entry point's whole run: the command line, application, the one-copy lock,
+// start-up, event loop, shutdown. Returns the event loop's exit code, -1 when the main
+// QML file produced no root object, 0 after --help or --version and
+// k_exit_already_running when another copy runs on the same data folder.
+constexpr int k_exit_already_running = 3;
 int run_monitor(int& argc, char** argv, const QUrl& main_qml);

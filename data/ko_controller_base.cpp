@@ -1,5 +1,7 @@
 #include "data/ko_controller_base.h"
 
+#include "data/data_file_codec.h"
+#include "data/data_file_names.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 
@@ -16,22 +18,6 @@
 #include <algorithm>
 
 QT_CHARTS_USE_NAMESPACE
-
-namespace {
-
-// The start time a data file name stands for: exactly the decimal number and the
-// extension, nothing more ("0123", "+123" and " 123" are not ours). -1 otherwise.
-int start_time_of(const QString& file_name, int extension_length)
-{
-    const QString base = file_name.left(file_name.size() - extension_length);
-    bool ok = false;
-    const int value = base.toInt(&ok);
-    if (!ok || value < 0 || QString::number(value) != base)
-        return -1;
-    return value;
-}
-
-} // namespace
 
 KoControllerBase::KoControllerBase(const QString& folder, const KoChunkFamily& family, QObject* parent)
     : QObject(parent)
@@ -78,6 +64,15 @@ void KoControllerBase::wait_for_saves()
     for (const QPointer<KoChunkBase>& chunk : waiting) {
         if (chunk)
             QCoreApplication::sendPostedEvents(chunk, QEvent::MetaCall);
+    }
+}
+
+void KoControllerBase::save_now()
+{
+    wait_for_saves();
+    for (auto& entry : m_chunks) {
+        if (entry.second->is_loaded() && entry.second->has_unsaved())
+            entry.second->save_data();
     }
 }
 
@@ -243,7 +238,7 @@ void KoControllerBase::rescan_available_files()
         const QString name = entries.fileName();
         if (!name.endsWith(m_family.kept_extension) && !name.endsWith(m_family.automatic_extension))
             continue;
-        const int dt = start_time_of(name, extension_length);
+        const int dt = data_file_names::start_time_of(name, extension_length);
         if (dt >= 0)
             times.push_back(dt);
     }
@@ -298,13 +293,50 @@ void KoControllerBase::remove_file_data(int dt)
         m_available.erase(at);
 }
 
-void KoControllerBase::remove_files_in_span(qint64 from, qint64 to)
+bool KoControllerBase::is_kept_recording(int dt) const
 {
-    const auto first = std::lower_bound(m_available.begin(), m_available.end(), from);
+    if (const KoChunkBase* known = chunk(dt))
+        return known->is_kept();
+    return QFileInfo::exists(m_folder + QString::number(dt) + m_family.kept_extension);
+}
+
+qint64 KoControllerBase::file_end(int dt, bool kept) const
+{
+    const QString path = m_folder + QString::number(dt) + (kept ? m_family.kept_extension : m_family.automatic_extension);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > data_file_codec::k_max_file_bytes)
+        return -1;
+    qint64 last = -1;
+    if (!last_sample_time(file.readAll(), &last))
+        return -1;
+    return std::max<qint64>(dt, last);
+}
+
+void KoControllerBase::remove_files_within(qint64 from, qint64 to, bool kept)
+{
+    const auto first = std::upper_bound(m_available.begin(), m_available.end(), from);
     const auto last = std::upper_bound(m_available.begin(), m_available.end(), to);
     const std::vector<int> times(first, last);
-    for (int dt : times)
-        remove_file_data(dt);
+    const QString& extension = kept ? m_family.kept_extension : m_family.automatic_extension;
+    for (int dt : times) {
+        if (m_current && m_current->start_time() == dt)
+            continue;
+        const qint64 end = file_end(dt, kept);
+        if (end < 0 || end > to)
+            continue;
+        // The chunk may have been read from this file: it is read again from what stays.
+        if (KoChunkBase* shown = chunk(dt))
+            drop_chunk(shown, false);
+        m_known_ends.erase(dt);
+        const QString base = m_folder + QString::number(dt);
+        if (!remove_file(base + extension))
+            continue;
+        if (QFileInfo::exists(base + m_family.automatic_extension) || QFileInfo::exists(base + m_family.kept_extension))
+            continue;
+        const auto at = std::lower_bound(m_available.begin(), m_available.end(), dt);
+        if (at != m_available.end() && *at == dt)
+            m_available.erase(at);
+    }
 }
 
 void KoControllerBase::start_new_chunk()
