@@ -1,3 +1,6 @@
+// The hub's live half: construction, the packet slots, the shown values and the update
+// cycle that expires and records them. Charts, marker and playback are in
+// ko_data_source_charts.cpp.
 #include "data/ko_data_source.h"
 
 #include "data/ko_controller_data.h"
@@ -11,8 +14,6 @@
 #include <QAbstractAxis>
 #include <QAbstractSeries>
 #include <QDateTime>
-#include <QDebug>
-#include <QMetaMethod>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -24,11 +25,8 @@ constexpr qint64 stale_after_seconds = 5;
 constexpr int first_cycle_delay_ms = 1000;
 constexpr int auto_range_delay_ms = 1000;
 constexpr int default_update_period_ms = 3000;
-constexpr int player_tick_ms = 100;
 constexpr qint64 clean_period_seconds = 14400;  // every four hours
-constexpr qint64 auto_range_span_seconds = 120;
 constexpr float knots_to_metres_per_second = 0.514f;
-constexpr float smallest_magnitude = 1.1920929e-7f;  // 2^-23
 constexpr int shortest_warp_for_lag = 9;  // metres; with a warp this short the trawl is under the vessel
 
 // A number setting as float. A key no store holds reads 0, as every reader does; a value
@@ -78,18 +76,6 @@ QString trawl_folder()
     return base_folder() + QStringLiteral("/ropes_trawl/");
 }
 
-// The cursor's report, as a C++ cursor or a QML one declares it.
-QMetaMethod marker_signal(const QObject* cursor)
-{
-    const QMetaObject* meta = cursor->metaObject();
-    for (const char* signature : {"sg_marker_time_changed(qint32)", "sg_marker_time_changed(int)"}) {
-        const int index = meta->indexOfSignal(signature);
-        if (index >= 0)
-            return meta->method(index);
-    }
-    return QMetaMethod();
-}
-
 } // namespace
 
 KoDataSource::KoDataSource(QObject* parent)
@@ -111,7 +97,7 @@ KoDataSource::KoDataSource(QObject* parent)
     qRegisterMetaType<QtCharts::QAbstractAxis*>("QAbstractAxis *");
     connect(m_update_timer, &QTimer::timeout, this, &KoDataSource::update_data);
     connect(m_player_timer, &QTimer::timeout, this, &KoDataSource::step_player);
-    m_player_timer->setInterval(player_tick_ms);
+    m_player_timer->setInterval(KoPlayerClock::tick_ms);
     m_update_timer->setInterval(update_period_ms());
     m_update_timer->start();
     // With the hub as context: a hub destroyed within the first second is never called.
@@ -130,10 +116,13 @@ KoDataSource::~KoDataSource()
 void KoDataSource::set_clock(Clock clock)
 {
     m_clock = std::move(clock);
-    const auto controller_clock = [this] { return m_clock(); };
-    m_tension_controller->set_clock(controller_clock);
-    m_depth_controller->set_clock(controller_clock);
-    m_trawl_controller->set_clock(controller_clock);
+    for (KoControllerBase* controller : controllers())
+        controller->set_clock([this] { return m_clock(); });
+}
+
+std::array<KoControllerBase*, 3> KoDataSource::controllers() const
+{
+    return {m_tension_controller, m_depth_controller, m_trawl_controller};
 }
 
 bool KoDataSource::is_stale(bool valid, qint64 time, qint64 now) const
@@ -302,9 +291,8 @@ void KoDataSource::sl_tw_sensor_depth_packet(KoTWSensorDepthDataNmeaStruct _m_da
 void KoDataSource::sl_switch_demo_mode()
 {
     // Another source from now on: its samples go into chunks of their own.
-    m_tension_controller->start_new_chunk();
-    m_depth_controller->start_new_chunk();
-    m_trawl_controller->start_new_chunk();
+    for (KoControllerBase* controller : controllers())
+        controller->start_new_chunk();
     show_reset();
 }
 
@@ -550,17 +538,6 @@ void KoDataSource::start_cleaner(qint64 now)
             Qt::QueuedConnection);
 }
 
-void KoDataSource::sl_rescan_available_files()
-{
-    if (QObject* cleaner = sender()) {
-        cleaner->deleteLater();
-        --m_cleaners_running;
-    }
-    m_tension_controller->rescan_available_files();
-    m_depth_controller->rescan_available_files();
-    m_trawl_controller->rescan_available_files();
-}
-
 void KoDataSource::record_tension(qint64 now)
 {
     if (!m_tension.valid)
@@ -700,241 +677,3 @@ std::optional<float> KoDataSource::bottom_by_lag(qint64 now) const
     return m_sounder_history.depth_at(target);
 }
 
-// ---- charts, marker, recording and playback ----
-
-void KoDataSource::initialize(QObject* _p_chart, QAbstractAxis* _px_axis, QAbstractAxis* _py_axis)
-{
-    m_tension_controller->initialize(_p_chart, _px_axis, _py_axis);
-}
-
-void KoDataSource::initialize_depth(QObject* _p_chart, QAbstractAxis* _px_axis,
-                                    QAbstractAxis* _py_axis)
-{
-    m_depth_controller->initialize(_p_chart, _px_axis, _py_axis);
-    m_trawl_controller->initialize(_p_chart, _px_axis, _py_axis);
-}
-
-void KoDataSource::set_current_show_range(int _pos_from, int _pos_to)
-{
-    m_show_to = _pos_to;
-    m_tension_controller->set_current_show_range(_pos_from, _pos_to);
-    m_depth_controller->set_current_show_range(_pos_from, _pos_to);
-    m_trawl_controller->set_current_show_range(_pos_from, _pos_to);
-}
-
-void KoDataSource::calc_tw_auto_range()
-{
-    const qint64 t = std::min<qint64>(m_current_second_show, m_show_to);
-    float shallowest = 0;
-    float deepest = 0;
-    if (m_trawl_controller->min_max(t - auto_range_span_seconds, t, shallowest, deepest)) {
-        m_tw_graph_min = std::max(0.0f, (std::floor(shallowest / 10.0f) - 1.0f) * 10.0f);
-        m_tw_graph_max = (std::ceil((deepest - m_tw_graph_min) / 25.0f) + 1.0f) * 25.0f + m_tw_graph_min;
-    } else {
-        m_tw_graph_min = 0;
-        m_tw_graph_max = (std::ceil(m_depth_controller->max_depth() / 25.0f) + 1.0f) * 25.0f;
-    }
-    emit twGraphRangeChanged();
-}
-
-void KoDataSource::set_connect_marker_pos(QObject* _p_cursor_item)
-{
-    if (!_p_cursor_item)
-        return;
-    const QMetaMethod report = marker_signal(_p_cursor_item);
-    if (!report.isValid()) {
-        qWarning().noquote() << QStringLiteral("KoDataSource::set_connect_marker_pos: курсор без сигнала "
-                                               "sg_marker_time_changed");
-        return;
-    }
-    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("sl_marker_pos_changed(int)"));
-    // Once per cursor: a second call must not double every report.
-    connect(_p_cursor_item, report, this, slot, Qt::UniqueConnection);
-}
-
-void KoDataSource::pause_update()
-{
-    m_marker_skip = 1;
-}
-
-void KoDataSource::sl_marker_pos_changed(int _pos_marker)
-{
-    if (m_marker_skip > 0) {
-        --m_marker_skip;
-        return;
-    }
-    const bool live_was_shown = is_live_shown();
-    m_marker_time = _pos_marker;
-    if (settings_value(settings_key::auto_mode_graph).toBool() && !m_auto_range_timer->isActive())
-        m_auto_range_timer->start();
-    if (shows_snapshot())
-        snapshot_from_recording(_pos_marker);
-    else
-        snapshot_from_live();
-    emit valid_horRevealChanged();
-    emit valid_revealChanged();
-    emit valid_posChanged();
-    emit valid_speedChanged();
-    emit valid_courseChanged();
-    emit valid_trawlChanged();
-    emit valid_sensorDepthPortChanged();
-    emit valid_sensorDepthStarboardChanged();
-    emit posChanged();
-    emit speedChanged();
-    emit courseChanged();
-    emit sg_new_tension_data();
-    emit sg_new_trawl_data();
-    report_live_shown(live_was_shown);
-}
-
-void KoDataSource::snapshot_from_recording(qint32 time)
-{
-    const qint64 t = now();
-    KoTensionSample values;
-    values.time = time;
-    if (m_tension_controller->value_at(values)) {
-        m_snapshot.tension = values.tension;
-        m_snapshot.position = values.position;
-        m_snapshot.speed = values.speed;
-        m_snapshot.course = values.course;
-        m_snapshot.speed.time = qint32(t);
-        m_snapshot.speed.valid = true;
-    } else {
-        m_snapshot.tension.valid = false;
-        m_snapshot.position.valid = false;
-        m_snapshot.course.valid = false;
-        m_snapshot.speed.speed = 0;
-        m_snapshot.tension.l_tension = 0;
-        m_snapshot.tension.r_tension = 0;
-    }
-    KoTrawlSample trawl;
-    trawl.time = time;
-    if (m_trawl_controller->value_at(trawl)) {
-        m_snapshot.trawl_valid = trawl.valid;
-        m_snapshot.up_rope = trawl.headrope_depth;
-        m_snapshot.reveal = trawl.opening;
-        m_snapshot.hor_reveal = trawl.hor_opening;
-        m_snapshot.port_door = trawl.port_door_depth;
-        m_snapshot.starboard_door = trawl.starboard_door_depth;
-    } else {
-        m_snapshot.trawl_valid = false;
-    }
-    if (m_snapshot.position.valid)
-        m_pos_show = true;
-    if (m_snapshot.speed.valid)
-        m_speed_show = true;
-    if (m_snapshot.course.valid)
-        m_course_show = true;
-    // A recorded door or spread value shows its instrument.
-    const std::pair<float, TrawlValue*> recorded[] = {{m_snapshot.hor_reveal, &m_hor_reveal},
-                                                      {m_snapshot.port_door, &m_port_door},
-                                                      {m_snapshot.starboard_door, &m_starboard_door}};
-    for (const auto& [value, live] : recorded) {
-        if (!(std::fabs(value) >= smallest_magnitude))
-            continue;
-        live->time = t;
-        if (!live->valid) {
-            live->valid = true;
-            live->show = true;
-        }
-    }
-}
-
-void KoDataSource::snapshot_from_live()
-{
-    m_snapshot.tension = m_tension;
-    m_snapshot.position = m_position;
-    m_snapshot.speed = m_speed;
-    m_snapshot.course = m_course;
-    m_snapshot.trawl_valid = m_up_rope.valid;
-    m_snapshot.up_rope = m_up_rope.value;
-    m_snapshot.reveal = m_reveal.value;
-    m_snapshot.hor_reveal = m_hor_reveal.value;
-    m_snapshot.port_door = m_port_door.value;
-    m_snapshot.starboard_door = m_starboard_door.value;
-}
-
-void KoDataSource::enable_save(bool _b_save)
-{
-    m_saving = _b_save;
-    m_tension_controller->enable_save(_b_save);
-    m_depth_controller->enable_save(_b_save);
-    m_trawl_controller->enable_save(_b_save);
-}
-
-void KoDataSource::enable_play(bool _b_play)
-{
-    const bool live_was_shown = is_live_shown();
-    if (_b_play) {
-        m_play_mode = true;
-        show_reset();
-        emit playModeChanged();
-    } else {
-        m_play_mode = false;
-        m_player_running = false;
-        m_player_timer->stop();
-        m_current_second_show = now();
-        snapshot_from_live();
-        emit valid_revealChanged();
-        show_reset();
-        emit valid_trawlChanged();
-        emit posChanged();
-        emit speedChanged();
-        emit courseChanged();
-        emit sg_new_tension_data();
-        emit sg_new_trawl_data();
-        emit graphUpdate();
-        emit playModeChanged();
-    }
-    report_live_shown(live_was_shown);
-}
-
-QStringList KoDataSource::get_play_files()
-{
-    return m_tension_controller->get_play_files();
-}
-
-void KoDataSource::set_player_pos(uint _datetime)
-{
-    const bool live_was_shown = is_live_shown();
-    m_current_second_show = _datetime;
-    m_marker_time = _datetime;
-    m_player_pos_ms = qint64(_datetime) * 1000;
-    emit graphUpdate();
-    report_live_shown(live_was_shown);
-}
-
-void KoDataSource::set_player_speed(uint _speed)
-{
-    // The speed in seconds per second is the step in seconds per 100 ms tick times ten.
-    m_player_step_ms = qint64(_speed) * player_tick_ms;
-}
-
-void KoDataSource::enable_play_playeer(bool _b_enable)
-{
-    m_player_running = _b_enable;
-    if (_b_enable)
-        m_player_timer->start();
-    else
-        m_player_timer->stop();
-}
-
-void KoDataSource::step_player()
-{
-    m_player_pos_ms += m_player_step_ms;
-    m_current_second_show = m_player_pos_ms / 1000;
-    emit graphUpdate();
-}
-
-void KoDataSource::remove_file_data(uint _dt)
-{
-    // The trawl and depth chunks of a recording start a moment after its tension chunk,
-    // or later within it: everything recorded in its span goes with it.
-    const qint64 end = m_tension_controller->chunk_span_end(int(_dt));
-    m_tension_controller->remove_file_data(int(_dt));
-    for (KoControllerBase* alongside : {static_cast<KoControllerBase*>(m_depth_controller),
-                                        static_cast<KoControllerBase*>(m_trawl_controller)}) {
-        alongside->remove_file_data(int(_dt));
-        alongside->remove_files_in_span(_dt, end);
-    }
-}

@@ -2,8 +2,10 @@
 // The data hub: the latest value of every instrument with its validity, the bottom depth
 // under the trawl and the near-bottom test, the screen texts, the update cycle that
 // records the values into the three chart controllers, the chart marker and playback.
-// Published to QML as `data_source`. GUI thread only.
+// Published to QML as `data_source`. GUI thread only. Two sources: ko_data_source.cpp
+// (live values, update cycle), ko_data_source_charts.cpp (charts, marker, playback).
 
+#include "data/ko_player_clock.h"
 #include "data/ko_samples.h"
 #include "data/ko_sounder_history.h"
 #include "records/measurement_records.h"
@@ -13,9 +15,11 @@
 #include <QStringList>
 #include <QtCharts/qchartglobal.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
+class KoControllerBase;
 class KoControllerData;
 class KoDepthControllerData;
 class KoTrawlControllerData;
@@ -218,7 +222,12 @@ private:
         float value = 0;
     };
 
+    // 2^-23: a recorded value below it counts as none.
+    static constexpr float smallest_magnitude = 1.1920929e-7f;
+
     qint64 now() const { return m_clock(); }
+    // Tension, bottom depth, trawl: the order every call to all three keeps.
+    std::array<KoControllerBase*, 3> controllers() const;
     bool is_stale(bool valid, qint64 time, qint64 now) const;
     bool shows_snapshot() const;
     const KoDataTensionStruct& shown_tension() const;
@@ -291,10 +300,7 @@ private:
     int m_marker_skip = 0;
     bool m_saving = false;
     bool m_player_running = false;
-    // The player's exact time and step in milliseconds: tenths of a second added to
-    // epoch seconds in floating point come out short, and x1 would lag a tick.
-    qint64 m_player_pos_ms = 0;
-    qint64 m_player_step_ms = 100;
+    KoPlayerClock m_player_clock;
 
     // Retention cleaning: the four-hour period of the last clean and the cleaners that
     // have not reported their end.
