@@ -10,6 +10,7 @@
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 #include "tension/tension_device.h"
+#include "tension/tension_watch.h"
 #include "ui/alarm_monitor.h"
 #include "ui/sound_effect_alarm_sound.h"
 #include "ui/window_placement.h"
@@ -44,7 +45,9 @@ StartUp::StartUp(const QStringList& arguments)
     m_serial_model = std::make_unique<SerialModel>();
     m_demo_model = std::make_unique<DemoModel>();
     m_data_source = std::make_unique<KoDataSource>();
-    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
+    m_tension_watch = std::make_unique<TensionWatch>();
+    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get(),
+                                                     m_tension_watch.get());
     connect_chosen_source();
     m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmMonitor::KindCount);
     m_alarm_monitor = std::make_unique<AlarmMonitor>(m_alarm_sound.get(), alarm_folder_url());
@@ -61,6 +64,7 @@ StartUp::~StartUp()
     m_alarm_monitor.reset();
     m_alarm_sound.reset();
     m_source_switch.reset();
+    m_tension_watch.reset();
     m_data_source.reset();
     m_demo_model.reset();
     m_serial_model.reset();
@@ -127,6 +131,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
+    context->setContextProperty(QStringLiteral("tension_watch"), m_tension_watch.get());
     context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
     context->setContextProperty(QStringLiteral("alarm_monitor"), m_alarm_monitor.get());
     context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());

@@ -15,6 +15,7 @@ class SoundEffectAlarmSound;
 class WindowPlacement;
 class SerialModel;
 class SourceSwitch;
+class TensionWatch;
 class QQmlApplicationEngine;
 
 extern const char* const KO_BUILD_VERSION;
@@ -39,6 +40,7 @@ public:
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
     SourceSwitch* source_switch() const { return m_source_switch.get(); }
+    TensionWatch* tension_watch() const { return m_tension_watch.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<SerialModel> m_serial_model;
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
+    std::unique_ptr<TensionWatch> m_tension_watch;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;

@@ -1,7 +1,12 @@
-// The tension trend's slope and the hook-up warning over short scripted tows.
+// The tension trend's slope, the hook-up warning over short scripted tows, and the watch
+// that feeds both from the live readings.
 
+#include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 #include "tension/hookup_detector.h"
 #include "tension/tension_trend.h"
+#include "tension/tension_watch.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QtTest>
 
@@ -28,6 +33,24 @@ int first_warning(const Script& script, int seconds, HookupDetector::Sensitivity
         if (detector.add_reading(int64_t(s) * 1000, script.tension(s), script.length(s), script.speed(s)))
             return s;
     return -1;
+}
+
+KoDataTensionStruct reading(double port_t, double starboard_t, int16_t length = 800)
+{
+    KoDataTensionStruct r{};
+    r.l_tension = int32_t(std::lround(port_t * 1000));
+    r.r_tension = int32_t(std::lround(starboard_t * 1000));
+    r.l_length = length;
+    r.r_length = length;
+    return r;
+}
+
+KoSpeedDataNmeaStruct speed_packet(double knots)
+{
+    KoSpeedDataNmeaStruct speed{};
+    speed.valid = true;
+    speed.speed = float(knots);
+    return speed;
 }
 
 double swell(int s, double amplitude, double period)
@@ -204,6 +227,74 @@ private slots:
         detector.reset();
         QVERIFY(!detector.raised());
         QCOMPARE(detector.rise_t(), 0.0);
+    }
+    void watch_shows_each_warps_trend()
+    {
+        ko_test::AppDataFolder folder;
+        TensionWatch watch;
+        qint64 now = 1'000'000;
+        watch.set_clock([&now] { return now; });
+        for (int s = 0; s < 10; ++s, now += 1000)
+            watch.sl_tension_reading(reading(2.0 + 0.1 * s, 3.0 - 0.05 * s));
+        QVERIFY(!watch.trend_valid());  // 9 s of a 30 s window
+        for (int s = 10; s < 40; ++s, now += 1000)
+            watch.sl_tension_reading(reading(2.0 + 0.1 * s, 3.0 - 0.05 * s));
+        QVERIFY(watch.trend_valid());
+        QCOMPARE(qRound(watch.l_trend() * 1000), 6000);  // 0.1 t/s
+        QCOMPARE(qRound(watch.r_trend() * 1000), -3000);
+        QCOMPARE(watch.l_direction(), TensionWatch::Rising);
+        QCOMPARE(watch.r_direction(), TensionWatch::Falling);
+        QCOMPARE(TensionWatch::direction_of(0.9), TensionWatch::Steady);
+        QCOMPARE(TensionWatch::direction_of(-0.9), TensionWatch::Steady);
+    }
+
+    void watch_warns_of_a_hookup_and_forgets_when_the_readings_stop()
+    {
+        ko_test::AppDataFolder folder;
+        TensionWatch watch(200);
+        qint64 now = 0;
+        watch.set_clock([&now] { return now; });
+        QSignalSpy hookups(&watch, &TensionWatch::sg_hookup);
+        int s = 0;
+        const auto second = [&](double port_t, double knots) {
+            watch.sl_speed_packet(speed_packet(knots));
+            watch.sl_tension_reading(reading(port_t, 3.0 + noise(s, 0.05)));
+            now += 1000;
+            ++s;
+        };
+        while (s < 120)
+            second(3.0 + swell(s, 0.3, 8) + noise(s, 0.05), 3.5);
+        for (int i = 0; i < 30 && hookups.isEmpty(); ++i)
+            second(3.0 + swell(s, 0.3, 8) + 0.15 * i, 3.5 - 0.1 * i);
+        QCOMPARE(hookups.size(), 1);
+        QCOMPARE(hookups[0][0].toInt(), int(TensionWatch::Port));
+        QCOMPARE(hookups[0][1].toBool(), true);
+        QVERIFY(watch.l_hookup() && !watch.r_hookup());
+
+        // The meter falls silent: the trend is unknown and the warning ends.
+        QTRY_VERIFY(!watch.trend_valid());
+        QCOMPARE(hookups.size(), 2);
+        QCOMPARE(hookups[1][1].toBool(), false);
+        QVERIFY(!watch.l_hookup());
+    }
+
+    void watch_switched_off_raises_nothing()
+    {
+        ko_test::AppDataFolder folder;
+        settings_set_value(settings_key::hookup_alarm, false);
+        TensionWatch watch;
+        qint64 now = 0;
+        watch.set_clock([&now] { return now; });
+        QSignalSpy hookups(&watch, &TensionWatch::sg_hookup);
+        for (int s = 0; s < 120; ++s, now += 1000)
+            watch.sl_tension_reading(reading(3.0 + noise(s, 0.05), 3.0));
+        for (int i = 0; i < 30; ++i, now += 1000)
+            watch.sl_tension_reading(reading(3.0 + 0.3 * i, 3.0));
+        QVERIFY(hookups.isEmpty());
+        // Switched on while the warp is still climbing: the detector has kept watching.
+        settings_set_value(settings_key::hookup_alarm, true);
+        watch.sl_tension_reading(reading(12.5, 3.0));
+        QCOMPARE(hookups.size(), 1);
     }
 };
 
