@@ -1,12 +1,15 @@
 #include "app/start_up.h"
 
 #include "app/c_app_log.h"
+#include "app/command_line.h"
+#include "app/instance_guard.h"
 #include "app/source_switch.h"
 #include "data/ko_data_source.h"
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
 #include "qml/quick_ui_setup.h"
+#include "qml/renderer_choice.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 #include "tension/tension_device.h"
@@ -18,12 +21,17 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlPropertyMap>
 #include <QStandardPaths>
+#include <QWindow>
 
-const char* const KO_BUILD_VERSION = "1.0.2.34";
+#include <cstdio>
+
+const char* const KO_BUILD_VERSION = KO_PROJECT_VERSION;
 const char* const KO_BUILD_DATE = "08/06/2020";
 
 namespace {
@@ -34,6 +42,41 @@ QUrl alarm_folder_url()
     return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/"));
 }
 
+QString data_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QStringList arguments_of(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The refused copy touches no port, recording or settings: it only logs, says so and
+// asks the running copy to come forward.
+int refuse_second_copy(InstanceGuard& guard, const QStringList& arguments)
+{
+    cAppLog* log = cAppLog::instance();
+    log->init(data_folder(), QStringLiteral("/log.txt"), false);
+    if (arguments.contains(QStringLiteral("panel")))
+        qInstallMessageHandler(nullptr);
+    qWarning().noquote() << QStringLiteral("StartUp: монитор уже запущен с папкой данных %1, вторая копия завершается")
+                                .arg(QDir::toNativeSeparators(data_folder()));
+    std::fprintf(stderr, "warp-monitor already runs with the data folder %s (lock %s); this copy ends.\n",
+                 qPrintable(QDir::toNativeSeparators(data_folder())), qPrintable(QDir::toNativeSeparators(guard.lock_path())));
+    qint64 running_pid = 0;
+    QLockFile probe(guard.lock_path());
+    QString host, application;
+    if (probe.getLockInfo(&running_pid, &host, &application))
+        platform::allow_foreground_for(static_cast<uint64_t>(running_pid));
+    if (guard.ask_running_copy_to_raise())
+        std::fprintf(stderr, "Its window was asked to come to the front.\n");
+    return k_exit_already_running;
+}
+
 }  // namespace
 
 StartUp::StartUp(const QStringList& arguments)
@@ -42,6 +85,10 @@ StartUp::StartUp(const QStringList& arguments)
     write_banner();
     // The store first: the serial model reads its port sets and filters while it is built.
     m_settings = std::make_unique<KoSettings>();
+    // The translator before the ports open, so their first error is in the chosen language.
+    m_settings->change_language(settings_value(settings_key::language).toString());
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, m_settings.get(), [this] { save_before_quit(); });
     m_serial_model = std::make_unique<SerialModel>();
     m_demo_model = std::make_unique<DemoModel>();
     m_data_source = std::make_unique<KoDataSource>();
@@ -59,6 +106,7 @@ StartUp::StartUp(const QStringList& arguments)
 
 StartUp::~StartUp()
 {
+    save_before_quit();
     m_engine.reset();
     m_window_placement.reset();
     m_alarm_monitor.reset();
@@ -71,10 +119,34 @@ StartUp::~StartUp()
     m_settings.reset();
 }
 
+void StartUp::save_before_quit()
+{
+    if (m_saved_before_quit)
+        return;
+    m_saved_before_quit = true;
+    m_data_source->save_recordings();
+    m_settings->save_settings();
+    platform::report_shutdown_saved();
+}
+
+void StartUp::raise_window()
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty())
+        return;
+    auto* window = qobject_cast<QWindow*>(m_engine->rootObjects().constFirst());
+    if (!window)
+        return;
+    qInfo("StartUp::raise_window: вторая копия просит показать окно");
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
 void StartUp::start_log(const QStringList& arguments)
 {
     cAppLog* log = cAppLog::instance();
-    log->init(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), QStringLiteral("/log.txt"), true);
+    log->init(data_folder(), QStringLiteral("/log.txt"), true);
     if (arguments.contains(QStringLiteral("panel")))
         qInstallMessageHandler(nullptr);
     if (arguments.contains(QStringLiteral("dev")))
@@ -111,6 +183,8 @@ void StartUp::connect_chosen_source()
 
 bool StartUp::load_ui(const QUrl& main_qml)
 {
+    // Before the first window: the scene graph backend cannot change afterwards.
+    RendererChoice::apply();
     setup_quick_ui();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral(":/imports"));
@@ -141,10 +215,24 @@ void StartUp::publish_context_properties()
 
 int run_monitor(int& argc, char** argv, const QUrl& main_qml)
 {
+    // Answered before any application object, so they need no display either.
+    const CommandLine command_line(arguments_of(argc, argv));
+    if (command_line.wants_help() || command_line.wants_version()) {
+        const QCoreApplication plain(argc, argv);
+        QCoreApplication::setApplicationVersion(CommandLine::version());
+        const QString text = command_line.wants_help() ? command_line.help_text() : CommandLine::version_text();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(CommandLine::version());
     platform::install_quit_on_termination();
+    InstanceGuard guard(data_folder());
+    if (!guard.acquire())
+        return refuse_second_copy(guard, QApplication::arguments());
     StartUp start_up(QApplication::arguments());
+    QObject::connect(&guard, &InstanceGuard::sg_raise_requested, &guard, [&start_up] { start_up.raise_window(); });
     if (!start_up.load_ui(main_qml))
         return -1;
     return QApplication::exec();

@@ -18,6 +18,7 @@ class SourceSwitch;
 class TensionWatch;
 class QQmlApplicationEngine;
 
+// The project's version, from the one in the build.
 extern const char* const KO_BUILD_VERSION;
 extern const char* const KO_BUILD_DATE;
 
@@ -33,6 +34,12 @@ public:
     // Creates the engine, publishes the objects and loads the main file; false when it
     // produced no root object.
     bool load_ui(const QUrl& main_qml);
+    // Brings the main window to the front (a second copy asked for it).
+    void raise_window();
+    // The settings and the recordings in progress written now, once, whichever of the
+    // event loop's end (QCoreApplication::aboutToQuit) and the destructor comes first:
+    // a Windows log-off ends the process soon after the loop, before any destructor.
+    void save_before_quit();
 
     KoSettings* settings() const { return m_settings.get(); }
     AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
@@ -60,8 +67,12 @@ private:
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;
     std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    bool m_saved_before_quit = false;
 };
 
-// The entry point's whole run: application, start-up, event loop, shutdown. Returns the
-// event loop's exit code, or -1 when the main QML file produced no root object.
+// The entry point's whole run: the command line, application, the one-copy lock,
+// start-up, event loop, shutdown. Returns the event loop's exit code, -1 when the main
+// QML file produced no root object, 0 after --help or --version and
+// k_exit_already_running when another copy runs on the same data folder.
+constexpr int k_exit_already_running = 3;
 int run_monitor(int& argc, char** argv, const QUrl& main_qml);

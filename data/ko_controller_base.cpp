@@ -81,6 +81,15 @@ void KoControllerBase::wait_for_saves()
     }
 }
 
+void KoControllerBase::save_now()
+{
+    wait_for_saves();
+    for (auto& entry : m_chunks) {
+        if (entry.second->is_loaded() && entry.second->has_unsaved())
+            entry.second->save_data();
+    }
+}
+
 KoChunkBase* KoControllerBase::chunk(int dt) const
 {
     const auto found = m_chunks.find(dt);

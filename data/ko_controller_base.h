@@ -59,6 +59,9 @@ public:
 
     // Blocks until every save handed to the file writer has finished and its chunk knows.
     void wait_for_saves();
+    // Writes every loaded chunk that holds unsaved samples, at once and in full: the
+    // recording in progress reaches the disk before the system may end the process.
+    void save_now();
 
     // Start times with a file or a chunk, ascending.
     const std::vector<int>& available_times() const { return m_available; }

@@ -113,6 +113,13 @@ KoDataSource::~KoDataSource()
     delete m_tension_controller;
 }
 
+void KoDataSource::save_recordings()
+{
+    m_tension_controller->save_now();
+    m_depth_controller->save_now();
+    m_trawl_controller->save_now();
+}
+
 void KoDataSource::set_clock(Clock clock)
 {
     m_clock = std::move(clock);

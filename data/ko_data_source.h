@@ -72,6 +72,9 @@ public:
 
     // Also the clock of the three chart controllers.
     void set_clock(Clock clock);
+    // Writes the recordings in progress of the three controllers now (before a shutdown
+    // that may not reach the destructors).
+    void save_recordings();
 
     KoControllerData* tension_controller() const { return m_tension_controller; }
     KoDepthControllerData* depth_controller() const { return m_depth_controller; }

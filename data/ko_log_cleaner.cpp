@@ -1,11 +1,13 @@
 #include "data/ko_log_cleaner.h"
 
+#include "data/alarm_journal.h"
 #include "platform/platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,6 +75,14 @@ void KoLogCleaner::run()
         clean_folder(m_trawl_folder, QStringLiteral("ntwr"), m_cutoff, m_stop);
     if (!m_stop.load())
         clean_folder(m_depth_folder, QStringLiteral("ndpt"), m_cutoff, m_stop);
+    // The alarm log is kept as long as the recordings it belongs to.
+    if (!m_stop.load()) {
+        const QString journal = QDir(m_tension_folder).filePath(QLatin1String(AlarmJournal::file_name));
+        const QString error = AlarmJournal::trim(journal, qint64(std::min<unsigned long long>(m_cutoff, 1ULL << 40)) * 1000);
+        if (!error.isEmpty())
+            qWarning().noquote() << QStringLiteral("KoLogCleaner: не удалось сократить журнал тревог %1: %2")
+                                        .arg(journal, error);
+    }
     // Delivered through the event loop of the thread the cleaner lives in, so it arrives after
     // the creator has connected, and is dropped with the cleaner if it is deleted first.
     QMetaObject::invokeMethod(this, [this] { emit sg_finished(); }, Qt::QueuedConnection);

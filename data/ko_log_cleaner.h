@@ -1,7 +1,8 @@
 #pragma once
-// Removes the automatic data files whose chunk started before a cut-off, once, on an
-// idle-priority thread of its own. Construct and destroy on the GUI thread; sg_finished
-// arrives there by the event loop, so connecting right after construction never misses it.
+// Removes the automatic data files whose chunk started before a cut-off and the alarm
+// log's lines older than it, once, on an idle-priority thread of its own. Construct and
+// destroy on the GUI thread; sg_finished arrives there by the event loop, so connecting
+// right after construction never misses it.
 
 #include <QObject>
 #include <QString>

@@ -48,4 +48,13 @@ bool widen_listen_backlog(intptr_t socket_descriptor, int backlog);
 // shutdown runs. Call once, after the application object exists.
 void install_quit_on_termination();
 
+// Tells a termination request waiting for it that the settings and recordings are saved.
+// Windows ends a process as soon as its console handler returns from a close, log-off
+// or shutdown event, so the handler waits (bounded) for this; elsewhere it does nothing.
+void report_shutdown_saved();
+
+// Lets the process with this id bring its window to the front, where the system keeps
+// that right for the process the user started last; false where it refused.
+bool allow_foreground_for(uint64_t process_id);
+
 } // namespace platform

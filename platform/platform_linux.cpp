@@ -145,4 +145,16 @@ void install_quit_on_termination()
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+void report_shutdown_saved()
+{
+    // A signal here waits for the event loop's own shutdown: nothing is ended early.
+}
+
+bool allow_foreground_for(uint64_t process_id)
+{
+    // The window manager decides which window comes forward; a raise request is all.
+    Q_UNUSED(process_id);
+    return true;
+}
+
 } // namespace platform

@@ -21,17 +21,30 @@ Function exported_function(HMODULE module, const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<QFunctionPointer>(GetProcAddress(module, name)));
 }
 
+// Set once the shutdown has saved; a close, log-off or shutdown event waits for it.
+HANDLE shutdown_saved_event = nullptr;
+// The system allows about five seconds before it ends the process anyway.
+constexpr DWORD k_shutdown_wait_ms = 4500;
+
+void quit_event_loop()
+{
+    // Runs on a system thread: hand the quit to the GUI thread's event loop.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 BOOL WINAPI on_console_event(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
+        quit_event_loop();
+        return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-        // Runs on a system thread: hand the quit to the GUI thread's event loop.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                  Qt::QueuedConnection);
+        quit_event_loop();
+        if (shutdown_saved_event)
+            WaitForSingleObject(shutdown_saved_event, k_shutdown_wait_ms);
         return TRUE;
     default:
         return FALSE;
@@ -116,7 +129,20 @@ bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)
 
 void install_quit_on_termination()
 {
+    if (!shutdown_saved_event)
+        shutdown_saved_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+void report_shutdown_saved()
+{
+    if (shutdown_saved_event)
+        SetEvent(shutdown_saved_event);
+}
+
+bool allow_foreground_for(uint64_t process_id)
+{
+    return AllowSetForegroundWindow(static_cast<DWORD>(process_id)) != 0;
 }
 
 } // namespace platform

@@ -2,10 +2,12 @@
 
 #include "app/c_app_log.h"
 #include "app/source_switch.h"
+#include "data/ko_controller_data.h"
 #include "data/ko_data_source.h"
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
 #include "tests/support/app_data_folder.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@
 #include <QQmlExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -36,8 +40,11 @@ QString data_folder(const QString& data_home)
 
 struct ChildRun {
     int exit_code = 0;
+    QProcess::ExitStatus exit_status = QProcess::NormalExit;
     QString log;
     QString settings;
+    // Sizes of the tension recordings the child left.
+    QList<qint64> recordings;
 };
 
 // Runs this test program as a child in the given mode with its own data folder.
@@ -54,6 +61,10 @@ ChildRun run_child(const QString& mode, const QStringList& arguments)
     if (!child.waitForFinished(60000))
         return run;
     run.exit_code = child.exitCode();
+    run.exit_status = child.exitStatus();
+    const QDir folder(data_folder(home.path()));
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.ndat")}, QDir::Files))
+        run.recordings << file.size();
     run.log = read_all(data_folder(home.path()) + QStringLiteral("/log.txt"));
     run.settings = read_all(data_folder(home.path()) + QStringLiteral("/settings.json"));
     return run;
@@ -70,6 +81,22 @@ int child_main(int argc, char* argv[], const QByteArray& mode)
 {
     if (mode == "missing-main")
         return run_monitor(argc, argv, QUrl(QStringLiteral("qrc:/no/such/main.qml")));
+    if (mode == "quit-then-killed") {
+        // The event loop ends as on a Windows log-off, which then ends the process before
+        // any destructor runs.
+        QApplication app(argc, argv);
+        auto* start_up = new StartUp(QApplication::arguments());
+        settings_set_value(settings_key::theme, 3);
+        KoTensionSample sample;
+        sample.time = int32_t(QDateTime::currentSecsSinceEpoch());
+        sample.tension.valid = true;
+        sample.tension.l_length = 321;
+        start_up->data_source()->tension_controller()->add_sample(sample);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QApplication::exec();
+        std::raise(SIGKILL);
+        return 0;
+    }
     // "words": start up, then log one warning and one debug line.
     QApplication app(argc, argv);
     StartUp start_up(QApplication::arguments());
@@ -214,6 +241,16 @@ private slots:
         QVERIFY(saved.contains(QStringLiteral("demo_mode")));
         QVERIFY(saved.contains(QStringLiteral("x")));
         QVERIFY(run.log.contains(QStringLiteral("Korvel Tension Application")));
+    }
+
+    void the_event_loop_end_saves_settings_and_recording()
+    {
+        const ChildRun run = run_child(QStringLiteral("quit-then-killed"), {});
+        QCOMPARE(run.exit_status, QProcess::CrashExit);
+        const QJsonObject saved = QJsonDocument::fromJson(run.settings.toUtf8()).object();
+        QCOMPARE(saved.value(QStringLiteral("theme")).toInt(), 3);
+        QCOMPARE(run.recordings.size(), 1);
+        QVERIFY(run.recordings.first() > 0);
     }
 
     void command_line_words_data()
