@@ -168,6 +168,7 @@ Percentiles percentiles(std::vector<double> v)
 
 struct Outcome {
     int false_warnings = 0;
+    int limit_false = 0;  // crossings of 1.5 × the median in ordinary towing
     double towing_hours = 0;
     std::vector<double> latency_fast;   // s, rises of 0.1 t/s and more
     std::vector<double> latency_slow;   // s, slower rises
@@ -212,6 +213,14 @@ void play(const Tow& tow, HookupDetector::Sensitivity sensitivity, Outcome& out,
 
     if (tow.hooked_side < 0) {
         out.false_warnings += rises[0] + rises[1];
+        for (int side = 0; side < 2; ++side) {
+            bool over = false;
+            for (const Reading& r : tow.readings) {
+                const bool now_over = r.tension[side] > 1.5 * tow.median_tension[side];
+                out.limit_false += now_over && !over;
+                over = now_over;
+            }
+        }
         out.towing_hours += double(tow.readings.size()) * kStepMs / 3600000.0;
         return;
     }
@@ -265,9 +274,9 @@ int main(int argc, char** argv)
     const int hookups = argc > 2 ? std::atoi(argv[2]) : 200;
     const uint32_t seed = argc > 3 ? uint32_t(std::atoi(argv[3])) : 1;
 
-    std::printf("%-7s %-6s %6s %10s %11s %11s %11s %11s %7s %12s %14s %13s\n", "step", "speed", "tows", "false/100h",
+    std::printf("%-7s %-6s %6s %10s %11s %11s %11s %11s %7s %12s %14s %13s %16s\n", "step", "speed", "tows", "false/100h",
                 "lat>=.1 med", "lat>=.1 max", "lat<.1 med", "lat<.1 max", "missed", "before limit",
-                "<.2 t/s before", "t below limit");
+                "<.2 t/s before", "t below limit", "limit false/100h");
     for (auto sensitivity : {HookupDetector::Sensitivity::Low, HookupDetector::Sensitivity::Normal,
                              HookupDetector::Sensitivity::High}) {
         double detector_seconds = 0;
@@ -282,12 +291,13 @@ int main(int argc, char** argv)
             const Percentiles fast = percentiles(out.latency_fast);
             const Percentiles slow = percentiles(out.latency_slow);
             const Percentiles margin = percentiles(out.margin_to_limit);
-            std::printf("%-7s %-6s %6d %10.2f %10.0fs %10.0fs %10.0fs %10.0fs %7d %7d/%-4d %9d/%-4d %9.2f t\n",
+            std::printf("%-7s %-6s %6d %10.2f %10.0fs %10.0fs %10.0fs %10.0fs %7d %7d/%-4d %9d/%-4d %11.2f t %16.2f\n",
                         name(sensitivity),
                         with_speed ? "yes" : "no", ordinary / 2 + hookups / 2,
                         out.towing_hours > 0 ? 100.0 * out.false_warnings / out.towing_hours : 0.0, fast.median,
                         fast.worst, slow.median, slow.worst, out.missed, out.before_limit, out.hookups,
-                        out.gentle_before_limit, out.gentle, margin.median);
+                        out.gentle_before_limit, out.gentle, margin.median,
+                        out.towing_hours > 0 ? 100.0 * out.limit_false / out.towing_hours : 0.0);
         }
         std::printf("%-7s cost %.2f us per reading\n", name(sensitivity), 1e6 * detector_seconds / double(readings));
     }
