@@ -483,6 +483,9 @@ Item {
         y: id_charts._first_chart.y + id_charts._first_chart.plotArea.y
         width: id_charts._first_chart.plotArea.width
         height: id_charts._last_chart.y + id_charts._last_chart.plotArea.y + id_charts._last_chart.plotArea.height - y
+        stored_scale: settings.saved_scale
+        play_mode: data_source.play_mode
+        onSg_scale_chosen: settings.saved_scale = _scale
         timer_on_place: !data_source.play_mode
         cursor_on_place: marker_pos === data_source.currentSecondShow && !data_source.play_mode
         onSg_update_graph: id_charts.correct_show_range()
