@@ -64,6 +64,13 @@ delete saved data?</source>
     </message>
 </context>
 <context>
+    <name>KoTrendLabel</name>
+    <message>
+        <source>t/min</source>
+        <translation>т/мин</translation>
+    </message>
+</context>
+<context>
     <name>MainCharts</name>
     <message>
         <source>Tension Graphics</source>

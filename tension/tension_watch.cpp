@@ -3,6 +3,8 @@
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 
+#include <QQmlEngine>
+
 #include <chrono>
 #include <cmath>
 
@@ -34,6 +36,16 @@ TensionWatch::TensionWatch(int validity_ms, QObject* parent)
     m_silence.setSingleShot(true);
     m_silence.setInterval(validity_ms);
     connect(&m_silence, &QTimer::timeout, this, &TensionWatch::forget);
+}
+
+void TensionWatch::register_qml_type()
+{
+    static const bool registered = [] {
+        qmlRegisterUncreatableType<TensionWatch>("KoTension", 1, 0, "TensionWatch",
+                                                 QStringLiteral("the program's one tension watch"));
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 void TensionWatch::set_clock(Clock clock)

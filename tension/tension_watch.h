@@ -42,6 +42,9 @@ public:
     explicit TensionWatch(int validity_ms = 5000, QObject* parent = nullptr);
 
     void set_clock(Clock clock);
+    // Makes `import KoTension 1.0` give QML the type's enums by name; the resources run
+    // it at start (qml/native), harmless twice.
+    static void register_qml_type();
 
     bool trend_valid() const;
     double l_trend() const;

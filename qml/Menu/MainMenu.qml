@@ -202,6 +202,9 @@ Item {
                             id: id_port_tank
                             objectName: "port_tank"
                             side: "port"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.l_trend
+                            trend_direction: tension_watch.l_direction
                             Layout.minimumWidth: 90
                             Layout.maximumWidth: 140
                             Layout.preferredWidth: 90
@@ -235,6 +238,9 @@ Item {
                             id: id_starboard_tank
                             objectName: "starboard_tank"
                             side: "starboard"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.r_trend
+                            trend_direction: tension_watch.r_direction
                             Layout.minimumWidth: 90
                             Layout.maximumWidth: 140
                             Layout.preferredWidth: 90

@@ -15,6 +15,7 @@ struct Fakes {
     FakeDemoModel demo_model;
     AlarmSoundCounter sounds;
     WindowPlacement placement;
+    TensionFeed tension_feed;
     std::unique_ptr<AlarmMonitor> monitor;
 };
 
@@ -45,6 +46,8 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("alarm_sounds", &all.sounds);
     context->setContextProperty("alarm_monitor", monitor());
     context->setContextProperty("window_placement", &all.placement);
+    context->setContextProperty("tension_feed", &all.tension_feed);
+    context->setContextProperty("tension_watch", &all.tension_feed.watch);
 });
 
 }  // namespace
