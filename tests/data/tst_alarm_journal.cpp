@@ -163,8 +163,13 @@ private slots:
         QVERIFY(journal.append({cutoff_s * 1000, 2, AlarmEvent::Raised, 12}));
         QVERIFY(journal.append({cutoff_s * 1000 + 1, 2, AlarmEvent::Ended, NAN}));
         const QString folder = m_dir.path() + QLatin1Char('/');
+        // A week of kept recordings back to back up to now puts the cut-off at cutoff_s.
+        const qint64 week = 7 * 86400;
+        for (qint64 t = cutoff_s - 86400; t <= cutoff_s + week; t += 3 * 3600)
+            write_bytes(folder + QString::number(t) + QStringLiteral(".ldat"), QByteArray());
         {
-            KoLogCleaner cleaner(folder, folder + "ropes_trawl/", folder + "depth_trawl/", quint64(cutoff_s), nullptr);
+            KoLogCleaner cleaner(folder, folder + "ropes_trawl/", folder + "depth_trawl/", cutoff_s + week, week,
+                                 nullptr);
             QSignalSpy finished(&cleaner, &KoLogCleaner::sg_finished);
             QVERIFY(finished.wait(30000));
         }
