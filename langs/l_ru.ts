@@ -53,6 +53,29 @@ delete saved data?</source>
     </message>
 </context>
 <context>
+    <name>KoTowBook</name>
+    <message>
+        <source>Shot</source>
+        <translation>Постановка</translation>
+    </message>
+    <message>
+        <source>On bottom</source>
+        <translation>На грунте</translation>
+    </message>
+    <message>
+        <source>Haul</source>
+        <translation>Выборка</translation>
+    </message>
+    <message>
+        <source>Catch</source>
+        <translation>Улов</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Заметка</translation>
+    </message>
+</context>
+<context>
     <name>KoGraphNavMenu</name>
     <message>
         <source>RESET</source>
@@ -313,6 +336,10 @@ Difference</source>
         <source>Lines not taken in time, the oldest dropped.</source>
         <translation>Строки не забраны вовремя, старые отброшены.</translation>
     </message>
+    <message>
+        <source>No free descriptors in the system, the port is not started.</source>
+        <translation>Нет свободных дескрипторов в системе, порт не запущен.</translation>
+    </message>
 </context>
 <context>
     <name>SerialPort</name>
@@ -408,8 +435,8 @@ Difference</source>
         <translation>Клиент удален: </translation>
     </message>
     <message>
-        <source>Client limit reached, further connections are closed: </source>
-        <translation>Достигнут предел клиентов, новые соединения закрываются: </translation>
+        <source>All client places taken, the oldest client makes room: </source>
+        <translation>Все места клиентов заняты, самый старый клиент уступает место: </translation>
     </message>
     <message>
         <source>Client could not be started, connection closed.</source>
@@ -582,6 +609,10 @@ Difference</source>
     <message>
         <source>Add port</source>
         <translation>Добавить порт</translation>
+    </message>
+    <message>
+        <source>Not started, past the limit of %1 ports: %2</source>
+        <translation>Не запущены сверх предела в %1 портов: %2</translation>
     </message>
     <message>
         <source>Settings Port</source>

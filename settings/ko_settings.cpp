@@ -145,6 +145,7 @@ const QList<Default>& other_defaults()
         {settings_key::period_update_log_msec, 3000},
         {settings_key::path_save, QStringLiteral("")},
         {settings_key::demo_mode, false},
+        {settings_key::tow_length_m, 50},
     };
     return defaults;
 }
@@ -286,6 +287,11 @@ void KoSettings::load_settings()
     const FileRead read = overlay_file(user_file_path());
     if (read != FileRead::missing)
         m_user_file_unreadable = read == FileRead::unreadable;
+    // Said at once: a file the program cannot read leaves every port and calibration at
+    // its default for this run.
+    if (m_user_file_unreadable)
+        qWarning() << "KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию: "
+                   << user_file_path();
 }
 
 void KoSettings::load_static_settings()

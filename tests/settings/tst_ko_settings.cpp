@@ -72,7 +72,7 @@ private slots:
                 QCOMPARE(settings_value(QLatin1String(key)), QVariant(true));
             keys = store.map()->keys();
         }
-        QCOMPARE(keys.size(), 98);
+        QCOMPARE(keys.size(), 99);
         const QByteArray saved = read_file(user_file());
         QVERIFY(saved.startsWith("{\n    \"alarm_output\": true,\n    \"auto_mode_graph\": false,\n    \"bar_max_range\": 5,\n"));
         QVERIFY(saved.contains("\n    \"kf_speed_correction\": 1.1299999952316284,\n"));
@@ -137,6 +137,11 @@ private slots:
         write_file(user_file(), content);
         const QString kept_file = user_file() + QStringLiteral(".unreadable");
         {
+            // Said at the start, not only when the first save moves the file aside.
+            if (kept) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+                    "^KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию:  \".*settings.json\"$"));
+            }
             KoSettings store;
             QCOMPARE(settings_value("theme").toInt(), 0);
             QCOMPARE(settings_value("width").toInt(), 800);
@@ -160,7 +165,8 @@ private slots:
         const QByteArray typos[] = {R"({"tara_l": 41,2})", R"({"tara_l": 41;})"};
         for (const QByteArray& typo : typos) {
             write_file(user_file(), typo);
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("нечитаемый файл настроек"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("load_settings нечитаемый файл настроек"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("save_settings нечитаемый файл настроек"));
             KoSettings store;
         }
         QCOMPARE(read_file(kept_file), typos[1]);

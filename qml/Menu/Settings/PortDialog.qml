@@ -289,22 +289,18 @@ KoDialogWindow {
         }
         RowLayout {
             Layout.fillWidth: true
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_apply"
                 txt: id_dialog.tr("Apply and Save")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: id_dialog.apply_and_save()
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_clear_monitor"
                 txt: id_dialog.tr("Clear Monitor")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: {
@@ -312,12 +308,10 @@ KoDialogWindow {
                     id_dialog.monitor = []
                 }
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_close"
                 txt: id_dialog.tr("Close")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: id_dialog.close()

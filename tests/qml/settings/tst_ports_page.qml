@@ -28,7 +28,7 @@ PagesTestCase {
     function type_on_keypad(holder, digits) {
         var keypad = holder.item.keypad
         tryCompare(keypad, "opened", true)
-        mouseClick(child(keypad.contentItem, "keypad_key_CE"))
+        mouseClick(child(keypad.contentItem, "keypad_key_clear"))
         for (var i = 0; i < digits.length; ++i)
             mouseClick(child(keypad.contentItem, "keypad_key_" + digits[i]))
         mouseClick(child(keypad.contentItem, "keypad_set"))
@@ -47,10 +47,24 @@ PagesTestCase {
         return false
     }
     function cleanup() {
-        var ids = input_mgr.all_ports_ids
+        // A copy: the property's list is read anew on every access, and shrinks.
+        var ids = input_mgr.all_ports_ids.slice()
         for (var i = 0; i < ids.length; ++i)
             input_mgr.del_port(ids[i])
         input_mgr.save_settings()
+    }
+
+    function test_a_full_manager_offers_no_new_port() {
+        var opened = open_ports_page()
+        var add = child(opened.page, "nmea_mgr_in_add")
+        verify(add.enabled)
+        while (input_mgr.all_ports_ids.length < input_mgr.port_limit)
+            verify(input_mgr.add_port("Serial Port") !== "")
+        tryCompare(add, "enabled", false)
+        compare(input_mgr.add_port("Serial Port"), "")
+        compare(child(opened.page, "nmea_mgr_in_refused").visible, false)
+        input_mgr.del_port(input_mgr.all_ports_ids[0])
+        tryCompare(add, "enabled", true)
     }
 
     function test_tcp_server_added_on_the_page_shows_its_traffic() {
@@ -149,7 +163,7 @@ PagesTestCase {
         mouseClick(child(opened.page, "delete_" + id))
         var question = child(opened.page, "dialog_delete_port")
         tryCompare(question, "opened", true)
-        mouseClick(child(question.contentItem, "delete_port_confirm"))
+        mouseClick(child(question.contentItem, "button_yes"))
         tryCompare(question, "visible", false)
         compare(input_mgr.all_ports_ids, [])
         compare(saved_value("nmea_mgr_in"), [])
