@@ -195,7 +195,7 @@ ApplicationWindow {
         function onSg_error(_str_error) { root.error(qsTr("Tension Device > ") + _str_error) }
     }
     Connections {
-        target: alarm_monitor
+        target: alarm_model
         function onSg_error(text) { root.show_error(text) }
     }
     // A screenshot that could not be taken or written is never reported as taken.

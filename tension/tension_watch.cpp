@@ -35,7 +35,7 @@ TensionWatch::TensionWatch(int validity_ms, QObject* parent)
 {
     m_silence.setSingleShot(true);
     m_silence.setInterval(validity_ms);
-    connect(&m_silence, &QTimer::timeout, this, &TensionWatch::forget);
+    connect(&m_silence, &QTimer::timeout, this, &TensionWatch::sl_forget);
 }
 
 void TensionWatch::register_qml_type()
@@ -122,7 +122,7 @@ std::optional<double> TensionWatch::current_speed(qint64 now) const
     return m_speed_kn;
 }
 
-void TensionWatch::forget()
+void TensionWatch::sl_forget()
 {
     for (Side side : {Port, Starboard}) {
         m_trends[side].clear();

@@ -59,6 +59,9 @@ public:
 public slots:
     void sl_tension_reading(KoDataTensionStruct reading);
     void sl_speed_packet(KoSpeedDataNmeaStruct speed);
+    // Everything learnt is forgotten and any warning ends (the readings stopped, or they
+    // come from another source now).
+    void sl_forget();
 
 signals:
     void trendChanged();
@@ -67,7 +70,6 @@ signals:
     void sg_hookup(int side, bool holds, double tension_t);
 
 private:
-    void forget();
     void publish_hookup(Side side, bool raised, double tension_t);
     std::optional<double> current_speed(qint64 now) const;
 

@@ -4,7 +4,9 @@ import Theme 1.0
 import "qrc:/imports/Components"
 
 // The main screen's toolbar at the right edge: two panels of buttons, one shown at a
-// time. Window actions go to the application window's functions.
+// time. Window actions go to the application window's functions. The alarm button
+// opens the alarm list; its badge counts the alarms that are not normal and flashes
+// while one waits for acknowledgement.
 Item {
     id: id_toolbar
     objectName: "main_toolbar"
@@ -12,7 +14,11 @@ Item {
     property alias saving: id_btn_save_data.checked
     readonly property alias player_button: id_player_btn
     property int panel: 1
+    property int alarm_count: 0
+    property bool alarms_waiting: false
+    property bool alarm_lit: false
     signal zero_length_requested()
+    signal alarms_requested()
 
     readonly property var _window: Window.window
     readonly property bool _full_screen: _window !== null && _window.visibility === Window.FullScreen
@@ -46,6 +52,34 @@ Item {
             checked: settings.sound_alarm === true
             icoSource: Theme.icoAlarm
             onToggled: settings.sound_alarm = checked
+        }
+        IconToolButton {
+            objectName: "alarm_list_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoError
+            onClicked: id_toolbar.alarms_requested()
+            Rectangle {
+                objectName: "alarm_badge"
+                visible: id_toolbar.alarm_count > 0
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 2
+                width: 24
+                height: 24
+                radius: 12
+                color: id_toolbar.alarms_waiting && !id_toolbar.alarm_lit ? Theme.colors.bg : Theme.colors.alarm
+                border.color: Theme.colors.alarm
+                border.width: 2
+                Text {
+                    anchors.centerIn: parent
+                    text: id_toolbar.alarm_count
+                    color: Theme.colors.main
+                    font.family: Theme.defaultFont
+                    font.bold: true
+                    font.pixelSize: 15
+                }
+            }
         }
         IconToolButton {
             objectName: "theme_button"
@@ -91,13 +125,6 @@ Item {
             onToggled: settings.trawl_graph = checked
         }
         IconToolButton {
-            objectName: "screenshot_button"
-            width: 55
-            height: 55
-            icoSource: Theme.icoScreenshot
-            onClicked: data_settings.do_screenshot()
-        }
-        IconToolButton {
             id: id_btn_save_data
             objectName: "save_button"
             width: 55
@@ -121,6 +148,14 @@ Item {
             height: 55
             checkable: true
             icoSource: Theme.icoPlay
+        }
+        // Beside the screenshot browser, so panel 1 keeps room for the alarm list.
+        IconToolButton {
+            objectName: "screenshot_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoScreenshot
+            onClicked: data_settings.do_screenshot()
         }
         IconToolButton {
             objectName: "screenshots_button"
