@@ -604,6 +604,26 @@ Difference</source>
 <context>
     <name>AlarmsSettingsPage</name>
     <message>
+        <source>Low</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Hook-up warning</source>
+        <translation>Зацеп трала</translation>
+    </message>
+    <message>
+        <source>Warning, sensitivity:</source>
+        <translation>Сигнал, чувствительность:</translation>
+    </message>
+    <message>
         <source>Tension meter lost:</source>
         <translation>Нет данных натяжения:</translation>
     </message>
