@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
-import QtQuick.Extras 1.4
+import QtQuick.Window 2.15
 import Theme 1.0
 import KoAlarms 1.0
 import "qrc:/imports/Components"
@@ -42,6 +42,11 @@ Item {
     readonly property alias player: id_player
     readonly property alias dialog_zero_length: id_dialog_zero_length
     readonly property alias dialog_saving: id_dialog_saving
+
+    // What the toolbar asks of the window.
+    signal sg_close_requested()
+    signal sg_full_screen_requested(bool _on)
+    signal sg_screenshots_requested()
 
     // One indicator per label: a label shows the most urgent of its alarms, and a click
     // on it acknowledges those alone (one side never the other).
@@ -260,11 +265,15 @@ Item {
             Layout.preferredWidth: 70
             Layout.fillHeight: true
             meter_connected: id_main_menu._meter.connected
+            full_screen: id_main_menu.Window.window !== null && id_main_menu.Window.window.visibility === Window.FullScreen
             alarm_count: alarm_model.active_count
             alarms_waiting: alarm_model.unacknowledged_count > 0
             alarm_lit: alarm_model.flash_lit
             onZero_length_requested: id_dialog_zero_length.open()
             onAlarms_requested: id_alarm_dialog.open()
+            onSg_close_requested: id_main_menu.sg_close_requested()
+            onSg_full_screen_requested: id_main_menu.sg_full_screen_requested(_on)
+            onSg_screenshots_requested: id_main_menu.sg_screenshots_requested()
         }
     }
 

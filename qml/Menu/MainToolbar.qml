@@ -1,16 +1,17 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import Theme 1.0
 import "qrc:/imports/Components"
 
 // The main screen's toolbar at the right edge: two panels of buttons, one shown at a
-// time. Window actions go to the application window's functions. The alarm button
+// time. What concerns the window it asks for by its signals. The alarm button
 // opens the alarm list; its badge counts the alarms that are not normal and flashes
 // while one waits for acknowledgement.
 Item {
     id: id_toolbar
     objectName: "main_toolbar"
     property bool meter_connected: false
+    // The window fills the screen.
+    property bool full_screen: false
     property alias saving: id_btn_save_data.checked
     readonly property alias player_button: id_player_btn
     property int panel: 1
@@ -18,10 +19,10 @@ Item {
     property bool alarms_waiting: false
     property bool alarm_lit: false
     signal zero_length_requested()
+    signal sg_close_requested()
+    signal sg_full_screen_requested(bool _on)
+    signal sg_screenshots_requested()
     signal alarms_requested()
-
-    readonly property var _window: Window.window
-    readonly property bool _full_screen: _window !== null && _window.visibility === Window.FullScreen
 
     BorderImage {
         anchors.fill: parent
@@ -39,10 +40,10 @@ Item {
             objectName: "close_button"
             width: 55
             height: 20
-            visible: id_toolbar._full_screen
+            visible: id_toolbar.full_screen
             txt: "X"
             fontPixelSize: 16
-            onClicked: id_toolbar._window.close()
+            onClicked: id_toolbar.sg_close_requested()
         }
         IconToolButton {
             objectName: "sound_button"
@@ -94,9 +95,9 @@ Item {
             width: 55
             height: 55
             checkable: true
-            checked: id_toolbar._full_screen
-            icoSource: id_toolbar._full_screen ? Theme.icoWindowed : Theme.icoFullscreen
-            onClicked: id_toolbar._window.to_fullscreen(checked)
+            checked: id_toolbar.full_screen
+            icoSource: id_toolbar.full_screen ? Theme.icoWindowed : Theme.icoFullscreen
+            onClicked: id_toolbar.sg_full_screen_requested(checked)
         }
         IconToolButton {
             objectName: "zero_length_button"
@@ -162,7 +163,7 @@ Item {
             width: 55
             height: 55
             icoSource: Theme.icoViewScreenshots
-            onClicked: id_toolbar._window.show_screenshots()
+            onClicked: id_toolbar.sg_screenshots_requested()
         }
     }
 
