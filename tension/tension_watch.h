@@ -43,7 +43,7 @@ public:
 
     void set_clock(Clock clock);
     // Makes `import KoTension 1.0` give QML the type's enums by name; the resources run
-    // it at start (qml/native), harmless twice.
+    // it at start (ui/tension_watch_type.cpp), harmless twice.
     static void register_qml_type();
 
     bool trend_valid() const;
