@@ -451,6 +451,7 @@ void TensionDevice::finish_reading(Announcements& announce)
     if (!m_connected || silent_too_long)
         m_calibration.clear_filter();
     m_last_reading_ms = now;
+    m_reading = m_calibration.calibrated(m_raw_sides);
     KoDataTensionStruct finished = m_calibration.finish(m_raw_sides);
     if (!m_connected) {
         m_speed.start_settling();
@@ -497,6 +498,7 @@ void TensionDevice::announce(const Announcements& announce)
     if (announce.connected)
         emit connectedChanged();
     if (announce.packet) {
+        emit sg_tension_reading(m_reading);
         emit sg_tensor_packet(m_current);
         emit rawLeftTaraChanged();
         emit rawRightTaraChanged();
