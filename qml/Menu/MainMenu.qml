@@ -189,6 +189,9 @@ Item {
                             id: id_port_tank
                             objectName: "port_tank"
                             side: "port"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.l_trend
+                            trend_direction: tension_watch.l_direction
                             animation_msec: id_main_menu._animation
                             Component.onCompleted: max = Limits.tank_full_scale(settings.bar_max_range)
                             Component.onDestruction: settings.bar_max_range = max
@@ -222,6 +225,9 @@ Item {
                             id: id_starboard_tank
                             objectName: "starboard_tank"
                             side: "starboard"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.r_trend
+                            trend_direction: tension_watch.r_direction
                             animation_msec: id_main_menu._animation
                             max: id_port_tank.max
                             enable_combo: false
