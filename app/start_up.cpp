@@ -16,10 +16,12 @@
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 #include "tension/tension_device.h"
+#include "tension/tension_watch.h"
 #include "ui/alarm_history_model.h"
 #include "ui/alarm_indicator.h"
 #include "ui/alarm_list_model.h"
 #include "ui/alarm_model.h"
+#include "ui/alarm_sound_check.h"
 #include "ui/limit_alarms.h"
 #include "ui/sensor_loss_alarms.h"
 #include "ui/sound_effect_alarm_sound.h"
@@ -105,7 +107,9 @@ StartUp::StartUp(const QStringList& arguments)
                      &KoTowBook::sl_tension_sample);
     m_export_service =
         std::make_unique<KoExportService>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
+    m_tension_watch = std::make_unique<TensionWatch>();
+    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get(),
+                                                     m_tension_watch.get());
     create_alarms();
     connect_chosen_source();
     m_window_placement = std::make_unique<WindowPlacement>();
@@ -116,6 +120,7 @@ StartUp::~StartUp()
     save_before_quit();
     m_engine.reset();
     m_window_placement.reset();
+    m_alarm_sound_check.reset();
     m_alarm_history.reset();
     m_alarm_list.reset();
     m_loss_alarms.reset();
@@ -124,6 +129,7 @@ StartUp::~StartUp()
     m_alarm_journal.reset();
     m_alarm_sound.reset();
     m_source_switch.reset();
+    m_tension_watch.reset();
     m_export_service.reset();
     m_tow_book.reset();
     m_data_source.reset();
@@ -188,6 +194,7 @@ void StartUp::create_alarms()
 {
     m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmModel::SoundCount);
     m_alarm_model = std::make_unique<AlarmModel>(m_alarm_sound.get(), alarm_folder_url());
+    m_alarm_sound_check = std::make_unique<AlarmSoundCheck>(alarm_folder_url().toLocalFile());
     m_limit_alarms = std::make_unique<LimitAlarms>(m_alarm_model.get());
     m_loss_alarms = std::make_unique<SensorLossAlarms>(m_alarm_model.get());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -221,6 +228,16 @@ void StartUp::create_alarms()
     QObject::connect(m_source_switch.get(), &SourceSwitch::sg_source_changed, m_loss_alarms.get(),
                      &SensorLossAlarms::sl_forget);
 
+    // Each warp's hook-up warning is the condition of its alarm; readings of another
+    // source say nothing of the sea the last one saw.
+    AlarmModel* model = m_alarm_model.get();
+    QObject::connect(m_tension_watch.get(), &TensionWatch::sg_hookup, model, [model](int side, bool holds, double t) {
+        model->set_condition(side == TensionWatch::Starboard ? AlarmModel::StarboardHookUp : AlarmModel::PortHookUp,
+                             holds, t);
+    });
+    QObject::connect(m_source_switch.get(), &SourceSwitch::sg_source_changed, m_tension_watch.get(),
+                     &TensionWatch::sl_forget);
+
     AlarmJournal* journal = m_alarm_journal.get();
     QObject::connect(m_alarm_model.get(), &AlarmModel::sg_event, m_alarm_history.get(),
                      [journal](const AlarmEvent& event) { journal->append(event); });
@@ -252,7 +269,11 @@ bool StartUp::load_ui(const QUrl& main_qml)
     publish_context_properties();
     m_settings->change_language(settings_value(settings_key::language).toString());
     m_engine->load(main_qml);
-    return !m_engine->rootObjects().isEmpty();
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    // Now that the banner is up: a silent alarm must be known before the first one comes.
+    m_alarm_sound_check->run();
+    return true;
 }
 
 void StartUp::publish_context_properties()
@@ -267,10 +288,12 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
+    context->setContextProperty(QStringLiteral("tension_watch"), m_tension_watch.get());
     context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
     context->setContextProperty(QStringLiteral("alarm_model"), m_alarm_model.get());
     context->setContextProperty(QStringLiteral("alarm_list"), m_alarm_list.get());
     context->setContextProperty(QStringLiteral("alarm_history"), m_alarm_history.get());
+    context->setContextProperty(QStringLiteral("alarm_sound_check"), m_alarm_sound_check.get());
     context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());
     context->setContextProperty(QStringLiteral("build_version"), QString::fromLatin1(KO_BUILD_VERSION));
     context->setContextProperty(QStringLiteral("build_date"), QString::fromLatin1(KO_BUILD_DATE));

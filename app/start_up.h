@@ -11,6 +11,7 @@ class AlarmHistoryModel;
 class AlarmJournal;
 class AlarmListModel;
 class AlarmModel;
+class AlarmSoundCheck;
 class LimitAlarms;
 class SensorLossAlarms;
 class DemoModel;
@@ -22,6 +23,7 @@ class SoundEffectAlarmSound;
 class WindowPlacement;
 class SerialModel;
 class SourceSwitch;
+class TensionWatch;
 class QQmlApplicationEngine;
 
 // The project's version, from the one in the build.
@@ -50,11 +52,13 @@ public:
     KoSettings* settings() const { return m_settings.get(); }
     AlarmModel* alarm_model() const { return m_alarm_model.get(); }
     AlarmHistoryModel* alarm_history() const { return m_alarm_history.get(); }
+    AlarmSoundCheck* alarm_sound_check() const { return m_alarm_sound_check.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
     KoTowBook* tow_book() const { return m_tow_book.get(); }
     SourceSwitch* source_switch() const { return m_source_switch.get(); }
+    TensionWatch* tension_watch() const { return m_tension_watch.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<KoDataSource> m_data_source;
     std::unique_ptr<KoTowBook> m_tow_book;
     std::unique_ptr<KoExportService> m_export_service;
+    std::unique_ptr<TensionWatch> m_tension_watch;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmModel> m_alarm_model;
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<AlarmJournal> m_alarm_journal;
     std::unique_ptr<AlarmListModel> m_alarm_list;
     std::unique_ptr<AlarmHistoryModel> m_alarm_history;
+    std::unique_ptr<AlarmSoundCheck> m_alarm_sound_check;
     std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     bool m_saved_before_quit = false;

@@ -308,6 +308,13 @@ delete saved data?</source>
     </message>
 </context>
 <context>
+    <name>KoTrendLabel</name>
+    <message>
+        <source>t/min</source>
+        <translation>т/мин</translation>
+    </message>
+</context>
+<context>
     <name>MainCharts</name>
     <message>
         <source>Tension Graphics</source>
@@ -670,6 +677,21 @@ Difference</source>
     </message>
 </context>
 <context>
+    <name>AlarmSoundCheck</name>
+    <message>
+        <source>The alarm sound folder %1 is missing: alarms are silent</source>
+        <translation>Нет папки звуков тревоги %1: тревоги без звука</translation>
+    </message>
+    <message>
+        <source>Alarm sounds missing: %1</source>
+        <translation>Нет звуков тревоги: %1</translation>
+    </message>
+    <message>
+        <source>No audio output: alarms are silent</source>
+        <translation>Нет звукового выхода: тревоги без звука</translation>
+    </message>
+</context>
+<context>
     <name>TensionDevice</name>
     <message>
         <source>No data available</source>
@@ -678,6 +700,26 @@ Difference</source>
 </context>
 <context>
     <name>AlarmsSettingsPage</name>
+    <message>
+        <source>Low</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Hook-up warning</source>
+        <translation>Зацеп трала</translation>
+    </message>
+    <message>
+        <source>Warning, sensitivity:</source>
+        <translation>Сигнал, чувствительность:</translation>
+    </message>
     <message>
         <source>Tension meter lost:</source>
         <translation>Нет данных натяжения:</translation>

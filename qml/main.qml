@@ -2,8 +2,8 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import Theme 1.0
-import "qrc:/imports/Components"
-import "qrc:/imports/Menu"
+import Components 1.0
+import Menu 1.0
 
 ApplicationWindow {
     id: root
@@ -227,6 +227,10 @@ ApplicationWindow {
     }
     Connections {
         target: alarm_model
+        function onSg_error(text) { root.show_error(text) }
+    }
+    Connections {
+        target: alarm_sound_check
         function onSg_error(text) { root.show_error(text) }
     }
     // A screenshot that could not be taken or written is never reported as taken.

@@ -14,8 +14,13 @@ public:
     // Adds the raw reading to the filter window and gives the finished tensions and
     // lengths (speeds, valid and time stay zero).
     KoDataTensionStruct finish(const KoDataTensionStruct& raw);
+    // The reading on its own, outside the filter window: tare and scale only.
+    KoDataTensionStruct calibrated(const KoDataTensionStruct& raw) const;
 
     void set_filter_size(int size);
+    // Forgets the readings in the filter window: after the meter was lost, the first
+    // finished tension is its first new reading, never an average with the old ones.
+    void clear_filter() { m_window.clear(); }
     int window_size() const { return int(m_window.size()); }
 
     float scale_tension_left = 1;

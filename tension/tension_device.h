@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class Port;
 class PortManager;
@@ -63,6 +64,9 @@ public:
 signals:
     void sg_error(QString _str_error);
     void sg_tensor_packet(KoDataTensionStruct _m_tension_data);
+    // Every reading as the meter measured it, calibrated but outside the filter window
+    // (valid, time and speeds unset), emitted just before its finished packet.
+    void sg_tension_reading(KoDataTensionStruct reading);
     void connectedChanged();
     void leftTaraChanged();
     void rightTaraChanged();
@@ -125,6 +129,7 @@ private:
     void announce(const Announcements& announce);
 
     KoDataTensionStruct m_current{};
+    KoDataTensionStruct m_reading{};    // the newest reading outside the filter window
     KoDataTensionStruct m_raw{};        // as the meter's channels report it
     KoDataTensionStruct m_raw_sides{};  // the same after the side swap
     QTimer m_poll_timer;
@@ -136,6 +141,8 @@ private:
     TensionCommandFrames m_frames;
     int m_command_clock = 0;
     int m_missed_ticks = 0;
+    // The clock's time of the last finished reading; none before the first.
+    std::optional<qint64> m_last_reading_ms;
     bool m_connected = false;
     bool m_length_reset_requested = false;
     bool m_swap_sides = false;

@@ -6,6 +6,7 @@
 #include "ui/alarm_history_model.h"
 #include "ui/alarm_list_model.h"
 #include "ui/alarm_model.h"
+#include "ui/alarm_sound_check.h"
 #include "ui/window_placement.h"
 
 #include <QQmlContext>
@@ -20,10 +21,13 @@ struct Fakes {
     FakeDemoModel demo_model;
     AlarmSoundCounter sounds;
     WindowPlacement placement;
+    TensionFeed tension_feed;
     std::unique_ptr<AlarmModel> model;
     std::unique_ptr<AlarmListModel> list;
     std::unique_ptr<AlarmHistoryModel> history;
     std::unique_ptr<AlarmSources> sources;
+    // Looks at the fake sound folder, with an audio output; the tests call its run.
+    AlarmSoundCheck sound_check{sounds.folder.path(), [] { return true; }};
     // The real tow book and export in the harness's data folder.
     std::unique_ptr<KoTowBook> tow_book;
     std::unique_ptr<KoExportService> export_service;
@@ -60,7 +64,10 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("alarm_list", all.list.get());
     context->setContextProperty("alarm_history", all.history.get());
     context->setContextProperty("alarm_sources", all.sources.get());
+    context->setContextProperty("alarm_sound_check", &all.sound_check);
     context->setContextProperty("window_placement", &all.placement);
+    context->setContextProperty("tension_feed", &all.tension_feed);
+    context->setContextProperty("tension_watch", &all.tension_feed.watch);
     if (!all.tow_book) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         all.tow_book = std::make_unique<KoTowBook>(folder);
