@@ -217,8 +217,10 @@ Item {
                             Layout.preferredWidth: 240
                             Layout.fillWidth: true
                             Layout.fillHeight: true
-                            fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 17
+                            // As the alarm captions: two lines rather than a spill.
+                            fontSizeMode: Text.Fit
+                            wrapMode: Text.WordWrap
+                            minimumPixelSize: 13
                         }
                         KoActionButton {
                             objectName: "hookup_alarm_button"
