@@ -4,8 +4,7 @@ import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
 import Theme 1.0
 import KoAlarms 1.0
-import "qrc:/imports/Components"
-import "qrc:/imports/Components/setting_limits.js" as Limits
+import Components 1.0
 
 // The main screen: instruments of both warps, vessel and trawl on top, the chart area
 // below, the toolbar on the right. What the alarms do is decided by the native alarm
