@@ -165,6 +165,21 @@ objectName: "log_days_spin"
                     wrapMode: Text.WordWrap
                     text: qsTr("ver.:") + build_version + qsTr(",\nbuild date: ") + build_date
                 }
+                PageText {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: qsTr("Free software under the GNU General Public License, version 3 or later.")
+                }
+                SimpleToolButton {
+                    objectName: "licences_button"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 40
+                    fontPixelSize: 20
+                    radius_btn: 10
+                    width_border: 1
+                    txt: qsTr("Licences")
+                    onClicked: id_dialog_licences.open()
+                }
                 Item { Layout.fillHeight: true }
                 SimpleToolButton {
                     objectName: "demo_button"
@@ -185,6 +200,47 @@ objectName: "log_days_spin"
                         data_source.sl_switch_demo_mode()
                     }
                 }
+            }
+        }
+    }
+
+    KoDialogWindow {
+        id: id_dialog_licences
+        objectName: "dialog_licences"
+        title_dialog: qsTr("Licences")
+        width: parent.width - 40
+        height: parent.height - 40
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 10
+            Flickable {
+                id: id_notices_view
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: width
+                contentHeight: id_notices_text.height
+                boundsBehavior: Flickable.StopAtBounds
+                PageText {
+                    id: id_notices_text
+                    objectName: "notices_text"
+                    width: id_notices_view.width
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 16
+                    text: notices
+                }
+            }
+            SimpleToolButton {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 200
+                Layout.preferredHeight: 40
+                fontPixelSize: 25
+                radius_btn: 10
+                width_border: 1
+                txt: qsTr("Close")
+                onClicked: id_dialog_licences.close()
             }
         }
     }
