@@ -22,6 +22,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -84,6 +85,22 @@ int refuse_second_copy(InstanceGuard& guard, const QStringList& arguments)
     return k_exit_already_running;
 }
 
+// An installation that lost its sounds is told at start, not at the first alarm.
+void check_alarm_sounds()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/");
+    QStringList missing;
+    for (int i = 1; i <= AlarmMonitor::KindCount; ++i) {
+        const QString name = QStringLiteral("alarm%1.wav").arg(i);
+        if (!QFileInfo(folder + name).isFile())
+            missing << name;
+    }
+    if (!missing.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("StartUp: нет звуковых файлов тревог в %1: %2")
+                                    .arg(QDir::toNativeSeparators(folder), missing.join(QStringLiteral(", ")));
+    }
+}
+
 }  // namespace
 
 StartUp::StartUp(const QStringList& arguments)
@@ -101,6 +118,7 @@ StartUp::StartUp(const QStringList& arguments)
     m_data_source = std::make_unique<KoDataSource>();
     m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
     connect_chosen_source();
+    check_alarm_sounds();
     m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmMonitor::KindCount);
     m_alarm_monitor = std::make_unique<AlarmMonitor>(m_alarm_sound.get(), alarm_folder_url());
     // After a length reset the warps are on the drums: no length alarm until paid out again.
