@@ -208,10 +208,10 @@ objectName: "log_days_spin"
         id: id_dialog_licences
         objectName: "dialog_licences"
         title_dialog: qsTr("Licences")
-        width: parent.width - 40
-        height: parent.height - 40
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
+        width: parent ? parent.width - 40 : 760
+        height: parent ? parent.height - 40 : 560
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
         ColumnLayout {
             anchors.fill: parent
             spacing: 10
