@@ -8,12 +8,13 @@ KO_BUILD_PACKAGES=(
 )
 
 # What the built monitor needs to run besides the shared libraries it links: the QML
-# modules its screens import. The Debian package depends on these (and on the libraries
-# dpkg-shlibdeps finds).
+# modules its screens import and Qt's own Russian texts. The Debian package depends on
+# these (and on the libraries dpkg-shlibdeps finds).
 KO_RUNTIME_PACKAGES=(
     qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
     qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-extras
     qml-module-qtqml-models2 qml-module-qtcharts qml-module-qtgraphicaleffects
+    qttranslations5-l10n
 )
 
 # What ./run.sh needs: to build the monitor and to run it.

@@ -12,6 +12,8 @@
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -306,12 +308,42 @@ void KoSettings::change_language(QString _lang)
     if (_lang == QStringLiteral("English")) {
         if (!m_translator.isEmpty())
             QCoreApplication::removeTranslator(&m_translator);
+        remove_qt_translations();
     } else if (_lang == QStringLiteral("Русский")) {
+        install_qt_translations();
+        // Installed last, so the program's own texts win over Qt's.
         (void)m_translator.load(QStringLiteral("l_ru.qm"), QStringLiteral(":/langs"));
         QCoreApplication::installTranslator(&m_translator);
     }
     if (m_engine)
         m_engine->retranslate();
+}
+
+void KoSettings::install_qt_translations()
+{
+    if (!m_qt_translators.empty())
+        return;
+    // Where Qt keeps them here, and the "translations" folder that a Windows deployment
+    // puts beside the program.
+    const QStringList folders{QLibraryInfo::location(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const char* catalogue : {"qtbase", "qtdeclarative", "qtserialport", "qtmultimedia", "qtquickcontrols"}) {
+        auto translator = std::make_unique<QTranslator>();
+        for (const QString& folder : folders) {
+            if (translator->load(QLocale(QLocale::Russian), QLatin1String(catalogue), QStringLiteral("_"), folder)) {
+                QCoreApplication::installTranslator(translator.get());
+                m_qt_translators.push_back(std::move(translator));
+                break;
+            }
+        }
+    }
+}
+
+void KoSettings::remove_qt_translations()
+{
+    for (const auto& translator : m_qt_translators)
+        QCoreApplication::removeTranslator(translator.get());
+    m_qt_translators.clear();
 }
 
 void KoSettings::set_factory_defaults()

@@ -9,6 +9,9 @@
 #include <QTranslator>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 class QQmlEngine;
 class QQmlPropertyMap;
 class Screenshots;
@@ -64,7 +67,12 @@ private:
     FileRead overlay_file(const QString& path);
     bool keep_unreadable_user_file(const QString& path);
 
+    // Qt's own Russian texts (socket, serial port and QML errors), where installed.
+    void install_qt_translations();
+    void remove_qt_translations();
+
     QTranslator m_translator;
+    std::vector<std::unique_ptr<QTranslator>> m_qt_translators;
     QQmlEngine* m_engine = nullptr;
     QQmlPropertyMap* m_map = nullptr;
     Screenshots* m_screenshots = nullptr;

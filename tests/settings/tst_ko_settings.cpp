@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QLibraryInfo>
 #include <QtTest>
 
 #include <memory>
@@ -261,6 +262,24 @@ private slots:
             QCOMPARE(object->property("text").toString(), english);
             store.change_language(QStringLiteral("English"));
             QCOMPARE(object->property("text").toString(), english);
+        }
+    }
+
+    void qt_own_texts_follow_the_language()
+    {
+        if (!QFileInfo::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+            QSKIP("Qt's Russian texts are not installed (Debian package qttranslations5-l10n)");
+        KoSettings store;
+        const auto refused = [] { return QCoreApplication::translate("QAbstractSocket", "Connection refused"); };
+        const auto timed_out = [] { return QCoreApplication::translate("QAbstractSocket", "Socket operation timed out"); };
+        for (int round = 0; round < 2; ++round) {
+            store.change_language(QStringLiteral("Русский"));
+            QVERIFY2(refused() != QStringLiteral("Connection refused"), qPrintable(refused()));
+            // The program's own Russian wins where both have one.
+            QCOMPARE(timed_out(), QStringLiteral("Время на операцию с сокетом истекло"));
+            store.change_language(QStringLiteral("English"));
+            QCOMPARE(refused(), QStringLiteral("Connection refused"));
+            QCOMPARE(timed_out(), QStringLiteral("Socket operation timed out"));
         }
     }
 
