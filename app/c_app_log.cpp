@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -47,12 +48,19 @@ QString with_source(const char* format, const QMessageLogContext& context, const
                                          QString::number(context.line));
 }
 
+// Past this many different entries held in the repeat window, the oldest are let go
+// (their counts written), so that a stream of ever-new texts cannot grow it without end.
+constexpr int k_max_repeats_kept = 1000;
+
 } // namespace
 
 cAppLog::cAppLog()
+    : m_clock([] { return QDateTime::currentDateTime(); })
 {
     qInstallMessageHandler(&cAppLog::handle_message);
     connect(&m_memory_timer, &QTimer::timeout, this, &cAppLog::report_memory);
+    m_repeat_timer.setInterval(static_cast<int>(repeat_window_ms));
+    connect(&m_repeat_timer, &QTimer::timeout, this, [this] { flush_repeats(); });
 }
 
 cAppLog* cAppLog::instance()
@@ -70,6 +78,10 @@ void cAppLog::init(const QString& folder, const QString& file_name, bool memory_
     }
     // Outside the lock: mkpath warns about an empty name, and that warning is logged.
     QDir().mkpath(folder);
+    m_repeat_timer.start();
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { flush_repeats(true); },
+                Qt::UniqueConnection);
     if (memory_report) {
         m_memory_timer.setInterval(30000);
         m_memory_timer.start();
@@ -116,23 +128,98 @@ void cAppLog::handle_message(QtMsgType type, const QMessageLogContext& context,
     if (!log->m_enabled)
         return;
     const QString text = format_text(type, context, message, log->m_dev_mode);
-    if (!text.isNull())
+    if (type == QtFatalMsg) {
         log->write_entry(text);
-    if (type == QtFatalMsg)
         std::abort();
+    }
+    if (!text.isNull())
+        log->write_limited(text);
+}
+
+void cAppLog::set_clock(std::function<QDateTime()> clock)
+{
+    const LogLock lock;
+    m_clock = std::move(clock);
+}
+
+QString cAppLog::with_repeat_count(const QString& text, qint64 repeats)
+{
+    return repeats > 0 ? text + QStringLiteral(" (повторов: %1)").arg(repeats) : text;
+}
+
+void cAppLog::write_limited(const QString& text)
+{
+    const QDateTime now = m_clock();
+    const auto it = m_repeats.find(text);
+    if (it != m_repeats.end()) {
+        const qint64 since = it->last_written.msecsTo(now);
+        // A clock set back starts a new window rather than holding the entry back for
+        // as long as it was set back.
+        if (since >= 0 && since < repeat_window_ms) {
+            ++it->held_back;
+            return;
+        }
+        write_entry(with_repeat_count(text, it->held_back), now);
+        *it = {now, 0};
+        return;
+    }
+    if (m_repeats.size() >= k_max_repeats_kept) {
+        for (auto oldest = m_repeats.begin(); oldest != m_repeats.end();) {
+            if (oldest->held_back > 0)
+                write_entry(with_repeat_count(oldest.key(), oldest->held_back), now);
+            oldest = m_repeats.erase(oldest);
+        }
+    }
+    write_entry(text, now);
+    m_repeats.insert(text, {now, 0});
+}
+
+void cAppLog::flush_repeats(bool everything)
+{
+    const LogLock lock;
+    const QDateTime now = m_clock();
+    for (auto it = m_repeats.begin(); it != m_repeats.end();) {
+        const qint64 since = it->last_written.msecsTo(now);
+        if (!everything && since >= 0 && since < repeat_window_ms) {
+            ++it;
+            continue;
+        }
+        if (it->held_back > 0 && m_enabled)
+            write_entry(with_repeat_count(it.key(), it->held_back), now);
+        it = m_repeats.erase(it);
+    }
 }
 
 void cAppLog::write_entry(const QString& text)
 {
-    const QString header = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss dd/MM/yyyy"))
+    write_entry(text, m_clock());
+}
+
+void cAppLog::write_entry(const QString& text, const QDateTime& now)
+{
+    const QString header = now.toString(QStringLiteral("hh:mm:ss dd/MM/yyyy"))
         + QStringLiteral("\t[") + QString::number(platform::current_process_id())
         + QStringLiteral("] [") + QString::number(platform::current_thread_id()) + QStringLiteral("]");
+    const QByteArray entry = (header + QLatin1Char(':') + text + QLatin1Char('\n')).toUtf8();
     // Opened and closed per entry: nothing waits in a buffer when the process is killed.
     QFile file(m_file_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write((header + QLatin1Char(':') + text + QLatin1Char('\n')).toUtf8());
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(entry) == entry.size()
+        && file.flush();
+    const QString error = file.errorString();
     file.close();
+    if (written) {
+        m_write_failed = false;
+        return;
+    }
+    // A full or read-only disk must not leave the program mute: the entries go to the
+    // console instead, after one line that says why.
+    if (!m_write_failed) {
+        m_write_failed = true;
+        std::fprintf(stderr, "Журнал не записывается (%s: %s), записи выводятся сюда.\n", qUtf8Printable(m_file_path),
+                     qUtf8Printable(error));
+    }
+    std::fwrite(entry.constData(), 1, static_cast<size_t>(entry.size()), stderr);
+    std::fflush(stderr);
 }
 
 void cAppLog::report_memory()

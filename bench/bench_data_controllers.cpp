@@ -268,7 +268,7 @@ void cleaner_over_many_files()
     meter.start();
     QElapsedTimer timer;
     timer.start();
-    KoLogCleaner cleaner(folders[0], folders[1], folders[2], k_t0, nullptr);
+    KoLogCleaner cleaner(folders[0], folders[1], folders[2], k_t0, 0, nullptr);
     bool finished = false;
     QObject::connect(&cleaner, &KoLogCleaner::sg_finished, [&finished] { finished = true; });
     bench::run_until([&finished] { return finished; }, 120000);

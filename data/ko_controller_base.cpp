@@ -1,5 +1,6 @@
 #include "data/ko_controller_base.h"
 
+#include "data/data_file_codec.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 
@@ -307,13 +308,50 @@ void KoControllerBase::remove_file_data(int dt)
         m_available.erase(at);
 }
 
-void KoControllerBase::remove_files_in_span(qint64 from, qint64 to)
+bool KoControllerBase::is_kept_recording(int dt) const
 {
-    const auto first = std::lower_bound(m_available.begin(), m_available.end(), from);
+    if (const KoChunkBase* known = chunk(dt))
+        return known->is_kept();
+    return QFileInfo::exists(m_folder + QString::number(dt) + m_family.kept_extension);
+}
+
+qint64 KoControllerBase::file_end(int dt, bool kept) const
+{
+    const QString path = m_folder + QString::number(dt) + (kept ? m_family.kept_extension : m_family.automatic_extension);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > data_file_codec::k_max_file_bytes)
+        return -1;
+    qint64 last = -1;
+    if (!last_sample_time(file.readAll(), &last))
+        return -1;
+    return std::max<qint64>(dt, last);
+}
+
+void KoControllerBase::remove_files_within(qint64 from, qint64 to, bool kept)
+{
+    const auto first = std::upper_bound(m_available.begin(), m_available.end(), from);
     const auto last = std::upper_bound(m_available.begin(), m_available.end(), to);
     const std::vector<int> times(first, last);
-    for (int dt : times)
-        remove_file_data(dt);
+    const QString& extension = kept ? m_family.kept_extension : m_family.automatic_extension;
+    for (int dt : times) {
+        if (m_current && m_current->start_time() == dt)
+            continue;
+        const qint64 end = file_end(dt, kept);
+        if (end < 0 || end > to)
+            continue;
+        // The chunk may have been read from this file: it is read again from what stays.
+        if (KoChunkBase* shown = chunk(dt))
+            drop_chunk(shown, false);
+        m_known_ends.erase(dt);
+        const QString base = m_folder + QString::number(dt);
+        if (!remove_file(base + extension))
+            continue;
+        if (QFileInfo::exists(base + m_family.automatic_extension) || QFileInfo::exists(base + m_family.kept_extension))
+            continue;
+        const auto at = std::lower_bound(m_available.begin(), m_available.end(), dt);
+        if (at != m_available.end() && *at == dt)
+            m_available.erase(at);
+    }
 }
 
 void KoControllerBase::start_new_chunk()

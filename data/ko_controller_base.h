@@ -51,8 +51,16 @@ public:
     // Forgets the chunk and deletes its files; the current chunk is never removed. A start
     // time stays listed while one of its files could not be removed.
     void remove_file_data(int dt);
-    // remove_file_data of every listed start time in [from, to].
-    void remove_files_in_span(qint64 from, qint64 to);
+    // The files recorded alongside a recording of [from, to] that go with it: of the one
+    // kind (kept or automatic), every file that starts after from and ends by to. A file
+    // that runs on past to, or that is not ours to read, stays.
+    void remove_files_within(qint64 from, qint64 to, bool kept);
+    // Whether chunk dt is kept: as its chunk says when it is in memory, otherwise whether
+    // its kept file exists.
+    bool is_kept_recording(int dt) const;
+    // Time of the last sample in dt's file of that kind (dt for one without samples); -1
+    // when the file is missing, unreadable or not ours.
+    qint64 file_end(int dt, bool kept) const;
     // The next sample starts a chunk of its own; the current one is written soon. Samples
     // of another data source never share a chunk with the ones before.
     void start_new_chunk();
@@ -78,6 +86,9 @@ signals:
 
 protected:
     virtual KoChunkBase* make_chunk(int dt) = 0;
+    // The time of the last sample the family's bytes hold (-1 for none); false when the
+    // bytes are not ours.
+    virtual bool last_sample_time(const QByteArray& bytes, qint64* last) const = 0;
     // The chunk that takes a sample of time t, a new one after a gap, a full chunk or a
     // step back in time; null when none can (a chunk of that start time exists already).
     // A chunk that stops being current is handed to the writer at once.

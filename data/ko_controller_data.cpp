@@ -47,3 +47,12 @@ qint64 KoControllerData::chunk_span_end(int dt) const
     }
     return dt;
 }
+
+bool KoControllerData::last_sample_time(const QByteArray& bytes, qint64* last) const
+{
+    QVector<KoTensionSample> samples;
+    if (data_file_codec::decode_tension(bytes, &samples) != data_file_codec::ReadStatus::ok)
+        return false;
+    *last = samples.isEmpty() ? -1 : samples.constLast().time;
+    return true;
+}

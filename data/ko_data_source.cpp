@@ -538,8 +538,8 @@ void KoDataSource::start_cleaner_when_due(qint64 now)
 
 void KoDataSource::start_cleaner(qint64 now)
 {
-    const unsigned long long cutoff = KoLogCleaner::cutoff_for(settings_value(settings_key::saving_log_days), now);
-    auto* cleaner = new KoLogCleaner(tension_folder(), trawl_folder(), depth_folder(), cutoff, this);
+    const unsigned long long retention = KoLogCleaner::retention_seconds_for(settings_value(settings_key::saving_log_days));
+    auto* cleaner = new KoLogCleaner(tension_folder(), trawl_folder(), depth_folder(), now, retention, this);
     ++m_cleaners_running;
     connect(cleaner, &KoLogCleaner::sg_finished, this, &KoDataSource::sl_rescan_available_files,
             Qt::QueuedConnection);
@@ -594,6 +594,9 @@ void KoDataSource::expire_tension(qint64 now)
     m_tension.r_tension = 0;
     m_tension.l_block_speed = 0;
     m_tension.r_block_speed = 0;
+    // The meter is lost: what it sends when it is back is another stretch, drawn apart
+    // from this one however soon it comes.
+    m_tension_controller->start_new_chunk();
     emit sg_new_tension_data();
 }
 

@@ -257,13 +257,15 @@ void KoDataSource::step_player()
 void KoDataSource::remove_file_data(uint _dt)
 {
     // The trawl and depth chunks of a recording start a moment after its tension chunk,
-    // or later within it: everything recorded in its span goes with it.
+    // or later within it: those of its kind that lie wholly in its span go with it. One
+    // that runs on past its end, or was kept while it was not, belongs to more than it.
     const qint64 end = m_tension_controller->chunk_span_end(int(_dt));
+    const bool kept = m_tension_controller->is_kept_recording(int(_dt));
     m_tension_controller->remove_file_data(int(_dt));
     for (KoControllerBase* alongside : {static_cast<KoControllerBase*>(m_depth_controller),
                                         static_cast<KoControllerBase*>(m_trawl_controller)}) {
         alongside->remove_file_data(int(_dt));
-        alongside->remove_files_in_span(_dt, end);
+        alongside->remove_files_within(_dt, end, kept);
     }
 }
 

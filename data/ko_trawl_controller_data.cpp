@@ -1,5 +1,7 @@
 #include "data/ko_trawl_controller_data.h"
 
+#include "data/data_file_codec.h"
+
 #include <algorithm>
 
 KoTrawlControllerData::KoTrawlControllerData(const QString& folder, QObject* parent)
@@ -42,4 +44,13 @@ bool KoTrawlControllerData::min_max(qint64 from, qint64 to, float& min, float& m
         found = true;
     }
     return found;
+}
+
+bool KoTrawlControllerData::last_sample_time(const QByteArray& bytes, qint64* last) const
+{
+    QVector<KoTrawlSample> samples;
+    if (data_file_codec::decode_trawl(bytes, &samples) != data_file_codec::ReadStatus::ok)
+        return false;
+    *last = samples.isEmpty() ? -1 : samples.constLast().time;
+    return true;
 }

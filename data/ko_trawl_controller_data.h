@@ -17,4 +17,5 @@ public:
 
 protected:
     KoChunkBase* make_chunk(int dt) override;
+    bool last_sample_time(const QByteArray& bytes, qint64* last) const override;
 };

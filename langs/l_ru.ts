@@ -306,6 +306,10 @@ Difference</source>
         <source>Lines not taken in time, the oldest dropped.</source>
         <translation>Строки не забраны вовремя, старые отброшены.</translation>
     </message>
+    <message>
+        <source>No free descriptors in the system, the port is not started.</source>
+        <translation>Нет свободных дескрипторов в системе, порт не запущен.</translation>
+    </message>
 </context>
 <context>
     <name>SerialPort</name>
@@ -401,8 +405,8 @@ Difference</source>
         <translation>Клиент удален: </translation>
     </message>
     <message>
-        <source>Client limit reached, further connections are closed: </source>
-        <translation>Достигнут предел клиентов, новые соединения закрываются: </translation>
+        <source>All client places taken, the oldest client makes room: </source>
+        <translation>Все места клиентов заняты, самый старый клиент уступает место: </translation>
     </message>
     <message>
         <source>Client could not be started, connection closed.</source>
@@ -575,6 +579,10 @@ Difference</source>
     <message>
         <source>Add port</source>
         <translation>Добавить порт</translation>
+    </message>
+    <message>
+        <source>Not started, past the limit of %1 ports: %2</source>
+        <translation>Не запущены сверх предела в %1 портов: %2</translation>
     </message>
     <message>
         <source>Settings Port</source>

@@ -1,5 +1,6 @@
 #include "nmea/serial_model.h"
 
+#include "nmea/alarm_sentences.h"
 #include "nmea/course_data_helper.h"
 #include "nmea/gps_data_helper.h"
 #include "nmea/sounder_data_helper.h"
@@ -15,6 +16,7 @@
 #include "settings/settings_keys.h"
 #include "tension/tension_device.h"
 
+#include <QDebug>
 #include <QSerialPortInfo>
 #include <QTimer>
 
@@ -142,8 +144,39 @@ void SerialModel::sl_out_data()
     m_nmea_mgr_out->write_data(warp_output_sentences(m_last_tension));
 }
 
+void SerialModel::sl_alarm_report(const AlarmReport& report)
+{
+    if (settings_value(settings_key::output_enable).toBool() && settings_value(settings_key::alarm_output).toBool())
+        m_nmea_mgr_out->write_data(alarm_sentences::alr(report));
+}
+
+// An acknowledgement from the bridge alarm system; a garbled one is dropped and logged
+// once, since a bad line repeats as long as its sender does.
+bool SerialModel::take_acknowledgement(const QByteArray& line)
+{
+    const alarm_sentences::Ack ack = alarm_sentences::read_ack(line);
+    switch (ack.result) {
+    case alarm_sentences::Ack::NotAck:
+        return false;
+    case alarm_sentences::Ack::Valid:
+        emit sg_alarm_acknowledged(ack.number);
+        return true;
+    case alarm_sentences::Ack::BadChecksum:
+    case alarm_sentences::Ack::Malformed:
+        if (!m_bad_ack_reported) {
+            m_bad_ack_reported = true;
+            qWarning().noquote() << QStringLiteral("SerialModel::acknowledge: неверное предложение ACK отброшено: ")
+                                 + QString::fromLatin1(line.trimmed().left(82));
+        }
+        return true;
+    }
+    return true;
+}
+
 void SerialModel::sl_readed_nmea_in(const QByteArray& _ba)
 {
+    if (take_acknowledgement(_ba))
+        return;
     m_line.assign(_ba.constData(), static_cast<std::size_t>(_ba.size()));
     if (!m_sentence.parse(m_line))
         return;

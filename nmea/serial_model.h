@@ -4,6 +4,7 @@
 // once per second writes the warp lengths and tensions to the output ports while the
 // meter is connected. GUI thread only.
 
+#include "records/alarm_event.h"
 #include "records/measurement_records.h"
 #include "records/ty_s_nmea_sentence.h"
 
@@ -40,6 +41,8 @@ signals:
     void sg_tw_reveal_packet(KoTWRevealDataNmeaStruct _m_data);
     void sg_tw_hor_reveal_packet(KoTWHorRevealDataNmeaStruct _m_data);
     void sg_tw_sensor_depth_packet(KoTWSensorDepthDataNmeaStruct _m_data);
+    // An ACK sentence with a valid checksum arrived on an input port.
+    void sg_alarm_acknowledged(int number);
 
 public slots:
     // "-" followed by the system names of the serial ports present.
@@ -51,6 +54,9 @@ public slots:
     // the one talker and formatter the operator picked.
     void apply_nmea_filter();
     void sl_tensor_packet(KoDataTensionStruct _m_tension_data);
+    // Writes the ALR sentence of an alarm to every output port while the settings
+    // output_enable and alarm_output are both on.
+    void sl_alarm_report(const AlarmReport& report);
 
 private slots:
     void sl_out_data();
@@ -70,6 +76,8 @@ private:
     };
 
     void add_decoders();
+    // True when the line was an ACK sentence, good or bad.
+    bool take_acknowledgement(const QByteArray& line);
     // Creates a decoder of this model, relays its record signal as the model's own and
     // offers it every input line after the decoders added before it.
     template <typename Helper, typename Record>
@@ -82,6 +90,7 @@ private:
     std::vector<Decoder> m_decoders;
     QTimer* m_out_timer = nullptr;
     KoDataTensionStruct m_last_tension{};
+    bool m_bad_ack_reported = false;
 
     // Reused for every input line, so a line costs no allocation once they have grown.
     std::string m_line;

@@ -43,6 +43,18 @@ bool lower_current_thread_to_idle(uint32_t* error_code = nullptr);
 // cap it lower); false where the system cannot change it after listening started.
 bool widen_listen_backlog(intptr_t socket_descriptor, int backlog);
 
+// Turns on TCP keepalive for a connected socket: after idle_seconds without traffic the
+// system probes the peer every interval_seconds and closes the connection after
+// probe_count unanswered probes (where the system fixes the count itself, its own), so a
+// peer that vanished without closing is noticed within minutes. False when refused.
+bool enable_tcp_keepalive(intptr_t socket_descriptor, int idle_seconds, int interval_seconds, int probe_count);
+
+// How many more files, sockets and pipes the process may open before the system refuses
+// (the per-process limit less those open now); a large number where the system sets no
+// such limit. A thread costs one as well: every Qt thread opens its event dispatcher's
+// wake-up descriptor, and the program aborts when it cannot.
+int free_descriptors();
+
 // Makes a termination request from the system (SIGINT/SIGTERM, a console close or
 // log-off) end the Qt event loop as QCoreApplication::quit() does, so the regular
 // shutdown runs. Call once, after the application object exists.

@@ -8,8 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
@@ -122,6 +126,36 @@ bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)
 {
     // Listening again on a listening socket only sets its queue length.
     return ::listen(static_cast<int>(socket_descriptor), backlog) == 0;
+}
+
+bool enable_tcp_keepalive(intptr_t socket_descriptor, int idle_seconds, int interval_seconds, int probe_count)
+{
+    const int fd = static_cast<int>(socket_descriptor);
+    const int on = 1;
+    return ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0
+        && ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle_seconds, sizeof idle_seconds) == 0
+        && ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval_seconds, sizeof interval_seconds) == 0
+        && ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probe_count, sizeof probe_count) == 0;
+}
+
+int free_descriptors()
+{
+    constexpr int unlimited = 1 << 20;
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return unlimited;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return 0;  // not even the one descriptor for the listing was left
+    int open_now = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] != '.')
+            ++open_now;
+    }
+    ::closedir(folder);
+    // The listing's own descriptor was counted and is closed again.
+    const long long left = static_cast<long long>(limit.rlim_cur) - (open_now - 1);
+    return static_cast<int>(std::clamp<long long>(left, 0, unlimited));
 }
 
 void install_quit_on_termination()

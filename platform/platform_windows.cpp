@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <winsock2.h>
+#include <mstcpip.h>
 #include <windows.h>
 #include <psapi.h>
 
@@ -125,6 +127,26 @@ bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)
     Q_UNUSED(socket_descriptor);
     Q_UNUSED(backlog);
     return false;
+}
+
+bool enable_tcp_keepalive(intptr_t socket_descriptor, int idle_seconds, int interval_seconds, int probe_count)
+{
+    // Windows sends its own fixed number of probes (ten).
+    Q_UNUSED(probe_count);
+    tcp_keepalive settings {};
+    settings.onoff = 1;
+    settings.keepalivetime = static_cast<ULONG>(idle_seconds) * 1000;
+    settings.keepaliveinterval = static_cast<ULONG>(interval_seconds) * 1000;
+    DWORD returned = 0;
+    return WSAIoctl(static_cast<SOCKET>(socket_descriptor), SIO_KEEPALIVE_VALS, &settings, sizeof settings, nullptr,
+                    0, &returned, nullptr, nullptr)
+        == 0;
+}
+
+int free_descriptors()
+{
+    // Handles and sockets have no per-process limit that a port set could reach.
+    return 1 << 20;
 }
 
 void install_quit_on_termination()

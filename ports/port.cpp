@@ -1,7 +1,9 @@
 #include "ports/port.h"
 
+#include "platform/platform.h"
 #include "ports/port_object.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -22,6 +24,11 @@ constexpr int k_destruction_wait_ms = 1000;
 constexpr int k_restart_wait_ms = 1500;
 // An idle worker sleeps until a state change wakes it; the slice is only a safety net.
 constexpr unsigned long k_idle_wait_slice_ms = 1000;
+// A worker is started only while this many descriptors stay free for the rest of the
+// program (its log, data files, settings and the screens' resources): the thread's event
+// dispatcher and the transport take some, and a Qt thread that finds none aborts the
+// whole process.
+constexpr int k_descriptor_reserve = 64;
 
 QByteArray printable_only(const QByteArray& line)
 {
@@ -42,8 +49,12 @@ Port::Port(PortObject* transport, QObject* parent) : QThread(parent), m_transpor
     m_transport->setParent(this);
     m_reopen_timer.setSingleShot(false);
     connect(&m_reopen_timer, &QTimer::timeout, this, [this] {
-        if (!end_requested())
-            change_state(Idle, OpenRequested);
+        if (end_requested())
+            return;
+        change_state(Idle, OpenRequested);
+        // A worker refused for want of descriptors is tried again at every tick.
+        if (m_start_refused && !isRunning())
+            start_worker();
     }, Qt::DirectConnection);
 }
 
@@ -132,6 +143,8 @@ void Port::queue_message(const QByteArray& data, const QString& monitor_line)
     QMutexLocker lock(&m_tx_lock);
     m_tx_buffer = data;
     m_tx_pending.store(true);
+    lock.unlock();
+    wake_worker();
 }
 
 void Port::clear_rx(int count)
@@ -176,6 +189,13 @@ bool Port::wait_cut_short() const
     return end_requested() || state() == CloseRequested || m_tx_pending.load();
 }
 
+void Port::wake_worker() const
+{
+    QMutexLocker lock(&m_dispatcher_lock);
+    if (m_worker_dispatcher)
+        m_worker_dispatcher->wakeUp();
+}
+
 bool Port::end_requested() const
 {
     return isInterruptionRequested();
@@ -185,8 +205,11 @@ void Port::request_stop()
 {
     request_close();
     requestInterruption();
-    QMutexLocker lock(&m_state_wait_lock);
-    m_state_changed.wakeAll();
+    {
+        QMutexLocker lock(&m_state_wait_lock);
+        m_state_changed.wakeAll();
+    }
+    wake_worker();
 }
 
 QStringList Port::get_monitor() const
@@ -231,7 +254,26 @@ void Port::update_property_port()
         m_restart_pending.store(false);
     m_reopen_timer.start(m_reopen_interval_ms);
     if (!isRunning())
-        start(m_transport->use_idle_priority() ? IdlePriority : NormalPriority);
+        start_worker();
+}
+
+bool Port::start_worker()
+{
+    if (platform::free_descriptors() < k_descriptor_reserve) {
+        // A failure of this port alone: the rest of the program runs on.
+        const QString message = tr("Error open port: ") + tr("No free descriptors in the system, the port is not started.");
+        set_monitor_string(message);
+        if (!m_start_refused) {
+            m_start_refused = true;
+            if (m_log_failures)
+                qWarning().noquote() << "Port.start: Нет свободных дескрипторов, порт" << objectName() << "не запущен.";
+            emit sg_fatal_error(message);
+        }
+        return false;
+    }
+    m_start_refused = false;
+    start(m_transport->use_idle_priority() ? IdlePriority : NormalPriority);
+    return true;
 }
 
 void Port::set_reopen_interval(int interval_ms)
@@ -271,8 +313,12 @@ bool Port::change_state(State from, State to)
     int32_t expected = from;
     if (!m_state.compare_exchange_strong(expected, to))
         return false;
-    QMutexLocker lock(&m_state_wait_lock);
-    m_state_changed.wakeAll();
+    {
+        QMutexLocker lock(&m_state_wait_lock);
+        m_state_changed.wakeAll();
+    }
+    // A close asked for while the worker waits for data ends that wait.
+    wake_worker();
     return true;
 }
 
@@ -308,6 +354,17 @@ void Port::wait_while_idle()
 }
 
 void Port::run()
+{
+    {
+        QMutexLocker lock(&m_dispatcher_lock);
+        m_worker_dispatcher = QThread::currentThread()->eventDispatcher();
+    }
+    serve();
+    QMutexLocker lock(&m_dispatcher_lock);
+    m_worker_dispatcher = nullptr;
+}
+
+void Port::serve()
 {
     if (!m_transport->init_port()) {
         emit sg_fatal_error(tr("Can't initialize port object."));

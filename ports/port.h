@@ -19,6 +19,7 @@
 #include <atomic>
 
 class PortObject;
+class QAbstractEventDispatcher;
 
 class Port : public QThread {
     Q_OBJECT
@@ -68,6 +69,9 @@ public:
     // For the transport on the worker (any thread may ask): whether a blocking wait
     // should end early, because the port is to close or end, or a message waits to be sent.
     bool wait_cut_short() const;
+    // Ends the worker's current wait on its event dispatcher at once, so that a message,
+    // a close or the end is served now rather than after the wait. Any thread.
+    void wake_worker() const;
 
     // The last status and traffic lines. Both any thread.
     QStringList get_monitor() const;
@@ -110,6 +114,11 @@ protected:
     void run() override;
 
 private:
+    // The worker's whole life between init_port and deinit_port.
+    void serve();
+    // Starts the worker unless the process is short of descriptors; then the port fails
+    // alone (monitor, one log line, sg_fatal_error) and the reopen timer tries again.
+    bool start_worker();
     bool serve_close_request();
     bool serve_open_request(bool& first_error);
     void resume_pending_restart();
@@ -156,6 +165,8 @@ private:
     std::atomic<bool> m_restart_pending{false};
     PortObject* m_transport = nullptr;
     bool m_lines_on_worker = false;
+    // The last start was refused for want of descriptors (owner's thread).
+    bool m_start_refused = false;
     bool m_log_failures = true;
     // The last failure written to the log since the port last opened (worker only).
     QString m_last_logged_failure;
@@ -170,4 +181,10 @@ private:
     // Wakes the worker out of its idle wait and the owner out of a restart wait.
     mutable QMutex m_state_wait_lock;
     QWaitCondition m_state_changed;
+
+    // The worker's event dispatcher while run() is in progress, null otherwise: Qt
+    // deletes it as the thread finishes, so a wake-up from another thread must never
+    // reach it after that (dispatcher lock).
+    mutable QMutex m_dispatcher_lock;
+    QAbstractEventDispatcher* m_worker_dispatcher = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "ports/udp_port.h"
 #include "settings/ko_settings.h"
 
+#include <QDebug>
+
 namespace {
 
 const QString k_terminator_suffix = QStringLiteral("_terminal_data_end");
@@ -61,14 +63,36 @@ Port* PortManager::create_port(Kind kind)
         break;
     }
     auto* port = new Port(transport, this);
-    ++m_counter;
-    port->setObjectName(objectName() + QStringLiteral("_") + QString::number(m_counter));
+    port->setObjectName(next_id());
     port->set_terminator(m_terminator);
     connect(transport, &PortObject::sg_inner_monitor_string, port, &Port::set_monitor_string);
     connect(port, &Port::sg_readed_line, this, &PortManager::sg_readed);
     connect(port, &Port::sg_readed_raw, this, &PortManager::sg_readed_raw);
     m_ports.append(port);
     return port;
+}
+
+QString PortManager::next_id()
+{
+    ++m_counter;
+    return objectName() + QStringLiteral("_") + QString::number(m_counter);
+}
+
+void PortManager::report_limit(int refused)
+{
+    if (m_limit_reported)
+        return;
+    m_limit_reported = true;
+    qWarning().noquote() << "PortManager: Предел портов" << max_ports << "в" << objectName()
+                         << "достигнут, не запущено портов:" << refused;
+}
+
+QStringList PortManager::get_refused_ports() const
+{
+    QStringList lines;
+    for (const RefusedPort& refused : m_refused)
+        lines.append(refused.id + QStringLiteral(": ") + refused.prop.join(QLatin1Char(' ')));
+    return lines;
 }
 
 Port* PortManager::find_port(const QString& id) const
@@ -103,16 +127,26 @@ void PortManager::restore_ports()
             kind = Kind::TcpServer;
         else
             continue;
-        create_port(kind)->set_property(prop, true);
+        if (m_ports.size() >= max_ports)
+            m_refused.append({next_id(), prop});
+        else
+            create_port(kind)->set_property(prop, true);
     }
+    if (!m_refused.isEmpty())
+        report_limit(m_refused.size());
 }
 
 void PortManager::save_settings()
 {
-    settings_set_value(objectName(), get_all_ports());
+    QStringList ids = get_all_ports();
+    for (const RefusedPort& refused : qAsConst(m_refused))
+        ids.append(refused.id);
+    settings_set_value(objectName(), ids);
     settings_set_value(terminator_key(), m_terminator);
     for (Port* port : qAsConst(m_ports))
         settings_set_value(port->objectName(), port->get_property());
+    for (const RefusedPort& refused : qAsConst(m_refused))
+        settings_set_value(refused.id, refused.prop);
 }
 
 QString PortManager::add_port(QString _port_name)
@@ -128,6 +162,10 @@ QString PortManager::add_port(QString _port_name)
         kind = Kind::TcpServer;
     else
         return QString();
+    if (m_ports.size() >= max_ports) {
+        report_limit(1);
+        return QString();
+    }
     Port* port = create_port(kind);
     emit sg_port_changed();
     return port->objectName();

@@ -13,7 +13,13 @@ class Port;
 class PortManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList all_ports_ids READ get_all_ports NOTIFY sg_port_changed)
+    // The stored ports past the limit, not started: "id: property list" each.
+    Q_PROPERTY(QStringList refused_ports READ get_refused_ports NOTIFY sg_port_changed)
+    Q_PROPERTY(int port_limit READ port_limit CONSTANT)
 public:
+    // Every port costs a thread and descriptors: a manager runs at most this many.
+    static constexpr int max_ports = 32;
+
     explicit PortManager(QObject* parent = nullptr);
     // Saves the set, then stops and destroys the ports.
     ~PortManager() override;
@@ -22,6 +28,8 @@ public:
     QByteArray terminator() const;
     // Rebuilds the set from the settings under the manager's object name.
     void restore_ports();
+    QStringList get_refused_ports() const;
+    int port_limit() const { return max_ports; }
 
 signals:
     void sg_readed(QByteArray _ba);
@@ -49,6 +57,17 @@ private:
     Port* create_port(Kind kind);
     Port* find_port(const QString& id) const;
     QString terminator_key() const;
+    QString next_id();
+    void report_limit(int refused);
+
+    // A stored port that the limit kept from starting. It keeps its entry in the
+    // settings, so that nothing the operator configured is lost by a save.
+    struct RefusedPort {
+        QString id;
+        QStringList prop;
+    };
+    QList<RefusedPort> m_refused;
+    bool m_limit_reported = false;
 
     QByteArray m_terminator;
     QList<Port*> m_ports;

@@ -2,7 +2,10 @@
 
 #include "ports/port.h"
 
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
 PortObject::PortObject(QObject* parent) : QObject(parent) {}
 
@@ -31,6 +34,35 @@ bool PortObject::wait_cut_short() const
     if (const auto* port = qobject_cast<const Port*>(parent()))
         return port->wait_cut_short();
     return end_requested();
+}
+
+bool PortObject::wait_until(int timeout_ms, const std::function<bool()>& ready)
+{
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    const QDeadlineTimer deadline(timeout_ms, Qt::PreciseTimer);
+    // Only its expiry matters: it wakes the dispatcher when the time is up.
+    QTimer expiry;
+    expiry.setSingleShot(true);
+    expiry.setTimerType(Qt::PreciseTimer);
+    expiry.start(timeout_ms);
+    for (;;) {
+        if (ready())
+            return true;
+        if (wait_cut_short() || deadline.hasExpired())
+            return false;
+        if (!dispatcher) {
+            // Not a Qt thread: nothing can wake it, so it waits in slices.
+            QThread::msleep(static_cast<unsigned long>(qBound<qint64>(1, deadline.remainingTime(), wait_slice_ms)));
+            continue;
+        }
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void PortObject::wake_worker() const
+{
+    if (const auto* port = qobject_cast<const Port*>(parent()))
+        port->wake_worker();
 }
 
 bool PortObject::end_requested() const

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PortObject : public QObject {
     Q_OBJECT
 public:
@@ -46,8 +48,8 @@ signals:
     void sg_inner_monitor_string(QString monitor);
 
 protected:
-    // Blocking waits on the worker are cut into slices this long, so that a port being
-    // destroyed ends in bounded time.
+    // The blocking waits that nothing can wake (a disconnect, a serial write) are cut
+    // into slices this long, so that a port being destroyed ends in bounded time.
     static constexpr int wait_slice_ms = 100;
 
     // For the blocking waits on the worker: true when the wait should end early, because
@@ -56,6 +58,14 @@ protected:
     // For the waits that only the destruction of the port ends early: whether the worker
     // is to end.
     bool end_requested() const;
+    // Waits on the worker's event dispatcher, where the transport's I/O objects report,
+    // until ready() holds, the wait is cut short (see wait_cut_short) or timeout_ms have
+    // passed; returns ready(). A message to send, a close or the end wakes it at once,
+    // so nothing on the write path waits for a slice to run out.
+    bool wait_until(int timeout_ms, const std::function<bool()>& ready);
+    // Ends the worker's current wait now, for data handed over by other threads. Any
+    // thread.
+    void wake_worker() const;
     // A network port number given as decimal text, 1 to 65535; nothing for any other
     // text, so that a typo never opens a port the system picks at random.
     static bool port_number_from_text(const QString& text, quint16& number);

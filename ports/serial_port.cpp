@@ -15,8 +15,9 @@ namespace {
 constexpr int k_write_timeout_ms = 30000;
 constexpr int k_silence_ms = 10;
 // A silent line is waited on this long for its first byte, rather than 10 ms, so that an
-// open port with no traffic wakes its worker only a few times a second.
-constexpr int k_first_byte_wait_ms = 50;
+// open port with no traffic wakes its worker only twice a second; a message to send, a
+// close or a failing device ends the wait at once.
+constexpr int k_first_byte_wait_ms = 500;
 // A line that never falls silent for 10 ms must still be handed on; a read collects
 // at most this long.
 constexpr int k_longest_read_ms = 50;
@@ -146,15 +147,14 @@ QString SerialPort::read_port(QByteArray& out)
         m_pending_error.clear();
         return error;
     }
-    if (m_device->bytesAvailable() == 0 && !m_device->waitForReadyRead(k_first_byte_wait_ms))
+    const auto bytes_arrived = [this] { return m_device->bytesAvailable() > 0; };
+    if (!wait_until(k_first_byte_wait_ms, [&] { return bytes_arrived() || !m_pending_error.isEmpty(); }))
         return QString();
     out = m_device->readAll();
+    // A message to send ends the burst early as well: it goes out between two reads.
     const QDeadlineTimer longest(k_longest_read_ms);
-    while (m_device->waitForReadyRead(k_silence_ms)) {
+    while (!longest.hasExpired() && wait_until(k_silence_ms, bytes_arrived))
         out.append(m_device->readAll());
-        if (longest.hasExpired() || wait_cut_short())
-            break;
-    }
     // Bytes and error never come together: an error raised during the wait is handed
     // over by the next read.
     return QString();

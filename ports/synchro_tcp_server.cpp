@@ -11,8 +11,8 @@
 
 namespace {
 
-// Every client costs a thread and two descriptors: beyond this many, a connection is
-// closed as soon as it is accepted.
+// Every client costs a thread and two descriptors: beyond this many, a new connection
+// takes the place of the oldest.
 constexpr int k_max_clients = 32;
 
 } // namespace
@@ -66,25 +66,51 @@ int SynchroTcpServer::count_live_clients() const
     }));
 }
 
-void SynchroTcpServer::refuse_connection(qintptr socket_descriptor)
+void SynchroTcpServer::make_room()
 {
-    TcpPort::close_descriptor(socket_descriptor);
-    if (m_refusal_reported)
+    Port* oldest = nullptr;
+    {
+        QMutexLocker lock(&m_client_lock);
+        // The longest served client goes; only a burst of clients all still being
+        // adopted leaves the oldest of those instead.
+        Client* victim = nullptr;
+        for (Client& client : m_clients) {
+            if (client.state == ClientState::listed) {
+                victim = &client;
+                break;
+            }
+            if (!victim && client.state == ClientState::adopting)
+                victim = &client;
+        }
+        if (!victim)
+            return;
+        oldest = victim->port;
+        if (victim->state == ClientState::listed) {
+            emit sg_inner_monitor_string(tr("Removed client: ") + peer_text(oldest));
+            victim->state = ClientState::retired;
+            emit sg_client_count_changed(count_clients(ClientState::listed));
+        } else {
+            victim->state = ClientState::retired;
+        }
+    }
+    end_client(oldest);
+    if (m_replacement_reported)
         return;
-    m_refusal_reported = true;
-    emit sg_inner_monitor_string(tr("Client limit reached, further connections are closed: ") + QString::number(k_max_clients));
-    qWarning().noquote() << "SynchroTcpServer.incomingConnection: Достигнут предел клиентов" << k_max_clients
-                         << "на" << objectName() << ", новые соединения закрываются.";
+    m_replacement_reported = true;
+    emit sg_inner_monitor_string(tr("All client places taken, the oldest client makes room: ") + QString::number(k_max_clients));
+    qWarning().noquote() << "SynchroTcpServer.incomingConnection: Все" << k_max_clients << "мест клиентов на" << objectName()
+                         << "заняты, новый клиент занимает место самого старого.";
 }
 
 void SynchroTcpServer::incomingConnection(qintptr socket_descriptor)
 {
     // Those being adopted count as well as the listed ones; those already ending do not.
-    if (count_live_clients() >= k_max_clients) {
-        refuse_connection(socket_descriptor);
-        return;
-    }
-    m_refusal_reported = false;
+    // A place held by a client that never reads or by a connection its device has
+    // forgotten must not lock everyone else out: the newest client takes it.
+    if (count_live_clients() >= k_max_clients)
+        make_room();
+    else
+        m_replacement_reported = false;
     auto* client = new Port(new TcpPort(socket_descriptor, nullptr), this);
     client->setObjectName(objectName() + QStringLiteral("_client"));
     emit sg_inner_monitor_string(tr("Incoming connection..."));
@@ -222,11 +248,15 @@ void SynchroTcpServer::close_clients()
     m_received_data.clear();
 }
 
-QByteArray SynchroTcpServer::take_received_data(int wait_ms)
+bool SynchroTcpServer::has_received_data()
 {
     QMutexLocker lock(&m_data_lock);
-    if (m_received_data.isEmpty() && wait_ms > 0)
-        m_data_arrived.wait(&m_data_lock, static_cast<unsigned long>(wait_ms));
+    return !m_received_data.isEmpty();
+}
+
+QByteArray SynchroTcpServer::take_received_data()
+{
+    QMutexLocker lock(&m_data_lock);
     QByteArray data;
     data.swap(m_received_data);
     return data;
@@ -251,10 +281,12 @@ void SynchroTcpServer::dispose_finished_clients()
 
 void SynchroTcpServer::sl_readed_data_port(QByteArray _str)
 {
-    QMutexLocker lock(&m_data_lock);
-    m_received_data.append(_str);
-    m_received_data.append('\n');
-    m_data_arrived.wakeAll();
+    {
+        QMutexLocker lock(&m_data_lock);
+        m_received_data.append(_str);
+        m_received_data.append('\n');
+    }
+    emit sg_data_arrived();
 }
 
 QString SynchroTcpServer::peer_text(Port* client)

@@ -1,6 +1,7 @@
 #pragma once
 // The listening server behind TcpServerPort: turns each accepted connection into a client
-// Port of its own (a TcpPort in adopting mode with its own worker), at most 32 at once,
+// Port of its own (a TcpPort in adopting mode with its own worker), at most 32 at once
+// (past that the newest takes the place of the oldest),
 // collects the clients' lines into one stream and fans writes out to every client.
 // Created, listening and accepting on the server port's worker thread; the client
 // functions are called on the client ports' workers and the server worker, has_clients
@@ -17,7 +18,6 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QTcpServer>
-#include <QWaitCondition>
 
 class Port;
 
@@ -33,15 +33,17 @@ public:
     void flush_clients();
     // Stops listening and asks every client port to close and end.
     void close_clients();
-    // The clients' lines gathered so far, each followed by "\n"; waits up to wait_ms
-    // for the first one when there is none.
-    QByteArray take_received_data(int wait_ms);
+    // The clients' lines gathered so far, each followed by "\n".
+    QByteArray take_received_data();
+    bool has_received_data();
     // Deletes the client ports that were taken out and whose workers have ended.
     void dispose_finished_clients();
 
 signals:
     void sg_inner_monitor_string(QString monitor);
     void sg_client_count_changed(int count);
+    // A client handed over a line (emitted on the client's worker).
+    void sg_data_arrived();
 
 protected slots:
     void sl_readed_data_port(QByteArray _str);
@@ -71,8 +73,8 @@ private:
     // Adopting and listed clients together, in one look at the list: two separate counts
     // could miss a client moving from the one state to the other in between.
     int count_live_clients() const;
-    // Closes a connection past the client limit; reported once for a burst of them.
-    void refuse_connection(qintptr socket_descriptor);
+    // Retires the oldest client to make room for a new one; reported once for a burst.
+    void make_room();
 
     // Every client port in its state, the listed ones in the order they were listed
     // (client lock).
@@ -80,7 +82,7 @@ private:
     mutable QRecursiveMutex m_client_lock;
     QMutex m_data_lock;
     QByteArray m_received_data;
-    QWaitCondition m_data_arrived;
-    // A refusal was reported and no connection has been let in since (server worker).
-    bool m_refusal_reported = false;
+    // A replacement was reported and no connection has found a free place since (server
+    // worker).
+    bool m_replacement_reported = false;
 };

@@ -1,5 +1,7 @@
 #include "ports/tcp_port.h"
 
+#include "platform/platform.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -16,6 +18,11 @@ constexpr int k_disconnect_wait_ms = 1000;
 // A peer that leaves this much of our output unread is not reading at all: the
 // connection is closed rather than letting the output grow without limit.
 constexpr qint64 k_unsent_limit = 256 * 1024;
+// An accepted peer silent for a minute is probed every 10 s; six probes unanswered and the
+// connection is closed, so a device that vanished frees its place within two minutes.
+constexpr int k_keepalive_idle_s = 60;
+constexpr int k_keepalive_interval_s = 10;
+constexpr int k_keepalive_probes = 6;
 
 } // namespace
 
@@ -81,6 +88,9 @@ QString TcpPort::adopt_connection()
     if (!m_socket->setSocketDescriptor(m_socket_descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite))
         return m_socket->errorString();
     m_descriptor_adopted = true;
+    if (!platform::enable_tcp_keepalive(m_socket->socketDescriptor(), k_keepalive_idle_s, k_keepalive_interval_s,
+                                        k_keepalive_probes))
+        qWarning().noquote() << "TcpPort.adopt_connection: Не удалось включить keepalive для клиента.";
     // A listener on every address sees IPv4 peers as mapped IPv6 addresses; the operator
     // knows them by their IPv4 form.
     QHostAddress peer = m_socket->peerAddress();
@@ -144,14 +154,11 @@ QString TcpPort::write_port(const QByteArray& data)
 
 QString TcpPort::read_port(QByteArray& out)
 {
-    const QDeadlineTimer deadline(k_read_wait_ms);
-    bool arrived = m_socket->bytesAvailable() > 0;
-    // The wait ends early for a close or a message to send, so that neither waits for the
-    // whole half second.
-    while (!arrived && m_socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()
-           && !wait_cut_short())
-        arrived = m_socket->waitForReadyRead(static_cast<int>(qMin<qint64>(wait_slice_ms, deadline.remainingTime())));
-    if (arrived || m_socket->bytesAvailable() > 0) {
+    // Data, the end of the connection, a message to send or a close ends the wait.
+    wait_until(k_read_wait_ms, [this] {
+        return m_socket->bytesAvailable() > 0 || m_socket->state() != QAbstractSocket::ConnectedState;
+    });
+    if (m_socket->bytesAvailable() > 0) {
         out = m_socket->readAll();
         return QString();
     }

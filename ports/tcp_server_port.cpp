@@ -8,9 +8,9 @@
 
 namespace {
 
-// A server with no traffic wakes its worker ten times a second; a new connection (with
-// no clients) or a client's line (with clients) ends the wait at once.
-constexpr int k_accept_wait_ms = 100;
+// A server with no traffic wakes its worker twice a second; a new connection, a client's
+// line, a message to send or a close ends the wait at once.
+constexpr int k_accept_wait_ms = 500;
 // Connections the system queues until the worker accepts them all at once: enough for a
 // burst of many clients at the same moment, which a short queue would silently lose.
 constexpr int k_listen_backlog = 1024;
@@ -65,15 +65,9 @@ QString TcpServerPort::write_port(const QByteArray& data)
 QString TcpServerPort::read_port(QByteArray& out)
 {
     m_server->dispose_finished_clients();
-    if (m_server->has_clients()) {
-        // Wake as soon as a client hands over a line; a connection waiting to be accepted
-        // is taken after at most one wait.
-        out = m_server->take_received_data(k_accept_wait_ms);
-        m_server->waitForNewConnection(0);
-    } else {
-        m_server->waitForNewConnection(k_accept_wait_ms);
-        out = m_server->take_received_data(0);
-    }
+    // Connections are accepted inside the wait, as the listening socket reports them.
+    wait_until(k_accept_wait_ms, [this] { return m_server->has_received_data(); });
+    out = m_server->take_received_data();
     return QString();
 }
 
@@ -83,6 +77,9 @@ bool TcpServerPort::init_port()
     m_server->setObjectName(QStringLiteral("tcp_server_%1").arg(port_number()));
     connect(m_server, &SynchroTcpServer::sg_inner_monitor_string, this, &PortObject::sg_inner_monitor_string,
             Qt::DirectConnection);
+    // The clients' lines are handed over on their own workers: the server's worker is
+    // woken to pass them on at once.
+    connect(m_server, &SynchroTcpServer::sg_data_arrived, this, [this] { wake_worker(); }, Qt::DirectConnection);
     connect(m_server, &SynchroTcpServer::sg_client_count_changed, this,
             [this](int count) { m_client_count.store(count); }, Qt::DirectConnection);
     return true;

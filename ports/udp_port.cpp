@@ -5,9 +5,9 @@
 namespace {
 
 // The read waits this long for a datagram instead of returning at once, so that an
-// open port with no traffic sleeps rather than spinning its worker. A datagram ends the
-// wait at once; only a message to send may wait this long for the next pass.
-constexpr int k_read_wait_ms = 100;
+// open port with no traffic sleeps rather than spinning its worker. A datagram, a
+// message to send or a close ends the wait at once.
+constexpr int k_read_wait_ms = 500;
 
 } // namespace
 
@@ -73,9 +73,7 @@ QString UdpPort::write_port(const QByteArray& data)
 
 QString UdpPort::read_port(QByteArray& out)
 {
-    if (!m_socket->hasPendingDatagrams())
-        m_socket->waitForReadyRead(k_read_wait_ms);
-    if (!m_socket->hasPendingDatagrams())
+    if (!wait_until(k_read_wait_ms, [this] { return m_socket->hasPendingDatagrams(); }))
         return QString();
     const qint64 size = m_socket->pendingDatagramSize();
     out.resize(static_cast<int>(qMax<qint64>(size, 0)));

@@ -103,6 +103,12 @@ const QList<Default>& other_defaults()
         {settings_key::trawl_bottom_alarm, false},
         {settings_key::trawl_bottom_alarm_val, 5},
         {settings_key::trawl_bottom_alarm_snd, QStringLiteral("alarm6.wav")},
+        // sensor-loss warnings
+        {settings_key::tension_lost_alarm, true},
+        {settings_key::position_lost_alarm, true},
+        {settings_key::speed_lost_alarm, true},
+        {settings_key::depth_lost_alarm, true},
+        {settings_key::trawl_lost_alarm, true},
         // NMEA sources
         {settings_key::id_dev_position, QStringLiteral("GP")},
         {settings_key::tok_position, QStringLiteral("RMC")},
@@ -133,6 +139,7 @@ const QList<Default>& other_defaults()
         {settings_key::sensor_depth_trawl_nmea_auto, true},
         {settings_key::model_add_devices_id, QStringList()},
         {settings_key::output_enable, false},
+        {settings_key::alarm_output, true},
         // data, files and mode
         {settings_key::saving_log_days, 7},
         {settings_key::period_update_log_msec, 3000},
@@ -279,6 +286,11 @@ void KoSettings::load_settings()
     const FileRead read = overlay_file(user_file_path());
     if (read != FileRead::missing)
         m_user_file_unreadable = read == FileRead::unreadable;
+    // Said at once: a file the program cannot read leaves every port and calibration at
+    // its default for this run.
+    if (m_user_file_unreadable)
+        qWarning() << "KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию: "
+                   << user_file_path();
 }
 
 void KoSettings::load_static_settings()

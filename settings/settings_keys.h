@@ -81,6 +81,12 @@ inline constexpr QLatin1String diff_length_alarm_snd = key("diff_length_alarm_sn
 inline constexpr QLatin1String trawl_bottom_alarm = key("trawl_bottom_alarm");
 inline constexpr QLatin1String trawl_bottom_alarm_val = key("trawl_bottom_alarm_val");
 inline constexpr QLatin1String trawl_bottom_alarm_snd = key("trawl_bottom_alarm_snd");
+// sensor-loss warnings
+inline constexpr QLatin1String tension_lost_alarm = key("tension_lost_alarm");
+inline constexpr QLatin1String position_lost_alarm = key("position_lost_alarm");
+inline constexpr QLatin1String speed_lost_alarm = key("speed_lost_alarm");
+inline constexpr QLatin1String depth_lost_alarm = key("depth_lost_alarm");
+inline constexpr QLatin1String trawl_lost_alarm = key("trawl_lost_alarm");
 // NMEA sources
 inline constexpr QLatin1String id_dev_position = key("id_dev_position");
 inline constexpr QLatin1String tok_position = key("tok_position");
@@ -111,6 +117,7 @@ inline constexpr QLatin1String tok_sensor_depth_trawl = key("tok_sensor_depth_tr
 inline constexpr QLatin1String sensor_depth_trawl_nmea_auto = key("sensor_depth_trawl_nmea_auto");
 inline constexpr QLatin1String model_add_devices_id = key("model_add_devices_id");
 inline constexpr QLatin1String output_enable = key("output_enable");
+inline constexpr QLatin1String alarm_output = key("alarm_output");
 // data, files and mode
 inline constexpr QLatin1String saving_log_days = key("saving_log_days");
 inline constexpr QLatin1String period_update_log_msec = key("period_update_log_msec");

@@ -1,11 +1,11 @@
 import QtQuick 2.15
-import QtQuick.Extras 1.4
+import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
-import Components 1.0
+import Menu 1.0
 import Theme 1.0
 
-// Every instrument of the main screen laid out as there, fed new readings at the tension
-// meter's rate and animated towards them as the main screen animates its values.
+// The main screen's instrument panels, as shipped, fed new readings at the tension meter's
+// rate and animated towards them as the main screen animates its values.
 Window {
     id: window
 
@@ -18,8 +18,8 @@ Window {
     function wave(period, phase) { return Math.sin(2 * Math.PI * (reading + phase) / period) }
     readonly property real l_tension: 2.6 + 1.6 * wave(11, 0) + 0.3 * wave(3, 1)
     readonly property real r_tension: 2.9 + 1.5 * wave(13, 4) + 0.3 * wave(4, 0)
-    readonly property real l_length: 420 + 12 * wave(17, 2)
-    readonly property real r_length: 426 + 12 * wave(19, 7)
+    readonly property real l_length: Math.round(420 + 12 * wave(17, 2))
+    readonly property real r_length: Math.round(426 + 12 * wave(19, 7))
     readonly property real ship_speed: 3.6 + 0.8 * wave(23, 0)
     readonly property real l_block: 0.6 * wave(7, 1)
     readonly property real r_block: 0.6 * wave(9, 3)
@@ -35,144 +35,94 @@ Window {
         running: window.feeding
         onTriggered: {
             window.reading += 1
-            l_tension_label.play_alarm()
-            diff_len_label.play_alarm()
+            difference.tension_row.port_label.play_alarm()
+            difference.length_row.difference_label.play_alarm()
         }
     }
 
-    Row {
-        x: 10
-        y: 10
-        spacing: 10
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: 5
+        spacing: 5
 
-        Column {
-            width: 340
+        ColumnLayout {
+            Layout.preferredWidth: 340
+            Layout.maximumWidth: 340
+            Layout.fillHeight: true
             spacing: 5
-            Row {
-                spacing: 5
-                KoTimerLabel { id: tow_clock; width: 167; height: 45 }
-                KoTimeLabel { width: 167; height: 45; text_overplace: "12:34:56" }
+            VoyageColumn {
+                id: voyage
+                Layout.fillWidth: true
+                time_text: "12:34:56"
+                position_shown: true
+                position_valid: true
+                latitude: "59°56.123N"
+                longitude: "030°18.456E"
+                course_shown: true
+                course_valid: true
+                course: (123 + window.reading % 7) + " °"
+                speed_shown: true
+                speed_valid: true
+                speed: window.ship_speed.toFixed(1) + " kn"
+                port_door_shown: true
+                port_door_valid: true
+                port_door_depth: 41
+                spread_shown: true
+                spread_valid: true
+                spread: 62
+                starboard_door_shown: true
+                starboard_door_valid: true
+                starboard_door_depth: 43
             }
-            KoPositionsLabel { width: 340; height: 45; latitude: "59°56.123N"; longitude: "030°18.456E" }
-            Row {
-                spacing: 5
-                KoSimpleNMEALabel { width: 167; height: 30; str_nmea_cmd: "COG"; value: (123 + window.reading % 7) + "°" }
-                KoSimpleNMEALabel { width: 167; height: 30; str_nmea_cmd: "SOG"; value: window.ship_speed.toFixed(1) }
-            }
-            Row {
-                spacing: 5
-                KoAlarmLabel { width: 110; height: 64; text: "41 m" }
-                KoAlarmLabel { width: 110; height: 64; text: "62 m" }
-                KoAlarmLabel { width: 110; height: 64; text: "43 m" }
-            }
-            CircularGauge {
-                id: speed_gauge
-                width: 340
-                height: 340
-                minimumValue: 0
-                maximumValue: 10
-                property real ship: window.ship_speed
-                property real l_block: window.l_block
-                property real r_block: window.r_block
-                Behavior on ship { NumberAnimation { duration: window.animation_msec; easing.type: Easing.InOutSine } }
-                Behavior on l_block { NumberAnimation { duration: window.animation_msec } }
-                Behavior on r_block { NumberAnimation { duration: window.animation_msec } }
-                style: KoGaugeStyleSpeed {
-                    labelStepSize: 1
-                    tickmarkStepSize: 1
-                    minorTickmarkCount: 5
-                    valueFrom: speed_gauge.ship
-                    leftValueAdd: -speed_gauge.l_block
-                    rightValueAdd: -speed_gauge.r_block
-                }
-                KoGaugeNeedle {
-                    value: speed_gauge.ship
-                    col: Qt.darker(Theme.colors.main, 2)
-                    height: Math.min(speed_gauge.width, speed_gauge.height) / 2
-                    x: speed_gauge.width / 2 - width / 2
-                    y: speed_gauge.height / 2 - height
-                }
-                KoGaugeNeedle {
-                    value: speed_gauge.ship - (speed_gauge.l_block + speed_gauge.r_block) / 2
-                    col: Theme.colors.trawl_graph
-                    height: Math.min(speed_gauge.width, speed_gauge.height) / 2
-                    x: speed_gauge.width / 2 - width / 2
-                    y: speed_gauge.height / 2 - height
-                }
+            VesselSpeedColumn {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                speed_valid: true
+                ship_speed: window.ship_speed
+                port_block_speed: window.l_block
+                starboard_block_speed: window.r_block
+                animation_msec: window.animation_msec
             }
         }
 
-        TankBar {
-            id: l_tank
-            width: 120
-            height: 760
-            property real setuped_value: window.l_tension
-            value: setuped_value
-            Behavior on value { NumberAnimation { duration: window.animation_msec } }
-            font_pixel_size: 15 * width / 140
-            color_border: Theme.colors.main
-            color_font: Theme.colors.main
-            color_tank_dark_main: Theme.colors.l_tank_dark_main
-            color_tank_light_main: Theme.colors.l_tank_light_main
-            color_tank_dark_empty: Theme.colors.tank_dark_empty
-            color_tank_light_empty: Theme.colors.tank_light_empty
-        }
-
-        Column {
-            width: 620
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
             spacing: 5
-            Item {
-                width: 620
-                height: 250
-                clip: true
-                CircularGauge {
-                    width: parent.width
-                    height: parent.height * 2 - 50
-                    minimumValue: -20
-                    maximumValue: 20
-                    value: 20 * (r_tank.value - l_tank.value)
-                    style: KoGaugeStyleTension { labelStepSize: 5; minorTickmarkCount: 3; tickmarkStepSize: 5 }
-                }
+            WarpTensionPanel {
+                id: port_tank
+                side: "port"
+                Layout.preferredWidth: 120
+                Layout.fillHeight: true
+                setuped_value: window.l_tension
+                animation_msec: window.animation_msec
             }
-            Row {
-                spacing: 5
-                KoAlarmLabel { id: l_tension_label; width: 203; height: 80; text: l_tank.setuped_value.toFixed(1) + " t" }
-                KoAlarmLabel { width: 203; height: 80; text: Math.abs(r_tank.setuped_value - l_tank.setuped_value).toFixed(1) + " t" }
-                KoAlarmLabel { width: 203; height: 80; text: r_tank.setuped_value.toFixed(1) + " t" }
+            WarpDifferenceColumn {
+                id: difference
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                port_tension: window.l_tension
+                starboard_tension: window.r_tension
+                port_length: window.l_length
+                starboard_length: window.r_length
+                port_level: port_tank.value
+                starboard_level: starboard_tank.value
+                full_scale: port_tank.max
+                animation_msec: window.animation_msec
             }
-            KoHorDifferenceBar {
-                width: 620
-                height: 200
-                currentValue: window.r_length - window.l_length
-                Behavior on currentValue { NumberAnimation { duration: window.animation_msec; easing.type: Easing.InOutSine } }
+            WarpTensionPanel {
+                id: starboard_tank
+                side: "starboard"
+                Layout.preferredWidth: 120
+                Layout.fillHeight: true
+                enable_combo: false
+                max: port_tank.max
+                setuped_value: window.r_tension
+                animation_msec: window.animation_msec
             }
-            Row {
-                spacing: 5
-                KoAlarmLabel { width: 203; height: 80; text: Math.round(window.l_length) + " m" }
-                KoAlarmLabel { id: diff_len_label; width: 203; height: 80; text: Math.round(Math.abs(window.r_length - window.l_length)) + " m" }
-                KoAlarmLabel { width: 203; height: 80; text: Math.round(window.r_length) + " m" }
-            }
-        }
-
-        TankBar {
-            id: r_tank
-            width: 120
-            height: 760
-            enable_combo: false
-            max: l_tank.max
-            property real setuped_value: window.r_tension
-            value: setuped_value
-            Behavior on value { NumberAnimation { duration: window.animation_msec } }
-            font_pixel_size: 15 * width / 140
-            color_border: Theme.colors.main
-            color_font: Theme.colors.main
-            color_tank_dark_main: Theme.colors.r_tank_dark_main
-            color_tank_light_main: Theme.colors.r_tank_light_main
-            color_tank_dark_empty: Theme.colors.tank_dark_empty
-            color_tank_light_empty: Theme.colors.tank_light_empty
         }
     }
 
-    function start_tow_clock() { tow_clock.start_timer() }
-    function stop_tow_clock() { tow_clock.stop_timer() }
+    function start_tow_clock() { voyage.tow_clock.start_timer() }
+    function stop_tow_clock() { voyage.tow_clock.stop_timer() }
 }

@@ -12,7 +12,10 @@ Item {
 
     property int min_scale: 600
     property int max_scale: 14400
-    property int scale: _clamped_scale(settings.saved_scale)
+    // The span kept between runs: the cursor starts from it and reports each change of
+    // its span by sg_scale_chosen.
+    property var stored_scale: 600
+    property int scale: _clamped_scale(stored_scale)
     readonly property int period: scale <= 1200 ? 300 : scale <= 2700 ? 600 : scale <= 5400 ? 900 : 1800
 
     property real pos: 600
@@ -31,11 +34,14 @@ Item {
 
     // How long the marker may stay away from now before it returns by itself.
     property int return_interval_msec: 10000
+    // A recording plays: the newest second jumps with the player's steps.
+    property bool play_mode: false
     // Seconds around the newest second within which the marker rides with it.
-    readonly property int _ride_band: data_source.play_mode ? 10 : 4
+    readonly property int _ride_band: play_mode ? 10 : 4
 
     signal sg_marker_time_changed(int _time_marker)
     signal sg_update_graph()
+    signal sg_scale_chosen(int _scale)
 
     // Window seconds to x within this item.
     function x_of(t) {
@@ -50,7 +56,7 @@ Item {
         if (value === scale)
             return
         scale = value
-        settings.saved_scale = value
+        sg_scale_chosen(value)
     }
     function zoom_in_scale() {
         var i = spans.indexOf(scale)

@@ -11,8 +11,9 @@ CircularGaugeStyle {
     property real maxValue: control.maximumValue
     property real minValue: control.minimumValue
     property bool is_hor_mirrored: false
+    property bool visual_effects: true
 
-    readonly property bool _effects: settings.enabled_visual_effects === true
+    readonly property bool _effects: visual_effects
     // Heavier starboard shows on the right, heavier port on the left, unless mirrored.
     readonly property color _positive_color: is_hor_mirrored ? Theme.colors.l_tension : Theme.colors.r_tension
     readonly property color _negative_color: is_hor_mirrored ? Theme.colors.r_tension : Theme.colors.l_tension

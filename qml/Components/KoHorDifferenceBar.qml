@@ -3,12 +3,13 @@ import Theme 1.0
 import "setting_limits.js" as Limits
 
 // The length difference of the two warps on a horizontal scale of ±maxValue metres; the
-// half on the side of the longer warp is tinted in that side's colour.
+// half on the side of the longer warp is tinted in that side's colour. The button offers
+// the next full scale by sg_max_value_chosen; its owner decides and sets maxValue.
 Item {
     id: root
 
     property real currentValue: 0
-    property real maxValue: Limits.diff_len_range(settings.range_diff_len)
+    property real maxValue: 15
     property bool is_hor_mirrored: false
     readonly property real correctedValue: {
         var limit = Math.max(0, maxValue - 0.5)
@@ -16,14 +17,16 @@ Item {
         return is_hor_mirrored ? -v : v
     }
     property real font_pixel_size: 21
+    property bool visual_effects: true
     signal refresh()
+    signal sg_max_value_chosen(real _max_value)
 
     readonly property real step_big: maxValue > 0 ? width / (2 * maxValue) : 0
     readonly property real _tick_len: 0.1 * height
     readonly property real _scale_y: height * 0.62
     // -1 the left half is tinted, 1 the right one, 0 neither.
     readonly property int _longer_side: correctedValue > 0 ? 1 : (correctedValue < 0 ? -1 : 0)
-    readonly property bool _effects: settings.enabled_visual_effects === true
+    readonly property bool _effects: visual_effects
     readonly property color _right_color: is_hor_mirrored ? Theme.colors.l_tension : Theme.colors.r_tension
     readonly property color _left_color: is_hor_mirrored ? Theme.colors.r_tension : Theme.colors.l_tension
 
@@ -191,6 +194,7 @@ Item {
 
     SimpleToolButton {
         id: max_button
+        objectName: "max_button"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 4
@@ -201,7 +205,7 @@ Item {
         radius_btn: 5
         width_border: 1
         onClicked: {
-            settings.range_diff_len = Limits.next_diff_len_range(root.maxValue)
+            root.sg_max_value_chosen(Limits.next_diff_len_range(root.maxValue))
             root.refresh()
         }
     }

@@ -180,9 +180,11 @@ Item {
             id_opening_value.text = data_source.get_trawl_reveal().toFixed(1) + " " + qsTr("m")
         }
     }
+    // On the colours themselves: the theme's changed() may come before its roles have
+    // followed the new choice, and the series are coloured at once, not at a repaint.
     Connections {
         target: Theme
-        function onChanged() {
+        function onColorsChanged() {
             id_charts.recolor_tension_series()
             id_charts.recolor_trawl_series()
         }
@@ -323,7 +325,9 @@ Item {
         ValueAxis {
             id: id_depth_axis
             reverse: true
-            tickCount: 5
+            // Every depth range is a whole number of 25 m: five steps put each tick on a
+            // whole metre, where four gave 12.5 m labelled "13m".
+            tickCount: 6
             labelsFont.pixelSize: 12
             labelsColor: Theme.colors.main
             gridLineColor: Qt.darker(Theme.colors.main, 2)
@@ -483,6 +487,9 @@ Item {
         y: id_charts._first_chart.y + id_charts._first_chart.plotArea.y
         width: id_charts._first_chart.plotArea.width
         height: id_charts._last_chart.y + id_charts._last_chart.plotArea.y + id_charts._last_chart.plotArea.height - y
+        stored_scale: settings.saved_scale
+        play_mode: data_source.play_mode
+        onSg_scale_chosen: settings.saved_scale = _scale
         timer_on_place: !data_source.play_mode
         cursor_on_place: marker_pos === data_source.currentSecondShow && !data_source.play_mode
         onSg_update_graph: id_charts.correct_show_range()

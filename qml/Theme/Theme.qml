@@ -56,6 +56,12 @@ Item {
     readonly property url icoMagMinus: selected ? selected.icoMagMinus : ""
     readonly property url icoMagPlus: selected ? selected.icoMagPlus : ""
 
+    // The readings of each warp and of the trawl: the side's colour, lighter so that it
+    // reads well on the dark labels.
+    readonly property color portReading: colors ? Qt.lighter(colors.l_tension, 1.3) : "transparent"
+    readonly property color starboardReading: colors ? Qt.lighter(colors.r_tension, 1.3) : "transparent"
+    readonly property color trawlReading: colors ? Qt.lighter(colors.trawl_graph, 1.3) : "transparent"
+
     readonly property string defaultFont: Qt.platform.os === "windows" ? "Arial" : "DejaVu Sans"
     // Digits and a few signs only: words stay in the default font.
     readonly property string numberFont: numberFontLoader.name

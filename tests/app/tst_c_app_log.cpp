@@ -1,6 +1,13 @@
 #include "app/c_app_log.h"
+#include "settings/ko_settings.h"
+#include "tension/tension_device.h"
+#include "ports/port.h"
+#include "tests/support/app_data_folder.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -57,6 +64,9 @@ private slots:
 
     void init()
     {
+        // Each test starts with no entry held back from an earlier one.
+        cAppLog::instance()->set_clock([] { return QDateTime::currentDateTime(); });
+        cAppLog::instance()->flush_repeats(true);
         QFile::remove(m_path);
         cAppLog::instance()->set_dev_mode(false);
     }
@@ -210,6 +220,73 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString(read_all(cwd.filePath(QStringLiteral("log.txt")))).remove(k_header),
                  QStringLiteral("W: 'QDir::mkpath: Empty or null file name'\nW: 'after init'\n"));
+    }
+
+    void a_repeated_entry_is_written_once_a_minute_with_its_count()
+    {
+        QDateTime now(QDate(2026, 6, 1), QTime(12, 0, 0));
+        cAppLog::instance()->set_clock([&now] { return now; });
+        for (int i = 0; i < 5; ++i)
+            qWarning("same again");
+        now = now.addSecs(30);
+        for (int i = 0; i < 3; ++i)
+            qWarning("same again");
+        // Another text is its own entry, at once.
+        qWarning("something else");
+        QCOMPARE(bodies(m_path), QStringLiteral("W: 'same again'\nW: 'something else'\n"));
+        QVERIFY(read_all(m_path).startsWith(QStringLiteral("12:00:00 01/06/2026\t[")));
+
+        // A minute after it was written, the next one goes with the count held back.
+        now = now.addSecs(31);
+        qWarning("same again");
+        qWarning("same again");
+        QCOMPARE(bodies(m_path), QStringLiteral("W: 'same again'\nW: 'something else'\nW: 'same again' (повторов: 7)\n"));
+
+        // A burst that ends: its count is written once its minute has passed.
+        cAppLog::instance()->flush_repeats();
+        QCOMPARE(header_count(m_path), 3);
+        now = now.addSecs(61);
+        cAppLog::instance()->flush_repeats();
+        QVERIFY(bodies(m_path).endsWith(QStringLiteral("W: 'same again' (повторов: 1)\n")));
+        QCOMPARE(header_count(m_path), 4);
+        cAppLog::instance()->flush_repeats();
+        QCOMPARE(header_count(m_path), 4);
+
+        // A clock set back does not hold an entry back for as long.
+        qWarning("stepped");
+        now = now.addSecs(-3600);
+        qWarning("stepped");
+        QVERIFY(bodies(m_path).endsWith(QStringLiteral("W: 'stepped'\nW: 'stepped'\n")));
+    }
+
+    void a_babbling_meter_adds_one_entry_a_minute()
+    {
+        // The meter's link in raw mode, fed an object that never ends: its receive
+        // buffer overflows over and over.
+        ko_test::AppDataFolder app_data;
+        QTcpServer meter;
+        QVERIFY(meter.listen(QHostAddress::LocalHost, 0));
+        const QString id = QStringLiteral("tension_device_mgr_port_1");
+        settings_set_value(QStringLiteral("tension_device_mgr_port"), QStringList{id});
+        settings_set_value(id, QStringList{"TcpPort", "127.0.0.1", QString::number(meter.serverPort())});
+        TensionDevice device;
+        QVERIFY(meter.waitForNewConnection(10000));
+        QTcpSocket* link = meter.nextPendingConnection();
+        QTRY_VERIFY(device.port()->is_connected());
+
+        const QByteArray babble = QByteArray("{\"pwrR\":1,\"LenR\":2,\"pwrL\":3,\"LenL\":") + QByteArray(6 * 1024, '7');
+        const auto overflows = [&device] {
+            return device.port()->get_monitor().count(QStringLiteral("Receive buffer overflow, cleared."));
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (overflows() < 20 && clock.elapsed() < 30000) {
+            link->write(babble);
+            link->waitForBytesWritten(100);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(overflows() >= 20, qPrintable(QString::number(overflows())));
+        QCOMPARE(bodies(m_path).count(QStringLiteral("Очистка буфера приема из-за переполнения")), 1);
     }
 
     void fatal_is_written_before_the_process_ends()

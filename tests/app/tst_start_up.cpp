@@ -9,6 +9,7 @@
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 #include "tests/support/app_data_folder.h"
+#include "tests/support/full_filesystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -251,6 +252,29 @@ private slots:
             start_up.settings()->change_language(QStringLiteral("English"));
         }
         qputenv("XDG_DATA_HOME", m_app_data.path().toUtf8());
+    }
+
+    void a_full_data_disk_at_start_is_said_on_stderr()
+    {
+        ko_test::FullFilesystem disk(256 * 1024);
+        if (!disk.is_ready())
+            QSKIP(qPrintable(disk.skip_reason()));
+        // The folder of an earlier run, on a disk that has filled up since.
+        QVERIFY(QDir().mkpath(data_folder(disk.path())));
+        QVERIFY(disk.fill(0));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KO_START_UP_CHILD"), QStringLiteral("words"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), disk.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(child.readAllStandardError());
+        QVERIFY2(child.exitCode() == 0, qPrintable(errors.right(3000)));
+        // Said once, then the entries that the log could not take follow.
+        QCOMPARE(errors.count(QStringLiteral("Журнал не записывается (")), 1);
+        QVERIFY2(errors.contains(QStringLiteral("Korvel Tension Application")), qPrintable(errors.left(2000)));
+        QVERIFY(errors.contains(QStringLiteral("W: 'after start-up'")));
     }
 
     void missing_main_file_exits_minus_one_and_saves_settings()

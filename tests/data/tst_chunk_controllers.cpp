@@ -479,7 +479,8 @@ private slots:
         QCOMPARE(set_data_messages.count(), 1);
     }
 
-    // Deleting a tension chunk takes the trawl and bottom chunks recorded within its span.
+    // Deleting a kept tension chunk takes the kept trawl and bottom chunks recorded within
+    // its span; automatic ones recorded then are another kind and stay.
     void deleting_a_day_deletes_all_of_it()
     {
         Rig rig;
@@ -499,11 +500,14 @@ private slots:
             controller->rescan_available_files();
         const qint64 end = tension.chunk_span_end(int(day));
         QCOMPARE(end, day + 99 * 3);
+        const bool kept = tension.is_kept_recording(int(day));
+        QVERIFY(kept);
         tension.remove_file_data(int(day));
-        trawl->remove_files_in_span(day, end);
-        depth->remove_files_in_span(day, end);
+        trawl->remove_files_within(day, end, kept);
+        depth->remove_files_within(day, end, kept);
         QVERIFY(!QFileInfo::exists(rig.path(day, ".ldat")));
-        QCOMPARE(trawl->available_times(), (std::vector<int>{int(day + 400), int(k_t0)}));
+        QCOMPARE(trawl->available_times(),
+                 (std::vector<int>{int(day + 10), int(day + 200), int(day + 400), int(k_t0)}));
         QCOMPARE(depth->available_times(), (std::vector<int>{int(k_t0)}));
     }
 

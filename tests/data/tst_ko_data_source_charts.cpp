@@ -14,6 +14,7 @@
 #include "hub_test_case.h"
 #include "settings/ko_settings.h"
 #include "signal_log.h"
+#include "tests/data/data_test_support.h"
 
 #include <QFile>
 #include <QValueAxis>
@@ -25,6 +26,7 @@
 namespace {
 
 using hub_test::door;
+using namespace data_test;
 using hub_test::value_record;
 
 KoDataTensionStruct tension(int l_tension, int length = 100)
@@ -381,39 +383,102 @@ private slots:
             QVERIFY2(!QFile::exists(data_folder() + name), qPrintable(name));
     }
 
-    void deleting_a_recording_takes_its_trawl_and_depth_files()
+    // Deleting a tension recording of [start, start + 597] takes its files, the trawl and
+    // depth files of its start time, and beyond them only those of its kind lying wholly
+    // in its span.
+    void deleting_a_recording_data()
     {
+        QTest::addColumn<bool>("tension_kept");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("removed");
+        const QString trawl = QStringLiteral("ropes_trawl");
+        const QString depth = QStringLiteral("depth_trawl");
+        struct Row {
+            const char* name;
+            bool tension_kept;
+            QString family;
+            int from, to;
+            bool kept, removed;
+        };
+        const Row rows[] = {
+            {"same start, automatic", false, trawl, 0, 597, false, true},
+            {"same start, the other kind", false, depth, 0, 900, true, true},
+            {"inside, automatic with automatic", false, trawl, 3, 300, false, true},
+            {"inside, kept with kept", true, depth, 6, 597, true, true},
+            {"inside, kept with automatic", false, trawl, 3, 300, true, false},
+            {"inside, automatic with kept", true, depth, 6, 300, false, false},
+            {"starts inside, runs on for hours", false, trawl, 300, 300 + 5 * 3600, false, false},
+            {"ends one second after", true, trawl, 3, 598, true, false},
+            {"starts after", false, depth, 700, 800, false, false},
+        };
+        for (const Row& row : rows)
+            QTest::newRow(row.name) << row.tension_kept << row.family << row.from << row.to << row.kept << row.removed;
+    }
+    void deleting_a_recording()
+    {
+        QFETCH(bool, tension_kept);
+        QFETCH(QString, family);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, kept);
+        QFETCH(bool, removed);
         auto hub = make_hub();
         const qint64 start = 1600100000;
-        QVector<KoTensionSample> samples;
-        for (int i = 0; i < 200; ++i) {
-            KoTensionSample sample;
-            sample.time = int32_t(start + 3 * i);
-            sample.tension.l_tension = 1000 + i;
-            samples.append(sample);
-        }
-        // Kept files, which no retention clean touches.
-        QFile tension(data_folder() + QStringLiteral("/%1.ldat").arg(start));
-        QVERIFY(tension.open(QIODevice::WriteOnly));
-        tension.write(data_file_codec::encode_tension(samples));
-        tension.close();
-        // Started a few seconds into the recording, and one of the next day that stays.
-        const QStringList inside{QStringLiteral("/ropes_trawl/%1.ltwr").arg(start + 3),
-                                 QStringLiteral("/depth_trawl/%1.ldpt").arg(start + 6)};
-        const QString later = QStringLiteral("/depth_trawl/%1.ldpt").arg(start + 86400);
-        for (const QString& name : inside + QStringList{later}) {
-            QFile file(data_folder() + name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        const QString tension_path = data_folder() + QStringLiteral("/%1%2").arg(start).arg(tension_kept ? ".ldat" : ".ndat");
+        QVERIFY(write_bytes(tension_path, data_file_codec::encode_tension(tension_run(start, 200))));
+        const qint64 file_start = start + from;
+        QByteArray bytes;
+        if (family == QStringLiteral("ropes_trawl"))
+            bytes = data_file_codec::encode_trawl({trawl_sample(file_start, 30, 10), trawl_sample(start + to, 31, 10)});
+        else
+            bytes = data_file_codec::encode_depth({depth_sample(file_start, 60), depth_sample(start + to, 61)});
+        const QString extension = family == QStringLiteral("ropes_trawl") ? (kept ? ".ltwr" : ".ntwr")
+                                                                           : (kept ? ".ldpt" : ".ndpt");
+        const QString path = data_folder() + QStringLiteral("/%1/%2%3").arg(family).arg(file_start).arg(extension);
+        QVERIFY(write_bytes(path, bytes));
         for (KoControllerBase* controller : {static_cast<KoControllerBase*>(hub->tension_controller()),
                                              static_cast<KoControllerBase*>(hub->depth_controller()),
                                              static_cast<KoControllerBase*>(hub->trawl_controller())})
             controller->rescan_available_files();
         hub->remove_file_data(uint(start));
-        QVERIFY(!QFile::exists(tension.fileName()));
-        for (const QString& name : inside)
-            QVERIFY2(!QFile::exists(data_folder() + name), qPrintable(name));
-        QVERIFY(QFile::exists(data_folder() + later));
+        QVERIFY(!QFile::exists(tension_path));
+        QCOMPARE(!QFile::exists(path), removed);
+        KoControllerBase* alongside = family == QStringLiteral("ropes_trawl")
+            ? static_cast<KoControllerBase*>(hub->trawl_controller())
+            : static_cast<KoControllerBase*>(hub->depth_controller());
+        const auto& listed = alongside->available_times();
+        QCOMPARE(std::find(listed.begin(), listed.end(), int(file_start)) == listed.end(), removed);
+    }
+
+    // A meter lost for longer than its readings stay valid and back within the gap that
+    // starts a chunk: its new stretch is a chunk of its own, so the chart shows the gap
+    // instead of a line joining the two.
+    void a_lost_meter_leaves_a_gap()
+    {
+        auto hub = make_hub();
+        for (int i = 0; i < 4; ++i)
+            record_cycle(*hub, 1000 + 10 * i, 30, 1);
+        KoChunkBase* before = hub->tension_controller()->current_chunk();
+        QVERIFY(before);
+        const qint64 last_reading = m_now;
+        while (hub->is_live_tension_valid()) {
+            m_now += 1;
+            hub->update_data();
+            QVERIFY(m_now < last_reading + 30);
+        }
+        QVERIFY(m_now - before->last_time() <= 5);
+        m_now += 1;
+        hub->sl_tensor_packet(tension(2000));
+        hub->update_data();
+        KoChunkBase* after = hub->tension_controller()->current_chunk();
+        QVERIFY(after);
+        QVERIFY(after != before);
+        QCOMPARE(after->start_time(), int(m_now));
+        QCOMPARE(after->sample_count(), 1);
+        QVERIFY(after->start_time() - before->last_time() <= 5);
     }
 
     void play_list_is_the_tension_controllers()
@@ -458,6 +523,65 @@ private slots:
         hub->update_data();  // that period's clean, now that none runs
         QCOMPARE(cleaners(), 1);
         QTRY_COMPARE(cleaners(), 0);
+    }
+
+    // The clock of the PC set right by GPS: a week of recordings survives a start with
+    // the clock far ahead, a step of 8 days ahead while recording, and a step back, each
+    // noticed in the log.
+    void clock_steps_delete_no_recordings()
+    {
+        const qint64 recorded_until = start_time - 1000;
+        QStringList paths;
+        for (qint64 t = recorded_until - 6 * 86400; t <= recorded_until; t += 3 * 3600) {
+            paths << data_folder() + QStringLiteral("/%1.ndat").arg(t)
+                  << data_folder() + QStringLiteral("/ropes_trawl/%1.ntwr").arg(t + 3)
+                  << data_folder() + QStringLiteral("/depth_trawl/%1.ndpt").arg(t + 3);
+        }
+        QDir().mkpath(data_folder() + QStringLiteral("/ropes_trawl"));
+        QDir().mkpath(data_folder() + QStringLiteral("/depth_trawl"));
+        for (const QString& path : paths)
+            QVERIFY(write_bytes(path, QByteArray()));
+        const auto all_there = [&paths] {
+            return std::all_of(paths.begin(), paths.end(), [](const QString& p) { return QFile::exists(p); });
+        };
+        MessageCounter ahead(QStringLiteral("KoLogCleaner: Часы ушли вперёд или запись прерывалась"));
+        MessageCounter behind(QStringLiteral("KoLogCleaner: Часы отстают от последней записи"));
+
+        // The clean of the construction runs by the wall clock, years ahead of these
+        // recordings, as a start with the clock stepped ahead.
+        auto hub = make_hub();
+        const auto cleaners = [&hub] { return hub->findChildren<KoLogCleaner*>().size(); };
+        QVERIFY(all_there());
+        QCOMPARE(ahead.count(), 1);
+
+        // At the recordings' time, then stepped 8 days ahead while recording; the clean of
+        // the next four-hour period keeps everything.
+        for (int i = 0; i < 3; ++i)
+            record_cycle(*hub, 1000 + i, 30);
+        m_now += 8 * 86400;
+        record_cycle(*hub, 1100, 30);  // a new four-hour period: its clean
+        QTRY_COMPARE(cleaners(), 0);
+        QVERIFY(all_there());
+        // A minute recorded under the new clock reaches its file.
+        for (int i = 0; i < 21; ++i)
+            record_cycle(*hub, 1101 + i, 30);
+        hub->tension_controller()->wait_for_saves();
+        m_now += 14400;
+        record_cycle(*hub, 1200, 30);
+        QCOMPARE(cleaners(), 1);
+        QTRY_COMPARE(cleaners(), 0);
+        QVERIFY(all_there());
+        QVERIFY(ahead.count() >= 2);
+
+        // Stepped back three days: nothing goes either, and the step is told.
+        m_now -= 3 * 86400 + 14400;
+        record_cycle(*hub, 1300, 30);
+        m_now += 14400;
+        record_cycle(*hub, 1301, 30);
+        QVERIFY(cleaners() > 0);
+        QTRY_COMPARE(cleaners(), 0);
+        QVERIFY(all_there());
+        QCOMPARE(behind.count(), 1);
     }
 };
 

@@ -13,6 +13,12 @@
 
 #include <QSemaphore>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -348,7 +354,7 @@ private slots:
         QVERIFY(!port->get_monitor().contains(QStringLiteral("Added connection: ") + a.origin()));
     }
 
-    void a_burst_of_clients_is_queued_and_the_excess_closed_at_once()
+    void a_burst_past_the_places_leaves_the_newest_clients_served()
     {
         WarningLog log;
         const quint16 port_number = free_tcp_port();
@@ -375,26 +381,68 @@ private slots:
         QVERIFY(held.load());
         gate.release();
 
-        // The first 32 are served, every other one is closed at once, none left waiting.
+        // Every connection is let in, each past the 32nd in the place of the oldest: 32
+        // are served at the end, none left waiting, the replacement logged once.
         QTRY_COMPARE_WITH_TIMEOUT(count_in_state(clients, QAbstractSocket::UnconnectedState), burst - 32, 10000);
-        QTRY_COMPARE(port->get_monitor().count(QStringLiteral("Incoming connection...")), 32);
         port->write_line("$HELLO\r\n");
         for (const auto& client : clients) {
             if (client->state() == QAbstractSocket::ConnectedState)
                 QTRY_VERIFY(client->bytesAvailable() >= 7);
         }
-        QCOMPARE(port->get_monitor().count(QStringLiteral("Client limit reached, further connections are closed: 32")), 1);
-        QCOMPARE(log.count(QStringLiteral("Достигнут предел клиентов")), 1);
+        QCOMPARE(log.count(QStringLiteral("мест клиентов")), 1);
+        // The newest one was let in last and is served.
+        QCOMPARE(clients.back()->state(), QAbstractSocket::ConnectedState);
+    }
 
-        // A served client leaving makes room for a new one.
-        const auto served = std::find_if(clients.begin(), clients.end(),
-                                         [](const auto& client) { return client->state() == QAbstractSocket::ConnectedState; });
-        QVERIFY(served != clients.end());
-        const QString served_origin = QStringLiteral("127.0.0.1:") + QString::number((*served)->localPort());
-        (*served)->disconnectFromHost();
-        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + served_origin));
+    void a_new_client_takes_the_place_of_the_oldest_stuck_one()
+    {
+        WarningLog log;
+        const quint16 port_number = free_tcp_port();
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(port_number), events);
+        QTRY_COMPARE(events.ready, 1);
+        // Clients that never read a byte, each in its place before the next comes, as
+        // dead connections of a device that reconnects without closing its old ones.
+        std::vector<std::unique_ptr<Client>> stuck;
+        // Taken while connected: a closed socket no longer knows its port.
+        QStringList origins;
+        for (int i = 0; i < 32; ++i) {
+            stuck.push_back(std::make_unique<Client>(port_number));
+            stuck.back()->socket.setReadBufferSize(1);
+            origins.append(stuck.back()->origin());
+            QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + origins.back()));
+        }
+        for (int i = 0; i < 3; ++i)
+            port->write_line("$STUCK\r\n");
+
         Client late(port_number);
         QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + late.origin()));
+        QVERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + origins.first()));
+        // Its connection is closed indeed: read on, it ends.
+        stuck.front()->socket.setReadBufferSize(0);
+        QTRY_COMPARE(stuck.front()->socket.state(), QAbstractSocket::UnconnectedState);
+        port->write_line("$FRESH\r\n");
+        QTRY_VERIFY((late.received += late.socket.readAll()).contains("$FRESH\r\n"));
+
+        // A second newcomer in the same burst: the next oldest goes, still one log line.
+        Client later(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + later.origin()));
+        QVERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + origins.at(1)));
+        QCOMPARE(log.count(QStringLiteral("мест клиентов")), 1);
+        QCOMPARE(count_starting_with(port->get_monitor(), QStringLiteral("Removed client: ")), 2);
+
+        // A place set free by a client that leaves ends the burst: the next one that has
+        // to replace the oldest is logged again.
+        const QString leaving = origins.back();
+        stuck.back()->socket.disconnectFromHost();
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + leaving));
+        Client into_the_free_place(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + into_the_free_place.origin()));
+        QVERIFY(!port->get_monitor().contains(QStringLiteral("Removed client: ") + origins.at(2)));
+        Client past_the_places(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + past_the_places.origin()));
+        QVERIFY(port->get_monitor().contains(QStringLiteral("Removed client: ") + origins.at(2)));
+        QCOMPARE(log.count(QStringLiteral("мест клиентов")), 2);
     }
 
     void a_client_that_never_reads_is_closed()
@@ -430,6 +478,42 @@ private slots:
         QTRY_VERIFY(read_bytes.contains("$STILL\r\n"));
         QVERIFY(!port->get_monitor().contains(QStringLiteral("Removed client: ") + reader.origin()));
     }
+
+#ifdef Q_OS_LINUX
+    void accepted_clients_are_kept_alive_by_probes()
+    {
+        const quint16 port_number = free_tcp_port();
+        PortEvents events;
+        auto port = started_port(new TcpServerPort, server_list(port_number), events);
+        QTRY_COMPARE(events.ready, 1);
+        Client client(port_number);
+        QTRY_VERIFY(port->get_monitor().contains(QStringLiteral("Added connection: ") + client.origin()));
+        // The server's end of this connection is a descriptor of this very process: the
+        // one whose peer is the client.
+        int accepted = -1;
+        for (int fd = 0; fd < 4096 && accepted < 0; ++fd) {
+            sockaddr_storage peer {};
+            socklen_t length = sizeof peer;
+            if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || fd == client.socket.socketDescriptor())
+                continue;
+            const quint16 peer_port = peer.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port)
+                                                                 : ntohs(reinterpret_cast<sockaddr_in*>(&peer)->sin_port);
+            if (peer_port == client.socket.localPort())
+                accepted = fd;
+        }
+        QVERIFY(accepted >= 0);
+        const auto option = [accepted](int level, int name) {
+            int value = -1;
+            socklen_t length = sizeof value;
+            return ::getsockopt(accepted, level, name, &value, &length) == 0 ? value : -1;
+        };
+        QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+        // A vanished peer is given up within minutes, not the system's two hours.
+        QVERIFY(option(IPPROTO_TCP, TCP_KEEPIDLE) > 0);
+        QVERIFY(option(IPPROTO_TCP, TCP_KEEPIDLE) + option(IPPROTO_TCP, TCP_KEEPINTVL) * option(IPPROTO_TCP, TCP_KEEPCNT)
+                <= 5 * 60);
+    }
+#endif
 
     void a_connection_never_adopted_is_closed_by_its_transport()
     {

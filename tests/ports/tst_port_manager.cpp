@@ -6,6 +6,7 @@
 #include "tests/support/app_data_folder.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -119,6 +120,64 @@ private slots:
         QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_in_3")), (QStringList{"TcpServerPort", "61001"}));
         QVERIFY(!mgr->get_port(QStringLiteral("nmea_mgr_in_3"))->isRunning());
         QCOMPARE(mgr->add_port(QStringLiteral("UDP Port")), QStringLiteral("nmea_mgr_in_4"));
+    }
+
+    void ports_past_the_limit_are_listed_as_refused_and_kept()
+    {
+        WarningLog log;
+        constexpr int stored = 600;
+        QStringList ids;
+        for (int i = 1; i <= stored; ++i) {
+            ids.append(QStringLiteral("nmea_mgr_in_%1").arg(i));
+            // A serial line with no port chosen: started, it fails its open and idles.
+            settings_set_value(ids.last(), QStringList{"SerialPort", "-", QString::number(4800 + i)});
+        }
+        settings_set_value(QStringLiteral("nmea_mgr_in"), ids);
+        {
+            auto mgr = manager(QStringLiteral("nmea_mgr_in"));
+            mgr->restore_ports();
+            QCOMPARE(mgr->get_all_ports().size(), PortManager::max_ports);
+            QCOMPARE(mgr->property("port_limit").toInt(), 32);
+            QCOMPARE(mgr->get_prop_port(QStringLiteral("nmea_mgr_in_32")).value(2), QStringLiteral("4832"));
+            const QStringList refused = mgr->property("refused_ports").toStringList();
+            QCOMPARE(refused.size(), stored - 32);
+            QCOMPARE(refused.first(), QStringLiteral("nmea_mgr_in_33: SerialPort - 4833"));
+            QCOMPARE(log.count(QStringLiteral("Предел портов 32 в nmea_mgr_in достигнут, не запущено портов: 568")), 1);
+            // A full manager adds nothing, and says so no more than once.
+            QCOMPARE(mgr->add_port(QStringLiteral("UDP Port")), QString());
+            QCOMPARE(mgr->get_all_ports().size(), 32);
+            QCOMPARE(log.count(QStringLiteral("Предел портов")), 1);
+            // A port deleted makes room for one added.
+            mgr->del_port(QStringLiteral("nmea_mgr_in_1"));
+            QVERIFY(!mgr->add_port(QStringLiteral("UDP Port")).isEmpty());
+        }
+        // Saved with the rest: nothing the operator configured is lost, and the next
+        // start refuses the same ones.
+        m_app_data->reopen_store();
+        QCOMPARE(settings_value(QStringLiteral("nmea_mgr_in")).toStringList().size(), stored);
+        auto mgr = manager(QStringLiteral("nmea_mgr_in"));
+        mgr->restore_ports();
+        QCOMPARE(mgr->get_all_ports().size(), 32);
+        QCOMPARE(mgr->get_refused_ports().size(), stored - 32);
+        QCOMPARE(mgr->get_refused_ports().first(), QStringLiteral("nmea_mgr_in_33: SerialPort - 4833"));
+    }
+
+    void running_out_of_descriptors_fails_ports_not_the_program()
+    {
+        QProcess child;
+        child.start(QStringLiteral(KO_PORT_DESCRIPTOR_CHILD), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAllStandardOutput();
+        const QByteArray errors = child.readAllStandardError();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, errors.right(2000).constData());
+        const QList<QByteArray> words = output.trimmed().split(' ');
+        QCOMPARE(words.size(), 4);
+        const int started = words.at(1).toInt();
+        const int refused = words.at(3).toInt();
+        // Some ran, the others failed alone, each logged once.
+        QVERIFY2(started > 0 && refused > 0 && started + refused == 2 * PortManager::max_ports, output.constData());
+        QCOMPARE(errors.count("Нет свободных дескрипторов"), refused);
     }
 
     void save_keeps_deleted_entries_and_survives_a_reload()

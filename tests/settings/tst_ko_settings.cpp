@@ -67,11 +67,15 @@ private slots:
             QCOMPARE(settings_value("model_add_devices_id").toStringList(), QStringList());
             QCOMPARE(settings_value("demo_mode"), QVariant(false));
             QVERIFY(settings_contains("sensor_depth_trawl_nmea_auto"));
+            // The alarm sentences and every sensor-loss warning are on from the start.
+            for (const char* key : {"alarm_output", "tension_lost_alarm", "position_lost_alarm", "speed_lost_alarm",
+                                    "depth_lost_alarm", "trawl_lost_alarm"})
+                QCOMPARE(settings_value(QLatin1String(key)), QVariant(true));
             keys = store.map()->keys();
         }
-        QCOMPARE(keys.size(), 92);
+        QCOMPARE(keys.size(), 98);
         const QByteArray saved = read_file(user_file());
-        QVERIFY(saved.startsWith("{\n    \"auto_mode_graph\": false,\n    \"bar_max_range\": 5,\n"));
+        QVERIFY(saved.startsWith("{\n    \"alarm_output\": true,\n    \"auto_mode_graph\": false,\n    \"bar_max_range\": 5,\n"));
         QVERIFY(saved.contains("\n    \"kf_speed_correction\": 1.1299999952316284,\n"));
         QVERIFY(saved.contains("\n    \"kf_tension_l\": 1,\n"));
         QVERIFY(saved.contains("\n    \"language\": \"English\",\n"));
@@ -134,6 +138,11 @@ private slots:
         write_file(user_file(), content);
         const QString kept_file = user_file() + QStringLiteral(".unreadable");
         {
+            // Said at the start, not only when the first save moves the file aside.
+            if (kept) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+                    "^KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию:  \".*settings.json\"$"));
+            }
             KoSettings store;
             QCOMPARE(settings_value("theme").toInt(), 0);
             QCOMPARE(settings_value("width").toInt(), 800);
@@ -157,7 +166,8 @@ private slots:
         const QByteArray typos[] = {R"({"tara_l": 41,2})", R"({"tara_l": 41;})"};
         for (const QByteArray& typo : typos) {
             write_file(user_file(), typo);
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("нечитаемый файл настроек"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("load_settings нечитаемый файл настроек"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("save_settings нечитаемый файл настроек"));
             KoSettings store;
         }
         QCOMPARE(read_file(kept_file), typos[1]);

@@ -45,17 +45,6 @@
     </message>
 </context>
 <context>
-    <name>InstrumentSheet</name>
-    <message>
-        <source>m</source>
-        <translation>м</translation>
-    </message>
-    <message>
-        <source>t</source>
-        <translation>т</translation>
-    </message>
-</context>
-<context>
     <name>SampleScreen</name>
     <message>
         <source>Demo</source>

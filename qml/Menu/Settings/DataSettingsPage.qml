@@ -71,8 +71,17 @@ Item {
         id: id_list_box
         property var manager
         property var ids: []
-        function refresh() { ids = manager.all_ports_ids }
+        // Stored ports past the manager's limit: shown, never started.
+        property var refused: []
+        function refresh() {
+            ids = manager.all_ports_ids
+            refused = manager.refused_ports
+        }
         Component.onCompleted: refresh()
+        Connections {
+            target: id_list_box.manager
+            function onSg_port_changed() { id_list_box.refresh() }
+        }
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.preferredWidth: 1
@@ -121,8 +130,36 @@ Item {
                     }
                 }
             }
+            PageText {
+                objectName: id_list_box.manager.objectName + "_refused"
+                visible: id_list_box.refused.length > 0
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                font.pixelSize: 16
+                color: Theme.colors.alarm
+                text: qsTr("Not started, past the limit of %1 ports: %2").arg(id_list_box.manager.port_limit)
+                                                                          .arg(id_list_box.refused.length)
+            }
+            ListView {
+                id: id_refused_list
+                visible: id_list_box.refused.length > 0
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(contentHeight, 90)
+                clip: true
+                model: id_list_box.refused
+                ScrollBar.vertical: ScrollBar { policy: id_refused_list.contentHeight > id_refused_list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+                delegate: PageText {
+                    width: id_refused_list.width - 12
+                    font.pixelSize: 14
+                    elide: Text.ElideRight
+                    opacity: 0.7
+                    text: modelData
+                }
+            }
             KoComboBoxButton {
                 objectName: id_list_box.manager.objectName + "_add"
+                // A full manager takes no more ports.
+                enabled: id_list_box.ids.length < id_list_box.manager.port_limit
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 fontPixelSize: 22

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Menu 1.0
+import Theme 1.0
 import KoNative 1.0
 
 // The chart area on the real hub: the cursor's window and marker, the recorded tow in the
@@ -275,6 +276,67 @@ Item {
             compare(again.points, near.points)
         }
 
+        function _same_colour(actual, expected, what) {
+            compare(String(actual), String(Qt.lighter(expected, 1.0)), what)
+        }
+
+        // Every series, edge, axis, grid line and label takes the colours of the theme
+        // chosen last, whatever the themes before it.
+        function test_theme_changes_recolour_everything() {
+            chart_rig.set_now(day + 50000)
+            chart_rig.record(20, 3, 1500, 40, 30, 90)
+            var cursor = charts.cursor
+            cursor.follow_update(data_source.currentSecondShow)
+            charts.correct_show_range()
+            // New series are coloured once the event loop has run.
+            wait(0)
+            var before = Theme.themeChoosed
+            for (var step = 1; step <= 8; ++step) {
+                Theme.themeChoosed = step % 4
+                var c = Theme.colors
+                var tension = charts.tension_chart
+                var kinds = {}
+                for (var i = 0; i < tension.count; ++i) {
+                    var series = tension.series(i)
+                    var kind = series.name.substring(0, 2)
+                    var what = "theme " + step % 4 + ", " + series.name
+                    if (kind === "l_" || kind === "la")
+                        _same_colour(series.color, c.l_tension, what)
+                    else if (kind === "r_" || kind === "ra")
+                        _same_colour(series.color, c.r_tension, what)
+                    else
+                        continue
+                    kinds[kind] = true
+                }
+                compare(Object.keys(kinds).sort(), ["l_", "la", "r_", "ra"], "theme " + step % 4)
+                var trawl = charts.trawl_chart
+                var areas = {}
+                for (var j = 0; j < trawl.count; ++j) {
+                    var area = trawl.series(j)
+                    var name = area.name.substring(0, 10)
+                    var about = "theme " + step % 4 + ", " + area.name
+                    if (name === "area_depth") {
+                        _same_colour(area.color, c.bottom_graph, about)
+                    } else if (name === "area_trawl") {
+                        _same_colour(area.borderColor, c.trawl_graph, about)
+                        var t = Qt.lighter(c.trawl_graph, 1.0)
+                        _same_colour(area.color, Qt.rgba(t.r, t.g, t.b, 0.8), about)
+                    } else {
+                        continue
+                    }
+                    areas[name] = true
+                }
+                compare(Object.keys(areas).sort(), ["area_depth", "area_trawl"], "theme " + step % 4)
+                for (var axis of [charts.tension_axis, charts.depth_axis, charts.time_axis, charts.trawl_time_axis]) {
+                    _same_colour(axis.labelsColor, c.main, "labels, theme " + step % 4)
+                    _same_colour(axis.gridLineColor, Qt.darker(c.main, 2), "grid, theme " + step % 4)
+                }
+                for (var chart of [tension, trawl])
+                    _same_colour(chart.plotAreaColor, Qt.darker(c.bg, 2), "plot, theme " + step % 4)
+            }
+            Theme.themeChoosed = before
+        }
+
         function test_trawl_range_stays_sane_data() {
             return [
                 { tag: "up at the surface", min: 0, max: 50, button: "nav_up", times: 1, want_min: 0, want_max: 50 },
@@ -298,6 +360,27 @@ Item {
             compare(axis.min, data.want_min)
             compare(axis.max, data.want_max)
             verify(axis.max > axis.min)
+        }
+
+        // The depth labels show no decimals: each tick must lie on a whole metre, over the
+        // ranges the hub and the navigator make.
+        function test_depth_ticks_on_whole_metres_data() {
+            return [
+                { tag: "0 to 25", min: 0, max: 25 },
+                { tag: "0 to 50", min: 0, max: 50 },
+                { tag: "0 to 75", min: 0, max: 75 },
+                { tag: "20 to 95", min: 20, max: 95 },
+                { tag: "10 to 135", min: 10, max: 135 },
+            ]
+        }
+
+        function test_depth_ticks_on_whole_metres(data) {
+            var axis = charts.depth_axis
+            axis.min = data.min
+            axis.max = data.max
+            var step = (axis.max - axis.min) / (axis.tickCount - 1)
+            compare(step % 1, 0, "a tick every " + step + " m")
+            compare(axis.labelFormat.indexOf("%.0f") >= 0, true)
         }
 
         function test_time_labels_are_local_full_hours() {

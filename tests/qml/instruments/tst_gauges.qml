@@ -172,11 +172,11 @@ TestCase {
         var canvases = canvases_in(tension)
         settle(canvases)
         var spies = paint_spies(canvases)
-        settings.enabled_visual_effects = false
+        tension.__style.visual_effects = false
         // Glow and rim, and the value sector, not the needle.
         tryVerify(function () { return painted(spies) === 2 })
         spies = paint_spies(canvases)
-        settings.enabled_visual_effects = true
+        tension.__style.visual_effects = true
         tryVerify(function () { return painted(spies) === 2 })
     }
 

@@ -47,10 +47,6 @@ TestCase {
         return null
     }
 
-    function init() {
-        settings.range_diff_len = 15
-    }
-
     function test_corrected_value_data() {
         return [
             { tag: "inside", value: 5, range: 15, mirrored: false, corrected: 5 },
@@ -65,45 +61,31 @@ TestCase {
     }
 
     function test_corrected_value(data) {
-        settings.range_diff_len = data.range
-        var bar = createTemporaryObject(bar_component, test, { is_hor_mirrored: data.mirrored })
+        var bar = createTemporaryObject(bar_component, test, { is_hor_mirrored: data.mirrored, maxValue: data.range })
         bar.currentValue = data.value
         compare(bar.correctedValue, data.corrected)
         var n = needle(bar)
         fuzzyCompare(n.x + n.width / 2, bar.width / 2 + bar.width / (2 * data.range) * data.corrected, 0.001)
     }
 
-    // A hand-edited full scale is read as the nearest one the button offers.
-    function test_stored_range_is_clamped_data() {
+    // The button offers the next full scale; the bar keeps its own until its owner sets it.
+    function test_button_offers_the_next_full_scale_data() {
         return [
-            { tag: "zero", stored: 0, range: 15 },
-            { tag: "negative", stored: -30, range: 15 },
-            { tag: "between", stored: 40, range: 30 },
-            { tag: "huge", stored: 1e9, range: 60 },
-            { tag: "text", stored: "wide", range: 15 },
+            { tag: "15", range: 15, next: 30 },
+            { tag: "30", range: 30, next: 60 },
+            { tag: "60", range: 60, next: 15 },
         ]
     }
 
-    function test_stored_range_is_clamped(data) {
-        settings.range_diff_len = data.stored
-        var bar = createTemporaryObject(bar_component, test)
-        compare(bar.maxValue, data.range)
-        verify(isFinite(bar.step_big) && bar.step_big > 0)
-        bar.currentValue = 1000
-        compare(bar.correctedValue, data.range - 0.5)
-    }
-
-    function test_button_cycles_and_stores_the_full_scale() {
-        var bar = createTemporaryObject(bar_component, test)
+    function test_button_offers_the_next_full_scale(data) {
+        var bar = createTemporaryObject(bar_component, test, { maxValue: data.range })
+        var spy = createTemporaryObject(spy_component, test, { target: bar, signalName: "sg_max_value_chosen" })
         var b = button(bar)
-        compare(b.txt, "15 m")
-        var expected = [30, 60, 15]
-        for (var i = 0; i < expected.length; ++i) {
-            b.clicked()
-            compare(settings.range_diff_len, expected[i])
-            compare(bar.maxValue, expected[i])
-            compare(b.txt, expected[i] + " m")
-        }
+        compare(b.txt, data.range + " m")
+        b.clicked()
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], data.next)
+        compare(bar.maxValue, data.range)
     }
 
     // The tinted half changes with the longer side only, the scale with the range, and
@@ -130,7 +112,7 @@ TestCase {
         bar.currentValue = -2
         tryVerify(function () { return spies[0].count === 1 })
         clear()
-        settings.range_diff_len = 30
+        bar.maxValue = 30
         tryVerify(function () { return spies[1].count === 1 })
         clear()
         Theme.nextTheme()
@@ -143,9 +125,9 @@ TestCase {
         var background = canvases(bar)[0]
         tryVerify(function () { return background.available })
         var spy = createTemporaryObject(spy_component, test, { target: background, signalName: "painted" })
-        settings.enabled_visual_effects = false
+        bar.visual_effects = false
         spy.wait(2000)
-        settings.enabled_visual_effects = true
+        bar.visual_effects = true
         spy.wait(2000)
     }
 }

@@ -41,10 +41,6 @@ TestCase {
         Theme.themeChoosed = 0
     }
 
-    function cleanup() {
-        settings.enabled_visual_effects = true
-    }
-
     function grab(item) {
         waitForRendering(item)
         var picture
@@ -77,8 +73,8 @@ TestCase {
 
     // Probed half way between zero and the value, inside the labels' ring.
     function test_tension_sector_colour(data) {
-        settings.enabled_visual_effects = data.effects
         var holder = createTemporaryObject(gauge_component, test)
+        holder.gauge.__style.visual_effects = data.effects
         holder.gauge.minimumValue = -data.range
         holder.gauge.maximumValue = data.range
         holder.gauge.__style.is_hor_mirrored = data.mirrored

@@ -48,7 +48,6 @@ TestCase {
 
     function cleanup() {
         data_settings.change_language("English")
-        settings.range_diff_len = 15
     }
 
     function test_russian_texts_data() {

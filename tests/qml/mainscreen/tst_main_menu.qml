@@ -227,4 +227,44 @@ TestCase {
         verify(!page.dialog_saving.visible)  // recording already runs
         findChild(page, "save_button").checked = false
     }
+
+    // The page keeps the length bar's full scale in the settings: a hand-edited value is
+    // read as the nearest one the bar offers, and the bar's button moves it on.
+    function test_length_bar_full_scale_is_kept_in_the_settings_data() {
+        return [
+            { tag: "zero", stored: 0, range: 15 },
+            { tag: "negative", stored: -30, range: 15 },
+            { tag: "between", stored: 40, range: 30 },
+            { tag: "huge", stored: 1e9, range: 60 },
+            { tag: "text", stored: "wide", range: 15 },
+        ]
+    }
+
+    function test_length_bar_full_scale_is_kept_in_the_settings(data) {
+        var bar = findChild(page, "length_difference_bar")
+        settings.range_diff_len = data.stored
+        compare(bar.maxValue, data.range)
+        bar.currentValue = 1000
+        compare(bar.correctedValue, data.range - 0.5)
+        var button = findChild(bar, "max_button")
+        var expected = { 15: [30, 60, 15], 30: [60, 15, 30], 60: [15, 30, 60] }[data.range]
+        for (var i = 0; i < expected.length; ++i) {
+            mouseClick(button)
+            compare(Number(settings.range_diff_len), expected[i])
+            compare(bar.maxValue, expected[i])
+        }
+        settings.range_diff_len = 15
+    }
+
+    // The visual effects switch of the settings reaches the gauge and the bar.
+    function test_visual_effects_follow_the_setting() {
+        var bar = findChild(page, "length_difference_bar")
+        var gauge = findChild(page, "tension_difference_gauge")
+        settings.enabled_visual_effects = false
+        verify(!bar.visual_effects)
+        verify(!gauge.__style.visual_effects)
+        settings.enabled_visual_effects = true
+        verify(bar.visual_effects)
+        verify(gauge.__style.visual_effects)
+    }
 }

@@ -47,10 +47,24 @@ PagesTestCase {
         return false
     }
     function cleanup() {
-        var ids = input_mgr.all_ports_ids
+        // A copy: the property's list is read anew on every access, and shrinks.
+        var ids = input_mgr.all_ports_ids.slice()
         for (var i = 0; i < ids.length; ++i)
             input_mgr.del_port(ids[i])
         input_mgr.save_settings()
+    }
+
+    function test_a_full_manager_offers_no_new_port() {
+        var opened = open_ports_page()
+        var add = child(opened.page, "nmea_mgr_in_add")
+        verify(add.enabled)
+        while (input_mgr.all_ports_ids.length < input_mgr.port_limit)
+            verify(input_mgr.add_port("Serial Port") !== "")
+        tryCompare(add, "enabled", false)
+        compare(input_mgr.add_port("Serial Port"), "")
+        compare(child(opened.page, "nmea_mgr_in_refused").visible, false)
+        input_mgr.del_port(input_mgr.all_ports_ids[0])
+        tryCompare(add, "enabled", true)
     }
 
     function test_tcp_server_added_on_the_page_shows_its_traffic() {

@@ -1,0 +1,52 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import Theme 1.0
+import Components 1.0
+
+// One reading of both warps side by side: the port value, their difference and the
+// starboard value, each an alarm label that can flash and be clicked. The difference is
+// in the neutral colour while it is 0, else in the colour of the larger side.
+RowLayout {
+    id: id_row
+    spacing: 5
+
+    property string port_text: ""
+    property string difference_text: ""
+    property string starboard_text: ""
+    // Starboard less port, rounded as shown.
+    property real difference: 0
+    // The labels' object names, by which the alarms and the tests find them.
+    property string port_name: ""
+    property string difference_name: ""
+    property string starboard_name: ""
+
+    readonly property alias port_label: id_port_label
+    readonly property alias difference_label: id_difference_label
+    readonly property alias starboard_label: id_starboard_label
+
+    KoAlarmLabel {
+        id: id_port_label
+        objectName: id_row.port_name
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        text: id_row.port_text
+        txt_color: Theme.portReading
+    }
+    KoAlarmLabel {
+        id: id_difference_label
+        objectName: id_row.difference_name
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        text: id_row.difference_text
+        txt_color: id_row.difference === 0 ? Theme.colors.main
+                                           : (id_row.difference < 0 ? Theme.portReading : Theme.starboardReading)
+    }
+    KoAlarmLabel {
+        id: id_starboard_label
+        objectName: id_row.starboard_name
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        text: id_row.starboard_text
+        txt_color: Theme.starboardReading
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick 2.15
+import Theme 1.0
+import Components 1.0
+
+// The tension tank of one warp, in the theme colours of its `side` ("port" or
+// "starboard"). The level moves to `setuped_value` over `animation_msec`.
+TankBar {
+    id: id_warp_tank
+
+    property string side: "port"
+    property real setuped_value: 0
+    property int animation_msec: 0
+
+    readonly property bool _port: side !== "starboard"
+
+    value: setuped_value
+    Behavior on value { NumberAnimation { duration: id_warp_tank.animation_msec } }
+    font_pixel_size: 15 * width / 140
+    color_border: Theme.colors.main
+    color_font: Theme.colors.main
+    color_tank_dark_main: _port ? Theme.colors.l_tank_dark_main : Theme.colors.r_tank_dark_main
+    color_tank_light_main: _port ? Theme.colors.l_tank_light_main : Theme.colors.r_tank_light_main
+    color_tank_dark_empty: Theme.colors.tank_dark_empty
+    color_tank_light_empty: Theme.colors.tank_light_empty
+    color_border_top_alarm: Theme.colors.tank_top_alarm
+    color_border_bottom_alarm: Theme.colors.tank_top_alarm
+}
