@@ -283,32 +283,51 @@ bool KoSettings::keep_unreadable_user_file(const QString& path)
 void KoSettings::load_settings()
 {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/"));
-    const FileRead read = overlay_file(user_file_path());
+    QString problem;
+    const FileRead read = overlay_file(user_file_path(), &problem);
     if (read != FileRead::missing)
         m_user_file_unreadable = read == FileRead::unreadable;
-    // Said at once: a file the program cannot read leaves every port and calibration at
-    // its default for this run.
-    if (m_user_file_unreadable)
+    // Said at once, with what is wrong in it: a file the program cannot read leaves every
+    // port and calibration at its default for this run.
+    if (read == FileRead::unreadable)
         qWarning() << "KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию: "
-                   << user_file_path();
+                   << user_file_path() << problem.toUtf8().constData();
 }
 
 void KoSettings::load_static_settings()
 {
-    overlay_file(static_file_path());
+    QString problem;
+    if (overlay_file(static_file_path(), &problem) == FileRead::unreadable && !m_static_problem_logged) {
+        m_static_problem_logged = true;
+        qWarning() << "KoSettings.load_static_settings нечитаемый файл установки, его значения не применены: "
+                   << static_file_path() << problem.toUtf8().constData();
+    }
 }
 
-KoSettings::FileRead KoSettings::overlay_file(const QString& path)
+KoSettings::FileRead KoSettings::overlay_file(const QString& path, QString* problem)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo(path).isFile() ? FileRead::unreadable : FileRead::missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(path).isFile())
+            return FileRead::missing;
+        *problem = QStringLiteral("файл не открывается: ") + file.errorString();
+        return FileRead::unreadable;
+    }
     const QByteArray bytes = file.readAll();
     // A document that fails to parse or is not an object is ignored whole. An empty file
     // holds nothing worth keeping.
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject())
-        return bytes.trimmed().isEmpty() ? FileRead::missing : FileRead::unreadable;
+    if (bytes.trimmed().isEmpty())
+        return FileRead::missing;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        *problem = QStringLiteral("ошибка разбора JSON на позиции %1: %2").arg(error.offset).arg(error.errorString());
+        return FileRead::unreadable;
+    }
+    if (!document.isObject()) {
+        *problem = QStringLiteral("документ JSON не является объектом");
+        return FileRead::unreadable;
+    }
     const QJsonObject members = document.object();
     for (auto it = members.constBegin(); it != members.constEnd(); ++it)
         set_value(it.key(), it.value().toVariant());
