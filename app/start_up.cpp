@@ -5,6 +5,7 @@
 #include "app/instance_guard.h"
 #include "app/source_switch.h"
 #include "data/ko_data_source.h"
+#include "data/ko_tow_book.h"
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
@@ -116,6 +117,9 @@ StartUp::StartUp(const QStringList& arguments)
     m_serial_model = std::make_unique<SerialModel>();
     m_demo_model = std::make_unique<DemoModel>();
     m_data_source = std::make_unique<KoDataSource>();
+    m_tow_book = std::make_unique<KoTowBook>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QObject::connect(m_data_source.get(), &KoDataSource::sg_tension_recorded, m_tow_book.get(),
+                     &KoTowBook::sl_tension_sample);
     m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
     connect_chosen_source();
     check_alarm_sounds();
@@ -135,6 +139,7 @@ StartUp::~StartUp()
     m_alarm_monitor.reset();
     m_alarm_sound.reset();
     m_source_switch.reset();
+    m_tow_book.reset();
     m_data_source.reset();
     m_demo_model.reset();
     m_serial_model.reset();
@@ -224,6 +229,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("data_settings"), m_settings.get());
     context->setContextProperty(QStringLiteral("settings"), m_settings->map());
     context->setContextProperty(QStringLiteral("data_source"), m_data_source.get());
+    context->setContextProperty(QStringLiteral("tow_book"), m_tow_book.get());
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());

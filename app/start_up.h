@@ -10,6 +10,7 @@
 class AlarmMonitor;
 class DemoModel;
 class KoDataSource;
+class KoTowBook;
 class KoSettings;
 class SoundEffectAlarmSound;
 class WindowPlacement;
@@ -45,6 +46,7 @@ public:
     SerialModel* serial_model() const { return m_serial_model.get(); }
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
+    KoTowBook* tow_book() const { return m_tow_book.get(); }
     SourceSwitch* source_switch() const { return m_source_switch.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<SerialModel> m_serial_model;
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
+    std::unique_ptr<KoTowBook> m_tow_book;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmMonitor> m_alarm_monitor;

@@ -1,6 +1,7 @@
 #include "data/ko_controller_base.h"
 
 #include "data/data_file_codec.h"
+#include "data/data_file_names.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 
@@ -17,22 +18,6 @@
 #include <algorithm>
 
 QT_CHARTS_USE_NAMESPACE
-
-namespace {
-
-// The start time a data file name stands for: exactly the decimal number and the
-// extension, nothing more ("0123", "+123" and " 123" are not ours). -1 otherwise.
-int start_time_of(const QString& file_name, int extension_length)
-{
-    const QString base = file_name.left(file_name.size() - extension_length);
-    bool ok = false;
-    const int value = base.toInt(&ok);
-    if (!ok || value < 0 || QString::number(value) != base)
-        return -1;
-    return value;
-}
-
-} // namespace
 
 KoControllerBase::KoControllerBase(const QString& folder, const KoChunkFamily& family, QObject* parent)
     : QObject(parent)
@@ -253,7 +238,7 @@ void KoControllerBase::rescan_available_files()
         const QString name = entries.fileName();
         if (!name.endsWith(m_family.kept_extension) && !name.endsWith(m_family.automatic_extension))
             continue;
-        const int dt = start_time_of(name, extension_length);
+        const int dt = data_file_names::start_time_of(name, extension_length);
         if (dt >= 0)
             times.push_back(dt);
     }

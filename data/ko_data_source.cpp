@@ -559,6 +559,7 @@ void KoDataSource::record_tension(qint64 now)
     sample.speed.speed = m_calc_speed;
     sample.course = m_course;
     m_tension_controller->add_sample(sample);
+    emit sg_tension_recorded(sample);
 }
 
 void KoDataSource::record_trawl(qint64 now)

@@ -140,6 +140,8 @@ signals:
     void valid_sensorDepthPortChanged();
     void valid_sensorDepthStarboardChanged();
     void liveShownChanged();
+    // Each tension sample the update cycle recorded (the tow book follows the tows by it).
+    void sg_tension_recorded(const KoTensionSample& _sample);
 
 public slots:
     void sl_tensor_packet(KoDataTensionStruct _m_data);

@@ -53,6 +53,29 @@ delete saved data?</source>
     </message>
 </context>
 <context>
+    <name>KoTowBook</name>
+    <message>
+        <source>Shot</source>
+        <translation>Постановка</translation>
+    </message>
+    <message>
+        <source>On bottom</source>
+        <translation>На грунте</translation>
+    </message>
+    <message>
+        <source>Haul</source>
+        <translation>Выборка</translation>
+    </message>
+    <message>
+        <source>Catch</source>
+        <translation>Улов</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Заметка</translation>
+    </message>
+</context>
+<context>
     <name>KoGraphNavMenu</name>
     <message>
         <source>RESET</source>

@@ -43,6 +43,10 @@ bool lower_current_thread_to_idle(uint32_t* error_code = nullptr);
 // cap it lower); false where the system cannot change it after listening started.
 bool widen_listen_backlog(intptr_t socket_descriptor, int backlog);
 
+// Asks the system to put what was written through the open file descriptor fd on the
+// disk before returning, so a power cut cannot lose it; false when the system refused.
+bool flush_file_to_disk(int fd);
+
 // Turns on TCP keepalive for a connected socket: after idle_seconds without traffic the
 // system probes the peer every interval_seconds and closes the connection after
 // probe_count unanswered probes (where the system fixes the count itself, its own), so a

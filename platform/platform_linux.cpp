@@ -122,6 +122,11 @@ bool lower_current_thread_to_idle(uint32_t* error_code)
     return result == 0;
 }
 
+bool flush_file_to_disk(int fd)
+{
+    return ::fsync(fd) == 0;
+}
+
 bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)
 {
     // Listening again on a listening socket only sets its queue length.

@@ -5,6 +5,7 @@
 
 #include <winsock2.h>
 #include <mstcpip.h>
+#include <io.h>
 #include <windows.h>
 #include <psapi.h>
 
@@ -119,6 +120,11 @@ bool lower_current_thread_to_idle(uint32_t* error_code)
     if (error_code)
         *error_code = static_cast<uint32_t>(GetLastError());
     return false;
+}
+
+bool flush_file_to_disk(int fd)
+{
+    return _commit(fd) == 0;
 }
 
 bool widen_listen_backlog(intptr_t socket_descriptor, int backlog)

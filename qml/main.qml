@@ -133,15 +133,6 @@ ApplicationWindow {
         id_error_timer.restart()
     }
 
-    // A yes/no question for the settings pages: set the texts and callbacks, then open.
-    function ask(_title, _text, _yes_callback, _user_data) {
-        id_dialog_yes_no_ask.title_dialog = _title
-        id_dialog_yes_no_ask.text_ask = _text
-        id_dialog_yes_no_ask.yes_callback = _yes_callback
-        id_dialog_yes_no_ask.user_data = _user_data === undefined ? null : _user_data
-        id_dialog_yes_no_ask.open()
-    }
-
     onClosing: {
         close.accepted = false
         id_dialog_exit.open()
@@ -292,26 +283,27 @@ ApplicationWindow {
         font.pixelSize: 80
     }
 
-    KoDialogWindow {
+    // The general question: a caller sets the texts, the callbacks and their argument,
+    // then opens it.
+    KoQuestionDialog {
         id: id_dialog_yes_no_ask
         objectName: "dialog_yes_no_ask"
-        property string text_ask: "Ask text?"
-        property string text_yes: "Yes"
-        property string text_no: qsTr("Cancel")
+        property alias text_ask: id_dialog_yes_no_ask.text
         property var yes_callback: null
         property var no_callback: null
         property var user_data: null
         title_dialog: "Title"
-        width: 400
-        height: 200
+        text: "Ask text?"
+        text_no: qsTr("Cancel")
         anchors.centerIn: Overlay.overlay
 
         function _answer(callback) {
             var data = user_data
-            close()
             if (callback)
                 data === null ? callback() : callback(data)
         }
+        onYes: _answer(yes_callback)
+        onNo: _answer(no_callback)
         // A press outside closes the dialog too: no callback may survive into the next
         // question and fire for it.
         onClosed: {
@@ -319,32 +311,19 @@ ApplicationWindow {
             no_callback = null
             user_data = null
         }
-
-        QuestionContent {
-            text: id_dialog_yes_no_ask.text_ask
-            text_yes: id_dialog_yes_no_ask.text_yes
-            text_no: id_dialog_yes_no_ask.text_no
-            onYes: id_dialog_yes_no_ask._answer(id_dialog_yes_no_ask.yes_callback)
-            onNo: id_dialog_yes_no_ask._answer(id_dialog_yes_no_ask.no_callback)
-        }
     }
 
-    KoDialogWindow {
+    KoQuestionDialog {
         id: id_dialog_exit
         objectName: "dialog_exit"
         title_dialog: qsTr("Exit from application")
-        width: 400
-        height: 200
+        text: qsTr("Do you want to\nexit from applications?")
+        text_yes: qsTr("Exit")
+        text_no: qsTr("Cancel")
         anchors.centerIn: Overlay.overlay
-        QuestionContent {
-            text: qsTr("Do you want to\nexit from applications?")
-            text_yes: qsTr("Exit")
-            text_no: qsTr("Cancel")
-            onYes: {
-                korv_log.debug("Выход по кнопке 'Exit'")
-                Qt.quit()
-            }
-            onNo: id_dialog_exit.close()
+        onYes: {
+            korv_log.debug("Выход по кнопке 'Exit'")
+            Qt.quit()
         }
     }
 }

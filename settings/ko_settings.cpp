@@ -145,6 +145,7 @@ const QList<Default>& other_defaults()
         {settings_key::period_update_log_msec, 3000},
         {settings_key::path_save, QStringLiteral("")},
         {settings_key::demo_mode, false},
+        {settings_key::tow_length_m, 50},
     };
     return defaults;
 }

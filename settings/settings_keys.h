@@ -123,5 +123,7 @@ inline constexpr QLatin1String saving_log_days = key("saving_log_days");
 inline constexpr QLatin1String period_update_log_msec = key("period_update_log_msec");
 inline constexpr QLatin1String path_save = key("path_save");
 inline constexpr QLatin1String demo_mode = key("demo_mode");
+// a tow: both warps paid out past this length, metres
+inline constexpr QLatin1String tow_length_m = key("tow_length_m");
 
 } // namespace settings_key

@@ -65,13 +65,10 @@ RowLayout {
         }
     }
 
-    SimpleToolButton {
+    KoActionButton {
         id: minus
         objectName: "minusButton"
         txt: "-"
-        fontPixelSize: 25
-        radius_btn: 10
-        width_border: 1
         visible: spinner.show_btns
         enabled: spinner.value > spinner.min
         Layout.preferredWidth: 50
@@ -93,13 +90,10 @@ RowLayout {
         Layout.fillHeight: true
     }
 
-    SimpleToolButton {
+    KoActionButton {
         id: plus
         objectName: "plusButton"
         txt: "+"
-        fontPixelSize: 25
-        radius_btn: 10
-        width_border: 1
         visible: spinner.show_btns
         enabled: spinner.value < spinner.max
         Layout.preferredWidth: 50

@@ -242,51 +242,37 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: 40
-                SimpleToolButton {
+                KoActionButton {
                     objectName: "play_choose"
                     width: 120
                     height: 40
                     anchors.left: parent.left
                     txt: qsTr("Choose")
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
                     enabled: id_player.play_from >= 0
                     onClicked: id_player.choose()
                 }
-                SimpleToolButton {
+                KoActionButton {
                     objectName: "play_cancel"
                     width: 120
                     height: 40
                     anchors.right: parent.right
                     txt: qsTr("Cancel")
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
                     onClicked: id_player.cancel()
                 }
             }
         }
     }
 
-    KoDialogWindow {
+    KoQuestionDialog {
         id: id_delete_dialog
         objectName: "delete_data_dialog"
         property string entry: ""
         title_dialog: qsTr("Delete Saved Data")
-        width: 400
-        height: 200
+        text: qsTr("Do you want to\ndelete saved data?")
+        text_yes: qsTr("Delete")
+        text_no: qsTr("Cancel")
         anchors.centerIn: Overlay.overlay
         onClosed: entry = ""
-        QuestionContent {
-            text: qsTr("Do you want to\ndelete saved data?")
-            text_yes: qsTr("Delete")
-            text_no: qsTr("Cancel")
-            onYes: {
-                id_player.remove_entry(id_delete_dialog.entry)
-                id_delete_dialog.close()
-            }
-            onNo: id_delete_dialog.close()
-        }
+        onYes: id_player.remove_entry(entry)
     }
 }

@@ -202,12 +202,6 @@ Item {
                             id: id_port_tank
                             objectName: "port_tank"
                             side: "port"
-                            Layout.minimumWidth: 90
-                            Layout.maximumWidth: 140
-                            Layout.preferredWidth: 90
-                            Layout.minimumHeight: 100
-                            Layout.fillHeight: true
-                            Layout.margins: 2
                             animation_msec: id_main_menu._animation
                             Component.onCompleted: max = Limits.tank_full_scale(settings.bar_max_range)
                             Component.onDestruction: settings.bar_max_range = max
@@ -235,12 +229,6 @@ Item {
                             id: id_starboard_tank
                             objectName: "starboard_tank"
                             side: "starboard"
-                            Layout.minimumWidth: 90
-                            Layout.maximumWidth: 140
-                            Layout.preferredWidth: 90
-                            Layout.minimumHeight: 100
-                            Layout.fillHeight: true
-                            Layout.margins: 2
                             animation_msec: id_main_menu._animation
                             max: id_port_tank.max
                             enable_combo: false
@@ -342,43 +330,29 @@ Item {
         width: id_main_menu.width - id_toolbar.width
     }
 
-    KoDialogWindow {
+    KoQuestionDialog {
         id: id_dialog_zero_length
         objectName: "dialog_zero_length"
         title_dialog: qsTr("Set length to zero")
-        width: 400
-        height: 200
+        text: qsTr("Reset rope\nlength counter?")
+        text_yes: qsTr("Reset")
+        text_no: qsTr("Cancel")
         anchors.centerIn: Overlay.overlay
-        QuestionContent {
-            text: qsTr("Reset rope\nlength counter?")
-            text_yes: qsTr("Reset")
-            text_no: qsTr("Cancel")
-            onYes: {
-                id_main_menu._meter.sl_send_req_zero_len()
-                id_dialog_zero_length.close()
-                if (!id_toolbar.saving)
-                    id_dialog_saving.open()
-            }
-            onNo: id_dialog_zero_length.close()
+        onYes: {
+            id_main_menu._meter.sl_send_req_zero_len()
+            if (!id_toolbar.saving)
+                id_dialog_saving.open()
         }
     }
 
-    KoDialogWindow {
+    KoQuestionDialog {
         id: id_dialog_saving
         objectName: "dialog_saving"
         title_dialog: qsTr("Saving Data")
-        width: 400
-        height: 200
+        text: qsTr("Start saving\ntrawl data?")
+        text_yes: qsTr("Start")
+        text_no: qsTr("Cancel")
         anchors.centerIn: Overlay.overlay
-        QuestionContent {
-            text: qsTr("Start saving\ntrawl data?")
-            text_yes: qsTr("Start")
-            text_no: qsTr("Cancel")
-            onYes: {
-                id_toolbar.saving = true
-                id_dialog_saving.close()
-            }
-            onNo: id_dialog_saving.close()
-        }
+        onYes: id_toolbar.saving = true
     }
 }

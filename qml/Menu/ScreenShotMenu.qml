@@ -3,7 +3,6 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
-import "Settings"
 
 // The screenshot browser: one picture at a time, oldest first, with delete and the
 // folder in the desktop's file browser.
@@ -146,49 +145,15 @@ Item {
         onClicked: id_screenshots.next()
     }
 
-    KoDialogWindow {
+    KoQuestionDialog {
         id: id_dialog_delete
         objectName: "dialog_delete_screenshot"
         title_dialog: qsTr("Delete Screenshot")
-        width: 400
-        height: 200
+        text: qsTr("Do you want to\ndelete screenshot?")
+        text_yes: qsTr("Delete")
+        text_no: qsTr("Cancel")
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        ColumnLayout {
-            anchors.fill: parent
-            PageText {
-                text: qsTr("Do you want to\ndelete screenshot?")
-                font.bold: true
-                font.pixelSize: 25
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-            }
-            RowLayout {
-                spacing: 20
-                SimpleToolButton {
-                    objectName: "screenshot_delete_confirm"
-                    txt: qsTr("Delete")
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 40
-                    onClicked: {
-                        id_screenshots.delete_selected()
-                        id_dialog_delete.close()
-                    }
-                }
-                SimpleToolButton {
-                    txt: qsTr("Cancel")
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 40
-                    onClicked: id_dialog_delete.close()
-                }
-            }
-        }
+        onYes: id_screenshots.delete_selected()
     }
 }

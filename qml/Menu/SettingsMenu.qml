@@ -3,7 +3,6 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
-import "Settings"
 import "Settings/keypad.js" as Keypad
 
 // The settings screen: five tabs, the selected one's page loaded on demand, and the
@@ -77,17 +76,22 @@ Item {
         }
     }
 
-    KoDialogWindow {
+    KoKeypad {
         id: id_dialog_set_integer
         objectName: "dialog_set_integer"
         parent: Overlay.overlay
         title_dialog: qsTr("Enter value:")
-        width: 450
-        height: 450
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 2 : 0
+        caption: qsTr("Value:")
+        clear_text: qsTr("CE")
+        set_text: qsTr("Set")
+        cancel_text: qsTr("Cancel")
+        sign_enabled: min_value < 0
+        // After CE the value may be below the limits (0 for a port number): nothing out
+        // of range is ever set.
+        set_enabled: value >= min_value && value <= max_value
 
-        property int value: 0
         property int min_value: -65535
         property int max_value: 65535
         property bool first_digit: true
@@ -122,78 +126,10 @@ Item {
             close()
         }
 
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 10
-            RowLayout {
-                PageText { text: qsTr("Value:"); font.pixelSize: 25 }
-                PageText {
-                    objectName: "keypad_value"
-                    text: id_dialog_set_integer.value
-                    font.bold: true
-                    font.pixelSize: 40
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                }
-            }
-            GridLayout {
-                columns: 4
-                rowSpacing: 15
-                columnSpacing: 15
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Repeater {
-                    model: ["1", "2", "3", "4", "5", "6", "7", "8", "+/-", "9", "0", "CE"]
-                    SimpleToolButton {
-                        objectName: "keypad_key_" + modelData
-                        txt: modelData === "CE" ? qsTr("CE") : modelData
-                        fontPixelSize: 25
-                        radius_btn: 10
-                        width_border: 1
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.minimumHeight: 50
-                        enabled: modelData !== "+/-" || id_dialog_set_integer.min_value < 0
-                        onClicked: {
-                            if (modelData === "+/-")
-                                id_dialog_set_integer.press_sign()
-                            else if (modelData === "CE")
-                                id_dialog_set_integer.value = 0
-                            else
-                                id_dialog_set_integer.press_digit(Number(modelData))
-                        }
-                    }
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 15
-                SimpleToolButton {
-                    objectName: "keypad_set"
-                    txt: qsTr("Set")
-                    // After CE the value may be below the limits (0 for a port number):
-                    // nothing out of range is ever set.
-                    enabled: id_dialog_set_integer.value >= id_dialog_set_integer.min_value
-                             && id_dialog_set_integer.value <= id_dialog_set_integer.max_value
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 50
-                    onClicked: id_dialog_set_integer.accept()
-                }
-                SimpleToolButton {
-                    objectName: "keypad_cancel"
-                    txt: qsTr("Cancel")
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 50
-                    onClicked: id_dialog_set_integer.cancel()
-                }
-            }
-        }
+        onSg_digit: press_digit(_digit)
+        onSg_sign: press_sign()
+        onSg_clear: value = 0
+        onSg_set: accept()
+        onSg_cancel: cancel()
     }
 }

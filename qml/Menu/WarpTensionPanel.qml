@@ -1,11 +1,20 @@
 import QtQuick 2.15
+import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
 
 // The tension tank of one warp, in the theme colours of its `side` ("port" or
-// "starboard"). The level moves to `setuped_value` over `animation_msec`.
+// "starboard"). The level moves to `setuped_value` over `animation_msec`. In a layout it
+// is a narrow column of the full height.
 TankBar {
     id: id_warp_tank
+
+    Layout.minimumWidth: 90
+    Layout.maximumWidth: 140
+    Layout.preferredWidth: 90
+    Layout.minimumHeight: 100
+    Layout.fillHeight: true
+    Layout.margins: 2
 
     property string side: "port"
     property real setuped_value: 0

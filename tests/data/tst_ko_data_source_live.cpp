@@ -216,8 +216,8 @@ private slots:
         m_now = start_time + 5;
         hub->update_data();
         // The first cycle moves the shown time off the marker: the snapshot is shown now.
-        QCOMPARE(log.take(), (QStringList{"sg_new_trawl_data", "sg_new_trawl_depth_data", "graphUpdate",
-                                          "liveShownChanged"}));
+        QCOMPARE(log.take(), (QStringList{"sg_tension_recorded", "sg_new_trawl_data", "sg_new_trawl_depth_data",
+                                          "graphUpdate", "liveShownChanged"}));
         QVERIFY(hub->is_bottom_point_valid());
         QCOMPARE(hub->bottom_point(), 50.0f);
         QCOMPARE(hub->speed_for_calculation(), 12.37f);

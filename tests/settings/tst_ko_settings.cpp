@@ -74,7 +74,7 @@ private slots:
                 QCOMPARE(settings_value(QLatin1String(key)), QVariant(true));
             keys = store.map()->keys();
         }
-        QCOMPARE(keys.size(), 98);
+        QCOMPARE(keys.size(), 99);
         const QByteArray saved = read_file(user_file());
         QVERIFY(saved.startsWith("{\n    \"alarm_output\": true,\n    \"auto_mode_graph\": false,\n    \"bar_max_range\": 5,\n"));
         QVERIFY(saved.contains("\n    \"kf_speed_correction\": 1.1299999952316284,\n"));

@@ -67,14 +67,12 @@ Item {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 17
         }
-        SimpleToolButton {
+        KoActionButton {
             objectName: id_row.row.key + "_button"
             checkable: true
             checked: id_row.on
             txt: checked ? qsTr("ON") : qsTr("OFF")
             fontPixelSize: 20
-            radius_btn: 10
-            width_border: 1
             color_hightlight: Theme.colors.red_light
             Layout.preferredWidth: 90
             Layout.fillHeight: true

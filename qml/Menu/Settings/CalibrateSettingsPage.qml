@@ -122,12 +122,10 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 40
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: id_side.side + "_set_tare"
                 txt: qsTr("Set tare")
                 fontPixelSize: 20
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: {
@@ -135,12 +133,10 @@ Item {
                     id_side.update_changed()
                 }
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: id_side.side + "_manual_tare"
                 txt: qsTr("Manual enter tare")
                 fontPixelSize: 20
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: id_dialog_tare.open_for(id_side)
@@ -200,27 +196,18 @@ id: id_length_spin
             }
 
             Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
-            SimpleToolButton {
-                objectName: id_side.side + "_save"
-                txt: qsTr("Save")
-                enabled: id_side.changed
-                fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
+            KoSaveCancelButtons {
+                columns: 2
+                columnSpacing: 8
+                Layout.columnSpan: 2
                 Layout.fillWidth: true
-                Layout.preferredHeight: 45
-                onClicked: id_side.save()
-            }
-            SimpleToolButton {
-                objectName: id_side.side + "_cancel"
-                txt: qsTr("Cancel")
-                enabled: id_side.changed
-                fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
-                Layout.fillWidth: true
-                Layout.preferredHeight: 45
-                onClicked: id_side.cancel()
+                name_prefix: id_side.side
+                button_height: 45
+                changed: id_side.changed
+                save_text: qsTr("Save")
+                cancel_text: qsTr("Cancel")
+                onSg_save: id_side.save()
+                onSg_cancel: id_side.cancel()
             }
         }
     }
@@ -244,16 +231,18 @@ id: id_length_spin
         }
     }
 
-    KoDialogWindow {
+    KoKeypad {
         id: id_dialog_tare
         objectName: "dialog_tare"
         title_dialog: qsTr("Manual enter tare:")
-        width: 450
         height: Math.min(560, id_page.height)
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
+        caption: qsTr("Tare:")
+        clear_text: qsTr("Clear")
+        set_text: qsTr("Set tare")
+        cancel_text: qsTr("Cancel")
         property var target_side: null
-        property int value: 0
 
         function open_for(side_box) {
             target_side = side_box
@@ -271,70 +260,10 @@ id: id_length_spin
             close()
         }
 
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 10
-            RowLayout {
-                PageText { text: qsTr("Tare:"); font.pixelSize: 25 }
-                PageText {
-                    objectName: "tare_keypad_value"
-                    text: id_dialog_tare.value
-                    font.bold: true
-                    font.pixelSize: 40
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                }
-            }
-            GridLayout {
-                columns: 4
-                rowSpacing: 10
-                columnSpacing: 10
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Repeater {
-                    model: ["1", "2", "3", "4", "5", "6", "7", "8", "+/-", "9", "0", "Clear"]
-                    SimpleToolButton {
-                        objectName: "tare_key_" + modelData
-                        txt: modelData === "Clear" ? qsTr("Clear") : modelData
-                        fontPixelSize: 22
-                        radius_btn: 10
-                        width_border: 1
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.minimumHeight: 50
-                        onClicked: {
-                            if (modelData === "+/-")
-                                id_dialog_tare.value = -id_dialog_tare.value
-                            else if (modelData === "Clear")
-                                id_dialog_tare.value = 0
-                            else
-                                id_dialog_tare.press_digit(Number(modelData))
-                        }
-                    }
-                }
-            }
-            RowLayout {
-                spacing: 10
-                SimpleToolButton {
-                    objectName: "tare_keypad_set"
-                    txt: qsTr("Set tare")
-                    fontPixelSize: 22
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 50
-                    onClicked: id_dialog_tare.set_tare()
-                }
-                SimpleToolButton {
-                    txt: qsTr("Cancel")
-                    fontPixelSize: 22
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 50
-                    onClicked: id_dialog_tare.close()
-                }
-            }
-        }
+        onSg_digit: press_digit(_digit)
+        onSg_sign: value = -value
+        onSg_clear: value = 0
+        onSg_set: set_tare()
+        onSg_cancel: close()
     }
 }

@@ -267,56 +267,22 @@ objectName: "tension_filter_spin"
         onSg_removed: function(manager) { id_page.refresh(manager) }
     }
 
-    KoDialogWindow {
+    KoQuestionDialog {
         id: id_dialog_delete
         objectName: "dialog_delete_port"
         title_dialog: qsTr("Delete port")
-        width: 400
-        height: 200
+        text: qsTr("Do you want to delete the port?")
+        text_yes: qsTr("Delete")
+        text_no: qsTr("Cancel")
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
         property var manager: null
         property string port_id: ""
-        ColumnLayout {
-            anchors.fill: parent
-            PageText {
-                text: qsTr("Do you want to delete the port?")
-                font.bold: true
-                font.pixelSize: 22
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-            }
-            RowLayout {
-                spacing: 20
-                SimpleToolButton {
-                    objectName: "delete_port_confirm"
-                    txt: qsTr("Delete")
-                    fontPixelSize: 22
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 40
-                    onClicked: {
-                        var manager = id_dialog_delete.manager
-                        manager.del_port(id_dialog_delete.port_id)
-                        manager.save_settings()
-                        id_page.refresh(manager)
-                        id_dialog_delete.close()
-                        id_dialog_port.save_file()
-                    }
-                }
-                SimpleToolButton {
-                    txt: qsTr("Cancel")
-                    fontPixelSize: 22
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 40
-                    onClicked: id_dialog_delete.close()
-                }
-            }
+        onYes: {
+            manager.del_port(port_id)
+            manager.save_settings()
+            id_page.refresh(manager)
+            id_dialog_port.save_file()
         }
     }
 }

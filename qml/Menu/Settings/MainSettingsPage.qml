@@ -71,15 +71,13 @@ Item {
                 }
 
                 PageText { text: qsTr("Switch boards:"); font.pixelSize: 25 }
-                SimpleToolButton {
+                KoActionButton {
                     objectName: "change_board_button"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 45
                     checkable: true
                     checked: settings.change_board
                     fontPixelSize: 22
-                    radius_btn: 10
-                    width_border: 1
                     txt: checked ? qsTr("STARBOARD-PORT") : qsTr("PORT-STARBOARD")
                     onClicked: {
                         settings.change_board = checked
@@ -117,14 +115,11 @@ objectName: "log_days_spin"
                     color: Theme.colors.alarm
                     wrapMode: Text.WordWrap
                 }
-                SimpleToolButton {
+                KoActionButton {
                     objectName: "factory_reset_button"
                     Layout.columnSpan: 2
                     Layout.fillWidth: true
                     Layout.preferredHeight: 50
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
                     txt: qsTr("Set Default Settings")
                     onClicked: id_dialog_reset.open()
                 }
@@ -170,24 +165,19 @@ objectName: "log_days_spin"
                     wrapMode: Text.WordWrap
                     text: qsTr("Free software under the GNU General Public License, version 3 or later.")
                 }
-                SimpleToolButton {
+                KoActionButton {
                     objectName: "licences_button"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 40
                     fontPixelSize: 20
-                    radius_btn: 10
-                    width_border: 1
                     txt: qsTr("Licences")
                     onClicked: id_dialog_licences.open()
                 }
                 Item { Layout.fillHeight: true }
-                SimpleToolButton {
+                KoActionButton {
                     objectName: "demo_button"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 50
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
                     visible: !settings.demo_mode && id_page.demo_available
                     checkable: true
                     checked: id_page.demo_available && demo_model.started
@@ -232,61 +222,25 @@ objectName: "log_days_spin"
                     text: notices
                 }
             }
-            SimpleToolButton {
+            KoActionButton {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 200
                 Layout.preferredHeight: 40
-                fontPixelSize: 25
-                radius_btn: 10
-                width_border: 1
                 txt: qsTr("Close")
                 onClicked: id_dialog_licences.close()
             }
         }
     }
 
-    KoDialogWindow {
+    KoQuestionDialog {
         id: id_dialog_reset
         objectName: "dialog_reset"
         title_dialog: qsTr("Set Default Settings")
-        width: 400
-        height: 200
+        text: qsTr("Do you want to\nset default settings?")
+        text_yes: qsTr("Reset")
+        text_no: qsTr("Cancel")
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        ColumnLayout {
-            anchors.fill: parent
-            PageText {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                horizontalAlignment: Text.AlignHCenter
-                text: qsTr("Do you want to\nset default settings?")
-                font.bold: true
-                font.pixelSize: 22
-                fontSizeMode: Text.Fit
-                minimumPixelSize: 10
-            }
-            RowLayout {
-                spacing: 20
-                SimpleToolButton {
-                    objectName: "reset_confirm"
-                    txt: qsTr("Reset")
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 40
-                    onClicked: id_page.factory_reset()
-                }
-                SimpleToolButton {
-                    txt: qsTr("Cancel")
-                    fontPixelSize: 25
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 40
-                    onClicked: id_dialog_reset.close()
-                }
-            }
-        }
+        onYes: id_page.factory_reset()
     }
 }

@@ -140,7 +140,7 @@ Item {
                         anchors.fill: parent
                         columns: 2
                         rowSpacing: 4
-                        SimpleToolButton {
+                        KoActionButton {
                             objectName: id_group.group.name + "_auto"
                             Layout.columnSpan: 2
                             Layout.fillWidth: true
@@ -148,8 +148,6 @@ Item {
                             checkable: true
                             checked: id_group.automatic
                             fontPixelSize: 20
-                            radius_btn: 10
-                            width_border: 1
                             txt: checked ? qsTr("AUTO ON") : qsTr("AUTO OFF")
                             onClicked: {
                                 settings[id_group.group.auto] = checked
@@ -202,27 +200,14 @@ Item {
                     font.pixelSize: 20
                 }
                 Item { Layout.fillHeight: true }
-                SimpleToolButton {
-                    objectName: "nmea_save"
-                    txt: qsTr("Save")
-                    enabled: id_page.changed
-                    fontPixelSize: 22
-                    radius_btn: 10
-                    width_border: 1
+                KoSaveCancelButtons {
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 50
-                    onClicked: id_page.save()
-                }
-                SimpleToolButton {
-                    objectName: "nmea_cancel"
-                    txt: qsTr("Cancel")
-                    enabled: id_page.changed
-                    fontPixelSize: 22
-                    radius_btn: 10
-                    width_border: 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 50
-                    onClicked: id_page.cancel()
+                    name_prefix: "nmea"
+                    changed: id_page.changed
+                    save_text: qsTr("Save")
+                    cancel_text: qsTr("Cancel")
+                    onSg_save: id_page.save()
+                    onSg_cancel: id_page.cancel()
                 }
             }
         }

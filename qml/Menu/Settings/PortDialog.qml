@@ -287,22 +287,18 @@ KoDialogWindow {
         }
         RowLayout {
             Layout.fillWidth: true
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_apply"
                 txt: qsTranslate("DataSettingsPage", "Apply and Save")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: id_dialog.apply_and_save()
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_clear_monitor"
                 txt: qsTranslate("DataSettingsPage", "Clear Monitor")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: {
@@ -310,12 +306,10 @@ KoDialogWindow {
                     id_dialog.monitor = []
                 }
             }
-            SimpleToolButton {
+            KoActionButton {
                 objectName: "port_close"
                 txt: qsTranslate("DataSettingsPage", "Close")
                 fontPixelSize: 22
-                radius_btn: 10
-                width_border: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
                 onClicked: id_dialog.close()

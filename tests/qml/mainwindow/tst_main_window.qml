@@ -215,7 +215,10 @@ TestCase {
     function test_question_closed_without_answer_forgets_its_callbacks() {
         var calls = []
         var dialog = window.dialog_yes_no_ask
-        window.ask("Delete", "Delete the port?", function () { calls.push("delete") })
+        dialog.title_dialog = "Delete"
+        dialog.text_ask = "Delete the port?"
+        dialog.yes_callback = function () { calls.push("delete") }
+        dialog.open()
         tryCompare(dialog, "opened", true)
         mousePress(window.contentItem, 3, 3)
         mouseRelease(window.contentItem, 3, 3)

@@ -28,7 +28,7 @@ PagesTestCase {
     function type_on_keypad(holder, digits) {
         var keypad = holder.item.keypad
         tryCompare(keypad, "opened", true)
-        mouseClick(child(keypad.contentItem, "keypad_key_CE"))
+        mouseClick(child(keypad.contentItem, "keypad_key_clear"))
         for (var i = 0; i < digits.length; ++i)
             mouseClick(child(keypad.contentItem, "keypad_key_" + digits[i]))
         mouseClick(child(keypad.contentItem, "keypad_set"))
@@ -163,7 +163,7 @@ PagesTestCase {
         mouseClick(child(opened.page, "delete_" + id))
         var question = child(opened.page, "dialog_delete_port")
         tryCompare(question, "opened", true)
-        mouseClick(child(question.contentItem, "delete_port_confirm"))
+        mouseClick(child(question.contentItem, "button_yes"))
         tryCompare(question, "visible", false)
         compare(input_mgr.all_ports_ids, [])
         compare(saved_value("nmea_mgr_in"), [])

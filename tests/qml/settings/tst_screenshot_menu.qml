@@ -47,7 +47,7 @@ TestCase {
         mouseClick(findChild(browser, "screenshot_delete"))
         var question = findChild(browser, "dialog_delete_screenshot")
         tryCompare(question, "opened", true)
-        mouseClick(findChild(question.contentItem, "screenshot_delete_confirm"))
+        mouseClick(findChild(question.contentItem, "button_yes"))
         tryCompare(question, "visible", false)
     }
 

@@ -163,9 +163,9 @@ PagesTestCase {
         tryCompare(dialog, "opened", true)
         var keys = ["5", "+/-", "3"]
         for (var i = 0; i < keys.length; ++i)
-            mouseClick(child(dialog.contentItem, "tare_key_" + keys[i]))
+            mouseClick(child(dialog.contentItem, "keypad_key_" + keys[i]))
         compare(dialog.value, -53)
-        mouseClick(child(dialog.contentItem, "tare_keypad_set"))
+        mouseClick(child(dialog.contentItem, "keypad_set"))
         tryCompare(dialog, "visible", false)
         compare(Number(settings.tara_r), -53)
         compare(device.right_tara, "-53")
@@ -199,7 +199,7 @@ PagesTestCase {
         tryCompare(keypad, "opened", true)
         var keys = data.keys.replace("+/-", "±").replace("CE", "C").split("")
         for (var i = 0; i < keys.length; ++i) {
-            var name = keys[i] === "±" ? "+/-" : keys[i] === "C" ? "CE" : keys[i]
+            var name = keys[i] === "±" ? "+/-" : keys[i] === "C" ? "clear" : keys[i]
             mouseClick(child(keypad.contentItem, "keypad_key_" + name))
         }
         var set = child(keypad.contentItem, "keypad_set")
@@ -274,7 +274,7 @@ PagesTestCase {
         mouseClick(child(page, "factory_reset_button"))
         var question = child(page, "dialog_reset")
         tryCompare(question, "opened", true)
-        mouseClick(child(question.contentItem, "reset_confirm"))
+        mouseClick(child(question.contentItem, "button_yes"))
         compare(quits, 1)
         var saved = JSON.parse(pages_test.settings_file())
         compare(saved.width, 1111)

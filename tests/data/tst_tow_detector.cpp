@@ -1,0 +1,207 @@
+// Tows found by themselves, over traces of both warp lengths sampled every 3 s as the
+// hub records them, through the tow book and its log; a restart builds the book anew
+// from the log in the middle of the trace.
+
+#include "data/ko_tow_book.h"
+#include "settings/ko_settings.h"
+#include "settings/settings_keys.h"
+#include "tests/support/app_data_folder.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 k_t0 = 1700000000;
+constexpr int k_step = 3;
+
+// A stretch of the trace: both lengths (m) for a number of seconds. A stretch with
+// restart set stands for the program being off that long: no samples, then a new book.
+struct Stretch {
+    int seconds;
+    int port_m;
+    int starboard_m;
+    bool restart = false;
+};
+using Trace = QVector<Stretch>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trace)
+
+namespace {
+
+KoTensionSample sample_at(qint64 time, int port_m, int starboard_m)
+{
+    KoTensionSample s;
+    s.time = int32_t(time);
+    s.tension = {true, 0, 0, 0, 4000 + int(time % 7), 5000 + int(time % 11), int16_t(starboard_m), int16_t(port_m)};
+    s.position = {true, 0, 5443.0, -2030.0};
+    return s;
+}
+
+// Plays the trace into a book on folder, rebuilding it at every restart; returns the book.
+std::unique_ptr<KoTowBook> play(const QString& folder, const Trace& trace, qint64* end_time = nullptr)
+{
+    auto book = std::make_unique<KoTowBook>(folder);
+    qint64 t = k_t0;
+    for (const Stretch& stretch : trace) {
+        if (stretch.restart) {
+            book.reset();
+            t += stretch.seconds;
+            book = std::make_unique<KoTowBook>(folder);
+            continue;
+        }
+        for (const qint64 end = t + stretch.seconds; t < end; t += k_step)
+            book->sl_tension_sample(sample_at(t, stretch.port_m, stretch.starboard_m));
+    }
+    if (end_time)
+        *end_time = t;
+    return book;
+}
+
+// "start-end" of each tow in seconds from k_t0, "start-" for one still open.
+QStringList spans_of(const KoTowLogContents& contents)
+{
+    QStringList spans;
+    for (const KoTow& tow : contents.tows) {
+        spans << QStringLiteral("%1-%2").arg(tow.start - k_t0).arg(tow.open ? QString() : QString::number(tow.end - k_t0));
+    }
+    return spans;
+}
+
+} // namespace
+
+class TestTowDetector : public QObject {
+    Q_OBJECT
+private slots:
+    void tows_over_length_traces_data()
+    {
+        QTest::addColumn<Trace>("trace");
+        QTest::addColumn<int>("length_setting");
+        QTest::addColumn<QStringList>("tows");
+        QTest::newRow("normal tow")
+            << Trace{{120, 0, 0}, {3600, 800, 810}, {300, 20, 10}} << 50 << QStringList{"120-3720"};
+        QTest::newRow("warp paid out alone")
+            << Trace{{120, 0, 0}, {3600, 800, 0}, {300, 0, 0}} << 50 << QStringList();
+        QTest::newRow("paid out for a test, not a minute")
+            << Trace{{120, 0, 0}, {45, 200, 200}, {300, 0, 0}} << 50 << QStringList();
+        QTest::newRow("short dip under the length")
+            << Trace{{120, 0, 0}, {1800, 800, 800}, {30, 40, 40}, {1800, 800, 800}, {300, 0, 0}} << 50
+            << QStringList{"120-3750"};
+        QTest::newRow("one warp under the length")
+            << Trace{{120, 0, 0}, {1800, 800, 800}, {600, 800, 30}, {1200, 800, 800}, {300, 0, 0}} << 50
+            << QStringList{"120-3720"};
+        QTest::newRow("dip of a minute parts two tows")
+            << Trace{{120, 0, 0}, {1800, 800, 800}, {90, 40, 40}, {1800, 800, 800}, {300, 0, 0}} << 50
+            << QStringList{"120-1920", "2010-3810"};
+        QTest::newRow("one warp hauled first")
+            << Trace{{120, 0, 0}, {3600, 800, 800}, {120, 10, 800}, {300, 10, 10}} << 50 << QStringList{"120-3840"};
+        QTest::newRow("restart in the middle of a tow")
+            << Trace{{120, 0, 0}, {1800, 800, 800}, {120, 0, 0, true}, {1800, 800, 800}, {300, 0, 0}} << 50
+            << QStringList{"120-3840"};
+        QTest::newRow("still towing") << Trace{{120, 0, 0}, {900, 800, 800}} << 50 << QStringList{"120-"};
+        QTest::newRow("the setting's length")
+            << Trace{{120, 0, 0}, {900, 40, 45}, {300, 0, 0}} << 30 << QStringList{"120-1020"};
+        QTest::newRow("below the default length") << Trace{{120, 0, 0}, {900, 40, 45}, {300, 0, 0}} << 50
+                                                  << QStringList();
+    }
+    void tows_over_length_traces()
+    {
+        QFETCH(Trace, trace);
+        QFETCH(int, length_setting);
+        QFETCH(QStringList, tows);
+        ko_test::AppDataFolder data;
+        settings_set_value(settings_key::tow_length_m, length_setting);
+        auto book = play(data.path(), trace);
+        QCOMPARE(spans_of(book->contents()), tows);
+        // The log says the same when read anew.
+        QCOMPARE(spans_of(KoTowLog::read(book->log_path())), tows);
+        QCOMPARE(KoTowLog::read(book->log_path()).skipped_lines, 0);
+        for (int i = 0; i < book->contents().tows.size(); ++i)
+            QCOMPARE(book->contents().tows[i].number, i + 1);
+    }
+
+    void tow_keeps_its_maxima_and_positions()
+    {
+        ko_test::AppDataFolder data;
+        KoTowBook book(data.path());
+        QSignalSpy changed(&book, &KoTowBook::towsChanged);
+        qint64 t = k_t0;
+        for (; t < k_t0 + 600; t += k_step) {
+            KoTensionSample s = sample_at(t, 500, 500);
+            s.tension.l_tension = t == k_t0 + 300 ? 15500 : 3000;
+            s.tension.r_tension = t == k_t0 + 30 ? 14250 : 2000;  // inside the minute before confirming
+            s.position.latitude = 5443.0 + (t - k_t0) / 600.0;
+            book.sl_tension_sample(s);
+        }
+        for (; t < k_t0 + 700; t += k_step) {
+            KoTensionSample s = sample_at(t, 0, 0);
+            s.position.latitude = 5444.0;
+            book.sl_tension_sample(s);
+        }
+        QVERIFY(changed.count() >= 2);
+        const KoTowLogContents read = KoTowLog::read(book.log_path());
+        QCOMPARE(read.tows.size(), 1);
+        const KoTow& tow = read.tows[0];
+        QCOMPARE(tow.port_max_kg, 15500);
+        QCOMPARE(tow.starboard_max_kg, 14250);
+        QCOMPARE(tow.duration(), qint64(600));
+        QVERIFY(tow.start_position.valid && tow.end_position.valid);
+        QCOMPARE(tow.start_position.latitude_deg, 54 + 43.0 / 60);
+        QCOMPARE(tow.end_position.latitude_deg, 54 + 44.0 / 60);
+        QCOMPARE(tow.start_position.longitude_deg, -(20 + 30.0 / 60));
+        const QVariantMap shown = book.tows().value(0).toMap();
+        QCOMPARE(shown.value("port_max_t").toDouble(), 15.5);
+        QCOMPARE(shown.value("duration").toDouble(), 600.0);
+        QCOMPARE(shown.value("open").toBool(), false);
+    }
+
+    // The warps came in while the program was off: the tow ends where it was last seen
+    // (its last progress in the log), not hours later when the program came back.
+    void tow_cut_off_by_a_long_stop_ends_where_it_was_last_seen()
+    {
+        ko_test::AppDataFolder data;
+        qint64 end = 0;
+        auto book = play(data.path(), Trace{{120, 0, 0}, {1800, 800, 800}, {7200, 0, 0, true}, {300, 0, 0}}, &end);
+        const KoTowLogContents read = KoTowLog::read(book->log_path());
+        QCOMPARE(read.tows.size(), 1);
+        QVERIFY(!read.tows[0].open);
+        const qint64 last_sample = k_t0 + 1920 - k_step;
+        QVERIFY2(read.tows[0].end <= last_sample && read.tows[0].end >= last_sample - 10 * KoTowBook::k_progress_seconds,
+                 qPrintable(QString::number(read.tows[0].end - k_t0)));
+    }
+
+    void markers_are_set_at_the_present_second()
+    {
+        ko_test::AppDataFolder data;
+        qint64 now = k_t0 + 42;
+        {
+            KoTowBook book(data.path());
+            book.set_clock([&now] { return now; });
+            book.sl_tension_sample(sample_at(k_t0 + 39, 0, 0));
+            QSignalSpy changed(&book, &KoTowBook::markersChanged);
+            QVERIFY(book.add_marker(KoTowBook::Shot, QStringLiteral("  первый трал  ")));
+            now += 60;  // the last position is too old by now
+            QVERIFY(book.add_marker(KoTowBook::Catch, QString(500, QLatin1Char('c'))));
+            QVERIFY(!book.add_marker(17, QString()));
+            QCOMPARE(changed.count(), 2);
+            const QVariantMap first = book.markers().value(0).toMap();
+            QCOMPARE(first.value("time").toDouble(), double(k_t0 + 42));
+            QCOMPARE(first.value("kind").toInt(), int(KoTowBook::Shot));
+            QCOMPARE(first.value("text").toString(), QStringLiteral("первый трал"));
+            QCOMPARE(book.kind_name(KoTowBook::OnBottom), QStringLiteral("On bottom"));
+        }
+        KoTowBook again(data.path());
+        const QVector<KoTowMarker>& markers = again.contents().markers;
+        QCOMPARE(markers.size(), 2);
+        QVERIFY(markers[0].position.valid);
+        QVERIFY(!markers[1].position.valid);
+        QCOMPARE(markers[1].kind, KoMarkerKind::Catch);
+        QCOMPARE(markers[1].text.size(), KoTowLog::k_max_text_chars);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTowDetector)
+#include "tst_tow_detector.moc"
