@@ -23,7 +23,18 @@ else()
 endif()
 
 # ko_install_beside_monitor(<target>...)
-# Installs programs into the monitor's folder, for example warp-export.
+# Installs programs into the monitor's folder (the monitor itself, warp-export), each
+# with a relative link in bin/ on Linux: a program finds what lies beside it through
+# its real file, wherever the prefix is.
 function(ko_install_beside_monitor)
     install(TARGETS ${ARGN} RUNTIME DESTINATION ${KO_INSTALL_PROGRAM_DIR})
+    if(WIN32)
+        return()
+    endif()
+    set(link_dir ${PROJECT_BINARY_DIR}/bin-links)
+    file(MAKE_DIRECTORY ${link_dir})
+    foreach(target ${ARGN})
+        file(CREATE_LINK ../${KO_INSTALL_PROGRAM_DIR}/${target} ${link_dir}/${target} SYMBOLIC)
+        install(FILES ${link_dir}/${target} DESTINATION bin)
+    endforeach()
 endfunction()

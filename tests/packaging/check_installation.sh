@@ -56,7 +56,7 @@ package)
 esac
 
 # The tree.
-for file in bin/warp-monitor lib/warp-monitor/warp-monitor \
+for file in bin/warp-monitor lib/warp-monitor/warp-monitor bin/warp-export lib/warp-monitor/warp-export \
             share/applications/warp-monitor.desktop share/icons/hicolor/256x256/apps/warp-monitor.png \
             share/doc/warp-monitor/LICENSE share/doc/warp-monitor/NOTICES share/doc/warp-monitor/DSEG-LICENSE.txt \
             share/doc/warp-monitor/ssettings.json share/doc/warp-monitor/ssettings.txt; do
@@ -65,10 +65,13 @@ done
 for n in 1 2 3 4 5 6; do
     [ -s "$root/lib/warp-monitor/alarm/alarm$n.wav" ] || fail "missing alarm/alarm$n.wav"
 done
-[ -L "$root/bin/warp-monitor" ] || fail "bin/warp-monitor is not a link"
-case "$(readlink "$root/bin/warp-monitor")" in
-/*) fail "bin/warp-monitor links to an absolute path" ;;
-esac
+for program in warp-monitor warp-export; do
+    [ -L "$root/bin/$program" ] || fail "bin/$program is not a link"
+    case "$(readlink "$root/bin/$program")" in
+    /*) fail "bin/$program links to an absolute path" ;;
+    esac
+done
+ASAN_OPTIONS=detect_leaks=0 "$root/bin/warp-export" --help >/dev/null 2>&1 || fail "the installed warp-export does not run"
 grep -q '"demo_mode"' "$root/share/doc/warp-monitor/ssettings.json" || fail "the example ssettings.json has no keys"
 
 # The installed monitor, started as a user would, through bin/.
