@@ -213,6 +213,7 @@ objectName: "log_days_spin"
                 contentWidth: width
                 contentHeight: id_notices_text.height
                 boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
                 PageText {
                     id: id_notices_text
                     objectName: "notices_text"
