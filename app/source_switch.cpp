@@ -16,6 +16,7 @@ void SourceSwitch::sl_enable_demo()
     disconnect_all(m_live_connections);
     m_demo_connections = connect_common_packets(m_demo);
     m_demo->start();
+    emit sg_source_changed();
 }
 
 void SourceSwitch::sl_enable_real()
@@ -28,7 +29,16 @@ void SourceSwitch::sl_enable_real()
     }
     m_live_connections = connect_common_packets(m_live);
     // The simulator has no echo sounder: only the live instruments feed the bottom depth.
-    m_live_connections << connect(m_live, &SerialModel::sg_depth_packet, m_hub, &KoDataSource::sl_sounder_depth_packet);
+    m_live_connections << connect(m_live, &SerialModel::sg_depth_packet, m_hub, &KoDataSource::sl_sounder_depth_packet)
+                       << report(m_live, &SerialModel::sg_depth_packet, SensorLossAlarms::SounderDepth);
+    emit sg_source_changed();
+}
+
+template <typename Producer, typename Record>
+QMetaObject::Connection SourceSwitch::report(Producer* producer, void (Producer::*packet)(Record),
+                                             SensorLossAlarms::Sensor sensor)
+{
+    return connect(producer, packet, this, [this, sensor] { emit sg_received(sensor); });
 }
 
 // The packets both producers emit under the same names.
@@ -45,6 +55,14 @@ QVector<QMetaObject::Connection> SourceSwitch::connect_common_packets(Producer* 
         connect(producer, &Producer::sg_tw_reveal_packet, m_hub, &KoDataSource::sl_tw_reveal_packet),
         connect(producer, &Producer::sg_tw_hor_reveal_packet, m_hub, &KoDataSource::sl_tw_hor_reveal_packet),
         connect(producer, &Producer::sg_tw_sensor_depth_packet, m_hub, &KoDataSource::sl_tw_sensor_depth_packet),
+        report(producer, &Producer::sg_tensor_packet, SensorLossAlarms::TensionMeter),
+        report(producer, &Producer::sg_position_packet, SensorLossAlarms::Position),
+        report(producer, &Producer::sg_speed_packet, SensorLossAlarms::Speed),
+        report(producer, &Producer::sg_tw_up_packet, SensorLossAlarms::TrawlHeadrope),
+        report(producer, &Producer::sg_tw_depth_packet, SensorLossAlarms::TrawlBottomDistance),
+        report(producer, &Producer::sg_tw_reveal_packet, SensorLossAlarms::TrawlOpening),
+        report(producer, &Producer::sg_tw_hor_reveal_packet, SensorLossAlarms::TrawlSpread),
+        report(producer, &Producer::sg_tw_sensor_depth_packet, SensorLossAlarms::TrawlDoors),
     };
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Connects exactly one producer of measurement packets to the data hub: the live
 // instruments of the serial model or the demonstration model, which it starts and stops.
-// GUI thread only.
+// It also tells which sensor each packet it passes on came from, for the sensor-loss
+// warnings. GUI thread only.
+
+#include "ui/sensor_loss_alarms.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -24,9 +27,17 @@ public slots:
     void sl_enable_demo();
     void sl_enable_real();
 
+signals:
+    // A packet of this sensor went to the hub.
+    void sg_received(SensorLossAlarms::Sensor sensor);
+    // The hub is fed by the other producer now.
+    void sg_source_changed();
+
 private:
     template <typename Producer>
     QVector<QMetaObject::Connection> connect_common_packets(Producer* producer);
+    template <typename Producer, typename Record>
+    QMetaObject::Connection report(Producer* producer, void (Producer::*packet)(Record), SensorLossAlarms::Sensor sensor);
     static void disconnect_all(QVector<QMetaObject::Connection>& connections);
 
     KoDataSource* m_hub;

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/instance_guard.h"
 #include "app/source_switch.h"
+#include "data/alarm_journal.h"
 #include "data/ko_data_source.h"
 #include "data/ko_tow_book.h"
 #include "demo/demo_model.h"
@@ -14,11 +15,17 @@
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 #include "tension/tension_device.h"
-#include "ui/alarm_monitor.h"
+#include "ui/alarm_history_model.h"
+#include "ui/alarm_indicator.h"
+#include "ui/alarm_list_model.h"
+#include "ui/alarm_model.h"
+#include "ui/limit_alarms.h"
+#include "ui/sensor_loss_alarms.h"
 #include "ui/sound_effect_alarm_sound.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -91,7 +98,7 @@ void check_alarm_sounds()
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/");
     QStringList missing;
-    for (int i = 1; i <= AlarmMonitor::KindCount; ++i) {
+    for (int i = 1; i <= AlarmModel::SoundCount; ++i) {
         const QString name = QStringLiteral("alarm%1.wav").arg(i);
         if (!QFileInfo(folder + name).isFile())
             missing << name;
@@ -121,13 +128,9 @@ StartUp::StartUp(const QStringList& arguments)
     QObject::connect(m_data_source.get(), &KoDataSource::sg_tension_recorded, m_tow_book.get(),
                      &KoTowBook::sl_tension_sample);
     m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
+    create_alarms();
     connect_chosen_source();
     check_alarm_sounds();
-    m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmMonitor::KindCount);
-    m_alarm_monitor = std::make_unique<AlarmMonitor>(m_alarm_sound.get(), alarm_folder_url());
-    // After a length reset the warps are on the drums: no length alarm until paid out again.
-    QObject::connect(m_serial_model->get_tension_device(), &TensionDevice::sg_clear_min_len_alarm,
-                     m_alarm_monitor.get(), &AlarmMonitor::set_alarm_len_disactive);
     m_window_placement = std::make_unique<WindowPlacement>();
 }
 
@@ -136,7 +139,12 @@ StartUp::~StartUp()
     save_before_quit();
     m_engine.reset();
     m_window_placement.reset();
-    m_alarm_monitor.reset();
+    m_alarm_history.reset();
+    m_alarm_list.reset();
+    m_loss_alarms.reset();
+    m_limit_alarms.reset();
+    m_alarm_model.reset();
+    m_alarm_journal.reset();
     m_alarm_sound.reset();
     m_source_switch.reset();
     m_tow_book.reset();
@@ -198,6 +206,52 @@ void StartUp::write_banner()
     }
 }
 
+void StartUp::create_alarms()
+{
+    m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmModel::SoundCount);
+    m_alarm_model = std::make_unique<AlarmModel>(m_alarm_sound.get(), alarm_folder_url());
+    m_limit_alarms = std::make_unique<LimitAlarms>(m_alarm_model.get());
+    m_loss_alarms = std::make_unique<SensorLossAlarms>(m_alarm_model.get());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    m_alarm_journal = std::make_unique<AlarmJournal>(QDir(folder).filePath(QLatin1String(AlarmJournal::file_name)));
+    m_alarm_list = std::make_unique<AlarmListModel>(m_alarm_model.get());
+    m_alarm_history = std::make_unique<AlarmHistoryModel>();
+    m_alarm_history->load(AlarmJournal::read(m_alarm_journal->path()));
+
+    // Every reading the hub takes is judged at once, whatever the screen shows (the
+    // cursor in the past, a recording replayed): the alarms watch the present.
+    KoDataSource* hub = m_data_source.get();
+    LimitAlarms* limits = m_limit_alarms.get();
+    const auto check_limits = [hub, limits] {
+        limits->sl_check({hub->get_live_l_tension(), hub->get_live_r_tension(), hub->get_live_l_length(),
+                          hub->get_live_r_length(), hub->is_warning_trawl_depth()});
+    };
+    QObject::connect(hub, &KoDataSource::sg_new_tension_data, limits, check_limits);
+    QObject::connect(hub, &KoDataSource::sg_new_trawl_data, limits, check_limits);
+    QObject::connect(hub, &KoDataSource::sg_new_trawl_depth_data, limits, check_limits);
+    QObject::connect(hub, &KoDataSource::graphUpdate, limits, check_limits);
+    // A limit changed on the Alarms page counts from the next reading; a switched-off
+    // alarm ends at once.
+    QObject::connect(m_settings->map(), &QQmlPropertyMap::valueChanged, limits, check_limits);
+    // After a length reset the warps are on the drums: no minimum-length alarm until paid out again.
+    QObject::connect(m_serial_model->get_tension_device(), &TensionDevice::sg_clear_min_len_alarm, limits,
+                     &LimitAlarms::sl_disarm_min_length);
+
+    QObject::connect(m_source_switch.get(), &SourceSwitch::sg_received, m_loss_alarms.get(),
+                     &SensorLossAlarms::sl_received);
+    QObject::connect(m_source_switch.get(), &SourceSwitch::sg_source_changed, m_loss_alarms.get(),
+                     &SensorLossAlarms::sl_forget);
+
+    AlarmJournal* journal = m_alarm_journal.get();
+    QObject::connect(m_alarm_model.get(), &AlarmModel::sg_event, m_alarm_history.get(),
+                     [journal](const AlarmEvent& event) { journal->append(event); });
+    QObject::connect(m_alarm_model.get(), &AlarmModel::sg_event, m_alarm_history.get(), &AlarmHistoryModel::sl_event);
+    QObject::connect(m_alarm_model.get(), &AlarmModel::sg_report, m_serial_model.get(), &SerialModel::sl_alarm_report);
+    QObject::connect(m_serial_model.get(), &SerialModel::sg_alarm_acknowledged, m_alarm_model.get(),
+                     &AlarmModel::sl_acknowledge_sentence);
+}
+
 void StartUp::connect_chosen_source()
 {
     if (settings_value(settings_key::demo_mode).toBool()) {
@@ -213,6 +267,7 @@ bool StartUp::load_ui(const QUrl& main_qml)
     // Before the first window: the scene graph backend cannot change afterwards.
     RendererChoice::apply();
     setup_quick_ui();
+    AlarmModel::register_qml_types();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral(":/imports"));
     m_settings->set_engine(m_engine.get());
@@ -234,7 +289,9 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
     context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
-    context->setContextProperty(QStringLiteral("alarm_monitor"), m_alarm_monitor.get());
+    context->setContextProperty(QStringLiteral("alarm_model"), m_alarm_model.get());
+    context->setContextProperty(QStringLiteral("alarm_list"), m_alarm_list.get());
+    context->setContextProperty(QStringLiteral("alarm_history"), m_alarm_history.get());
     context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());
     context->setContextProperty(QStringLiteral("build_version"), QString::fromLatin1(KO_BUILD_VERSION));
     context->setContextProperty(QStringLiteral("build_date"), QString::fromLatin1(KO_BUILD_DATE));

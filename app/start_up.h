@@ -7,7 +7,12 @@
 
 #include <memory>
 
-class AlarmMonitor;
+class AlarmHistoryModel;
+class AlarmJournal;
+class AlarmListModel;
+class AlarmModel;
+class LimitAlarms;
+class SensorLossAlarms;
 class DemoModel;
 class KoDataSource;
 class KoTowBook;
@@ -27,7 +32,7 @@ public:
     // Starts the log, applies the words "panel" and "dev", writes the banner and creates
     // the long-lived objects.
     explicit StartUp(const QStringList& arguments);
-    // Shutdown: QML scene first, then the source switch, the data hub, the demonstration
+    // Shutdown: QML scene first, then the alarms, the source switch, the data hub, the demonstration
     // model, the serial model, settings store (which saves settings.json) last.
     ~StartUp();
 
@@ -42,7 +47,8 @@ public:
     void save_before_quit();
 
     KoSettings* settings() const { return m_settings.get(); }
-    AlarmMonitor* alarm_monitor() const { return m_alarm_monitor.get(); }
+    AlarmModel* alarm_model() const { return m_alarm_model.get(); }
+    AlarmHistoryModel* alarm_history() const { return m_alarm_history.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
@@ -56,6 +62,8 @@ private:
     void publish_context_properties();
     // The live instruments or the demonstration, by the setting demo_mode.
     void connect_chosen_source();
+    // The alarm model, its sources, the log and the sentences, wired native to native.
+    void create_alarms();
 
     std::unique_ptr<KoSettings> m_settings;
     std::unique_ptr<SerialModel> m_serial_model;
@@ -64,7 +72,12 @@ private:
     std::unique_ptr<KoTowBook> m_tow_book;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
-    std::unique_ptr<AlarmMonitor> m_alarm_monitor;
+    std::unique_ptr<AlarmModel> m_alarm_model;
+    std::unique_ptr<LimitAlarms> m_limit_alarms;
+    std::unique_ptr<SensorLossAlarms> m_loss_alarms;
+    std::unique_ptr<AlarmJournal> m_alarm_journal;
+    std::unique_ptr<AlarmListModel> m_alarm_list;
+    std::unique_ptr<AlarmHistoryModel> m_alarm_history;
     std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     bool m_saved_before_quit = false;

@@ -2,7 +2,154 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>AlarmMonitor</name>
+    <name>AlarmDialog</name>
+    <message>
+        <source>Alarms</source>
+        <translation>Тревоги</translation>
+    </message>
+    <message>
+        <source>ACTIVE</source>
+        <translation>АКТИВНА</translation>
+    </message>
+    <message>
+        <source>ACKNOWLEDGED</source>
+        <translation>ПОДТВЕРЖДЕНА</translation>
+    </message>
+    <message>
+        <source>ENDED</source>
+        <translation>ЗАКОНЧИЛАСЬ</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>ПРЕДУПР.</translation>
+    </message>
+    <message>
+        <source>ALARM</source>
+        <translation>ТРЕВОГА</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Активные</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Подтвердить</translation>
+    </message>
+    <message>
+        <source>No active alarms</source>
+        <translation>Активных тревог нет</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>Возникла</translation>
+    </message>
+    <message>
+        <source>Acknowledged</source>
+        <translation>Подтверждена</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation>Закончилась</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmModel</name>
+    <message>
+        <source>Port maximum tension</source>
+        <translation>Макс. натяжение, левый</translation>
+    </message>
+    <message>
+        <source>Starboard maximum tension</source>
+        <translation>Макс. натяжение, правый</translation>
+    </message>
+    <message>
+        <source>Tension difference</source>
+        <translation>Разность натяжения</translation>
+    </message>
+    <message>
+        <source>Port maximum length</source>
+        <translation>Макс. длина, левый</translation>
+    </message>
+    <message>
+        <source>Starboard maximum length</source>
+        <translation>Макс. длина, правый</translation>
+    </message>
+    <message>
+        <source>Port minimum length</source>
+        <translation>Мин. длина, левый</translation>
+    </message>
+    <message>
+        <source>Starboard minimum length</source>
+        <translation>Мин. длина, правый</translation>
+    </message>
+    <message>
+        <source>Length difference</source>
+        <translation>Разность длины</translation>
+    </message>
+    <message>
+        <source>Trawl near the bottom</source>
+        <translation>Трал близко к грунту</translation>
+    </message>
+    <message>
+        <source>Port hook-up</source>
+        <translation>Зацеп, левый</translation>
+    </message>
+    <message>
+        <source>Starboard hook-up</source>
+        <translation>Зацеп, правый</translation>
+    </message>
+    <message>
+        <source>Tension meter lost</source>
+        <translation>Нет данных натяжения</translation>
+    </message>
+    <message>
+        <source>Position lost</source>
+        <translation>Нет координат</translation>
+    </message>
+    <message>
+        <source>Speed lost</source>
+        <translation>Нет скорости</translation>
+    </message>
+    <message>
+        <source>Sounder depth lost</source>
+        <translation>Нет глубины эхолота</translation>
+    </message>
+    <message>
+        <source>Trawl sensors lost</source>
+        <translation>Нет датчиков трала</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>т</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
+    </message>
     <message>
         <source>Alarm sound %1 cannot be played</source>
         <translation>Звук тревоги %1 не воспроизводится</translation>
@@ -148,6 +295,10 @@ exit from applications?</source>
 </context>
 <context>
     <name>MainMenu</name>
+    <message>
+        <source>ALARM SOUND OFF</source>
+        <translation>ЗВУК ТРЕВОГ ВЫКЛЮЧЕН</translation>
+    </message>
     <message>
         <source>Korvel KO-RV</source>
         <translation>Корвел KO-RV</translation>
@@ -445,6 +596,42 @@ Difference</source>
 </context>
 <context>
     <name>AlarmsSettingsPage</name>
+    <message>
+        <source>Tension meter lost:</source>
+        <translation>Нет данных натяжения:</translation>
+    </message>
+    <message>
+        <source>Position lost:</source>
+        <translation>Нет координат:</translation>
+    </message>
+    <message>
+        <source>Speed lost:</source>
+        <translation>Нет скорости:</translation>
+    </message>
+    <message>
+        <source>Sounder depth lost:</source>
+        <translation>Нет глубины эхолота:</translation>
+    </message>
+    <message>
+        <source>Trawl sensors lost:</source>
+        <translation>Нет датчиков трала:</translation>
+    </message>
+    <message>
+        <source>Alarm sentences out (ALR):</source>
+        <translation>Выдача тревог (ALR):</translation>
+    </message>
+    <message>
+        <source>Sensor loss and alarm output</source>
+        <translation>Потеря датчиков и выдача тревог</translation>
+    </message>
+    <message>
+        <source>Test alarms</source>
+        <translation>Проверка тревог</translation>
+    </message>
+    <message>
+        <source>Testing the alarms…</source>
+        <translation>Идёт проверка тревог…</translation>
+    </message>
     <message>
         <source>Alarm tension</source>
         <translation>Тревога натяжения</translation>

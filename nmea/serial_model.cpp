@@ -146,8 +146,17 @@ void SerialModel::sl_out_data()
 
 void SerialModel::sl_alarm_report(const AlarmReport& report)
 {
-    if (settings_value(settings_key::output_enable).toBool() && settings_value(settings_key::alarm_output).toBool())
-        m_nmea_mgr_out->write_data(alarm_sentences::alr(report));
+    if (!settings_value(settings_key::output_enable).toBool() || !settings_value(settings_key::alarm_output).toBool())
+        return;
+    // A port sends only the newest message it has not sent yet: the reports of one turn
+    // (several alarms change at once, the 30 s repeat) leave together as one message.
+    const bool first = m_alarm_sentences.isEmpty();
+    m_alarm_sentences += alarm_sentences::alr(report);
+    if (first)
+        QTimer::singleShot(0, this, [this] {
+            m_nmea_mgr_out->write_data(m_alarm_sentences);
+            m_alarm_sentences.clear();
+        });
 }
 
 // An acknowledgement from the bridge alarm system; a garbled one is dropped and logged

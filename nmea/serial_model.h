@@ -91,6 +91,8 @@ private:
     QTimer* m_out_timer = nullptr;
     KoDataTensionStruct m_last_tension{};
     bool m_bad_ack_reported = false;
+    // ALR sentences of this turn, written together at its end.
+    QByteArray m_alarm_sentences;
 
     // Reused for every input line, so a line costs no allocation once they have grown.
     std::string m_line;

@@ -155,7 +155,11 @@ ApplicationWindow {
         objectName: "page_stack"
         anchors.fill: parent
         focus: true
-        initialItem: MainMenu {}
+        initialItem: MainMenu {
+            onSg_close_requested: root.close()
+            onSg_full_screen_requested: root.to_fullscreen(_on)
+            onSg_screenshots_requested: root.show_screenshots()
+        }
 
         pushEnter: Transition {
             XAnimator { from: id_stack_view.width; to: 0; duration: 400; easing.type: Easing.InOutSine }
@@ -195,7 +199,7 @@ ApplicationWindow {
         function onSg_error(_str_error) { root.error(qsTr("Tension Device > ") + _str_error) }
     }
     Connections {
-        target: alarm_monitor
+        target: alarm_model
         function onSg_error(text) { root.show_error(text) }
     }
     // A screenshot that could not be taken or written is never reported as taken.

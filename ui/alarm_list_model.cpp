@@ -48,8 +48,9 @@ QVariant AlarmListModel::data(const QModelIndex& index, int role) const
     case NumberRole: return int(number);
     case NumberTextRole: return alarm_texts::number_text(number);
     case TitleRole: return AlarmModel::title(number);
-    case PriorityRole: return QVariant::fromValue(AlarmModel::priority(number));
-    case StateRole: return QVariant::fromValue(m_model->state(number));
+    // As plain numbers, which QML compares with the registered enums' names.
+    case PriorityRole: return int(AlarmModel::priority(number));
+    case StateRole: return int(m_model->state(number));
     case RaisedRole: return alarm_texts::time_text(m_model->raised_ms(number));
     case ValueRole: return alarm_texts::value_text(number, m_model->value_at_rising(number));
     default: break;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
+#include <QQmlEngine>
 #include <QQmlPropertyMap>
 #include <QTimer>
 
@@ -137,6 +138,19 @@ AlarmModel::AlarmModel(AlarmSound* sound, const QUrl& sound_folder, QObject* par
 }
 
 AlarmModel::~AlarmModel() = default;
+
+void AlarmModel::register_qml_types()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<AlarmIndicator*>();
+        qmlRegisterUncreatableType<AlarmModel>("KoAlarms", 1, 0, "AlarmModel",
+                                               QStringLiteral("the program's one alarm model"));
+        qmlRegisterUncreatableType<AlarmIndicator>("KoAlarms", 1, 0, "AlarmIndicator",
+                                                   QStringLiteral("made by the alarm model"));
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
 
 void AlarmModel::set_clock(Clock clock)
 {

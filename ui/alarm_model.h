@@ -111,6 +111,10 @@ public:
     int unacknowledged_count() const;
     int active_count() const;
 
+    // The model's enums and its indicators for QML, under "KoAlarms 1.0"; once is enough,
+    // more is harmless.
+    static void register_qml_types();
+
     // The file a sound plays: its setting when that is one of alarm1.wav … alarm6.wav,
     // otherwise the sound's default.
     static QString sound_file(Sound sound);

@@ -35,8 +35,10 @@ Window {
         running: window.feeding
         onTriggered: {
             window.reading += 1
-            difference.tension_row.port_label.play_alarm()
-            difference.length_row.difference_label.play_alarm()
+            // Two labels flash, one phase per reading, as unacknowledged alarms do.
+            var lit = !difference.tension_row.port_label.alarm_lit
+            difference.tension_row.port_label.alarm_lit = lit
+            difference.length_row.difference_label.alarm_lit = lit
         }
     }
 

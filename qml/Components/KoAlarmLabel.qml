@@ -1,8 +1,10 @@
 import QtQuick 2.15
 import Theme 1.0
 
-// A value or alarm label: an optional icon over a text. play_alarm() pulses the
-// background once; a click reports that the operator has seen the alarm.
+// A value or alarm label: an optional icon over a text. The page sets its alarm look
+// from the alarm model: alarm_lit fills it with the alarm colour (flashing while
+// unacknowledged, steady once acknowledged), alarm_active frames it in that colour while
+// any of its alarms is not normal. A click reports that the operator has seen the alarm.
 Rectangle {
     id: root
 
@@ -14,6 +16,8 @@ Rectangle {
     property alias text: label.text
     property alias txt_color: label.color
     property alias icoMirror: icon.mirror
+    property bool alarm_lit: false
+    property bool alarm_active: false
     signal sg_click_alarmed()
 
     readonly property bool _has_icon: icoSource.toString() !== ""
@@ -21,28 +25,9 @@ Rectangle {
     implicitWidth: 150
     implicitHeight: 50
     radius: 5
-    border.width: 2
-    border.color: border_color
-    color: bkg_color
-
-    // A hidden label does not pulse: nothing animates that nobody sees.
-    function play_alarm() {
-        if (!visible)
-            return
-        pulse.restart()
-    }
-
-    onVisibleChanged: {
-        if (!visible)
-            pulse.stop()
-    }
-
-    SequentialAnimation {
-        id: pulse
-        ColorAnimation { target: root; property: "color"; from: root.bkg_color; to: root.alarm_color; duration: 300 }
-        ColorAnimation { target: root; property: "color"; from: root.alarm_color; to: root.bkg_color; duration: 300 }
-        onStopped: root.color = Qt.binding(function () { return root.bkg_color })
-    }
+    border.width: alarm_active ? 4 : 2
+    border.color: alarm_active ? alarm_color : border_color
+    color: alarm_lit ? alarm_color : bkg_color
 
     Image {
         id: icon

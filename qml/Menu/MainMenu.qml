@@ -1,14 +1,16 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
-import QtQuick.Extras 1.4
+import QtQuick.Window 2.15
 import Theme 1.0
+import KoAlarms 1.0
 import "qrc:/imports/Components"
 import "qrc:/imports/Components/setting_limits.js" as Limits
 
 // The main screen: instruments of both warps, vessel and trawl on top, the chart area
-// below, the toolbar on the right. What the alarms do is decided by `alarm_monitor`;
-// this page feeds it the live values and shows its verdicts.
+// below, the toolbar on the right. What the alarms do is decided by the native alarm
+// model (`alarm_model`); this page only shows its states and passes on the operator's
+// acknowledgements.
 Item {
     id: id_main_menu
     objectName: "main_menu"
@@ -41,24 +43,25 @@ Item {
     readonly property alias dialog_zero_length: id_dialog_zero_length
     readonly property alias dialog_saving: id_dialog_saving
 
-    // The alarms always judge the present, whatever the screen shows.
-    function check_alarms() {
-        alarm_monitor.check_alarms(data_source.get_live_l_tension(), data_source.get_live_r_tension(),
-                                   data_source.get_live_l_length(), data_source.get_live_r_length(),
-                                   data_source.is_warning_trawl_depth())
-    }
+    // What the toolbar asks of the window.
+    signal sg_close_requested()
+    signal sg_full_screen_requested(bool _on)
+    signal sg_screenshots_requested()
 
-    function _flash(label) {
-        switch (label) {
-        case 0: port_tension_label.play_alarm(); break
-        case 1: starboard_tension_label.play_alarm(); break
-        case 2: tension_difference_label.play_alarm(); break
-        case 3: port_length_label.play_alarm(); break
-        case 4: starboard_length_label.play_alarm(); break
-        case 5: length_difference_label.play_alarm(); break
-        case 6: id_trawl_bottom_label.play_alarm(); break
-        }
-    }
+    // One indicator per label: a label shows the most urgent of its alarms, and a click
+    // on it acknowledges those alone (one side never the other).
+    readonly property var _alarm_port_tension: alarm_model.indicator([AlarmModel.PortMaxTension, AlarmModel.PortHookUp])
+    readonly property var _alarm_starboard_tension: alarm_model.indicator([AlarmModel.StarboardMaxTension,
+                                                                            AlarmModel.StarboardHookUp])
+    readonly property var _alarm_tension_difference: alarm_model.indicator([AlarmModel.TensionDifference])
+    readonly property var _alarm_port_length: alarm_model.indicator([AlarmModel.PortMaxLength, AlarmModel.PortMinLength])
+    readonly property var _alarm_starboard_length: alarm_model.indicator([AlarmModel.StarboardMaxLength,
+                                                                           AlarmModel.StarboardMinLength])
+    readonly property var _alarm_length_difference: alarm_model.indicator([AlarmModel.LengthDifference])
+    readonly property var _alarm_trawl_bottom: alarm_model.indicator([AlarmModel.TrawlNearBottom])
+    readonly property bool sound_off: settings.sound_alarm !== true
+    readonly property alias alarm_dialog: id_alarm_dialog
+    readonly property alias sound_off_band: id_sound_off_band
 
     function _show_tension() {
         var l = data_source.get_l_tension()
@@ -81,17 +84,8 @@ Item {
 
     Connections {
         target: data_source
-        function onSg_new_tension_data() {
-            id_main_menu._show_tension()
-            // Every reading is judged, so a peak between two chart updates is not missed.
-            id_main_menu.check_alarms()
-        }
+        function onSg_new_tension_data() { id_main_menu._show_tension() }
         function onSg_new_trawl_data() { id_main_menu._show_trawl() }
-        function onGraphUpdate() { id_main_menu.check_alarms() }
-    }
-    Connections {
-        target: alarm_monitor
-        function onSg_flash(label) { id_main_menu._flash(label) }
     }
     Connections {
         target: id_main_menu._meter
@@ -101,13 +95,6 @@ Item {
     Component.onCompleted: {
         _show_tension()
         _show_trawl()
-        port_tension_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_tens_disactive)
-        starboard_tension_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_tens_disactive)
-        tension_difference_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_diff_tens_disactive)
-        port_length_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_len_disactive)
-        starboard_length_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_len_disactive)
-        length_difference_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_diff_len_disactive)
-        id_trawl_bottom_label.sg_click_alarmed.connect(alarm_monitor.set_alarm_trawl_depth_disactive)
     }
 
     RowLayout {
@@ -223,6 +210,12 @@ Item {
                             onSg_length_range_chosen: settings.range_diff_len = _range
                             meter_lost: id_main_menu.meter_lost
                             meter_message: id_main_menu.meter_message
+                            port_tension_alarm: id_main_menu._alarm_port_tension
+                            tension_difference_alarm: id_main_menu._alarm_tension_difference
+                            starboard_tension_alarm: id_main_menu._alarm_starboard_tension
+                            port_length_alarm: id_main_menu._alarm_port_length
+                            length_difference_alarm: id_main_menu._alarm_length_difference
+                            starboard_length_alarm: id_main_menu._alarm_starboard_length
                         }
 
                         WarpTensionPanel {
@@ -266,7 +259,15 @@ Item {
             Layout.preferredWidth: 70
             Layout.fillHeight: true
             meter_connected: id_main_menu._meter.connected
+            full_screen: id_main_menu.Window.window !== null && id_main_menu.Window.window.visibility === Window.FullScreen
+            alarm_count: alarm_model.active_count
+            alarms_waiting: alarm_model.unacknowledged_count > 0
+            alarm_lit: alarm_model.flash_lit
             onZero_length_requested: id_dialog_zero_length.open()
+            onAlarms_requested: id_alarm_dialog.open()
+            onSg_close_requested: id_main_menu.sg_close_requested()
+            onSg_full_screen_requested: id_main_menu.sg_full_screen_requested(_on)
+            onSg_screenshots_requested: id_main_menu.sg_screenshots_requested()
         }
     }
 
@@ -286,12 +287,56 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: id_main_menu.height - 2 * height
         z: 2
-        visible: alarm_monitor.trawl_bottom_warning
-        opacity: alarm_monitor.is_alarm_trawl_depth_active ? 1 : 0.3
+        // Shown while its alarm is not normal (and during the test of the alarms).
+        visible: id_main_menu._alarm_trawl_bottom.state !== AlarmModel.Normal || id_main_menu._alarm_trawl_bottom.flashing
+        alarm_lit: id_main_menu._alarm_trawl_bottom.lit
+        alarm_active: id_main_menu._alarm_trawl_bottom.state !== AlarmModel.Normal
+        onSg_click_alarmed: id_main_menu._alarm_trawl_bottom.acknowledge()
         text: qsTr("TRAWL NEAR THE BOTTOM")
         border_color: "red"
         bkg_color: "#7f4d0019"
         txt_color: Theme.colors.main
+    }
+
+    // Says plainly that the alarms are silent (they still flash), over the logo line at
+    // the top left, where it hides nothing the watch reads.
+    Rectangle {
+        id: id_sound_off_band
+        objectName: "sound_off_band"
+        visible: id_main_menu.sound_off
+        x: 5
+        y: 3
+        z: 2
+        width: id_voyage.width
+        height: 36
+        radius: 5
+        color: Qt.darker(Theme.colors.bg, 1.6)
+        border.color: Theme.colors.alarm_label
+        border.width: 2
+        Text {
+            id: id_sound_off_text
+            anchors.fill: parent
+            anchors.margins: 4
+            text: qsTr("ALARM SOUND OFF")
+            color: Theme.colors.alarm_label
+            font.family: Theme.defaultFont
+            font.bold: true
+            font.pixelSize: 20
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 10
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    AlarmDialog {
+        id: id_alarm_dialog
+        width: Math.min(id_main_menu.width - 40, 1100)
+        height: id_main_menu.height - 40
+        anchors.centerIn: Overlay.overlay
+        active_model: alarm_list
+        history_model: alarm_history
+        onAcknowledge: alarm_model.acknowledge(number)
     }
 
     // Says plainly that the readouts are history; the alarms meanwhile watch the present.

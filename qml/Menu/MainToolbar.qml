@@ -1,21 +1,28 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import Theme 1.0
 import "qrc:/imports/Components"
 
 // The main screen's toolbar at the right edge: two panels of buttons, one shown at a
-// time. Window actions go to the application window's functions.
+// time. What concerns the window it asks for by its signals. The alarm button
+// opens the alarm list; its badge counts the alarms that are not normal and flashes
+// while one waits for acknowledgement.
 Item {
     id: id_toolbar
     objectName: "main_toolbar"
     property bool meter_connected: false
+    // The window fills the screen.
+    property bool full_screen: false
     property alias saving: id_btn_save_data.checked
     readonly property alias player_button: id_player_btn
     property int panel: 1
+    property int alarm_count: 0
+    property bool alarms_waiting: false
+    property bool alarm_lit: false
     signal zero_length_requested()
-
-    readonly property var _window: Window.window
-    readonly property bool _full_screen: _window !== null && _window.visibility === Window.FullScreen
+    signal sg_close_requested()
+    signal sg_full_screen_requested(bool _on)
+    signal sg_screenshots_requested()
+    signal alarms_requested()
 
     BorderImage {
         anchors.fill: parent
@@ -33,10 +40,10 @@ Item {
             objectName: "close_button"
             width: 55
             height: 20
-            visible: id_toolbar._full_screen
+            visible: id_toolbar.full_screen
             txt: "X"
             fontPixelSize: 16
-            onClicked: id_toolbar._window.close()
+            onClicked: id_toolbar.sg_close_requested()
         }
         IconToolButton {
             objectName: "sound_button"
@@ -46,6 +53,34 @@ Item {
             checked: settings.sound_alarm === true
             icoSource: Theme.icoAlarm
             onToggled: settings.sound_alarm = checked
+        }
+        IconToolButton {
+            objectName: "alarm_list_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoError
+            onClicked: id_toolbar.alarms_requested()
+            Rectangle {
+                objectName: "alarm_badge"
+                visible: id_toolbar.alarm_count > 0
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 2
+                width: 24
+                height: 24
+                radius: 12
+                color: id_toolbar.alarms_waiting && !id_toolbar.alarm_lit ? Theme.colors.bg : Theme.colors.alarm
+                border.color: Theme.colors.alarm
+                border.width: 2
+                Text {
+                    anchors.centerIn: parent
+                    text: id_toolbar.alarm_count
+                    color: Theme.colors.main
+                    font.family: Theme.defaultFont
+                    font.bold: true
+                    font.pixelSize: 15
+                }
+            }
         }
         IconToolButton {
             objectName: "theme_button"
@@ -60,9 +95,9 @@ Item {
             width: 55
             height: 55
             checkable: true
-            checked: id_toolbar._full_screen
-            icoSource: id_toolbar._full_screen ? Theme.icoWindowed : Theme.icoFullscreen
-            onClicked: id_toolbar._window.to_fullscreen(checked)
+            checked: id_toolbar.full_screen
+            icoSource: id_toolbar.full_screen ? Theme.icoWindowed : Theme.icoFullscreen
+            onClicked: id_toolbar.sg_full_screen_requested(checked)
         }
         IconToolButton {
             objectName: "zero_length_button"
@@ -91,13 +126,6 @@ Item {
             onToggled: settings.trawl_graph = checked
         }
         IconToolButton {
-            objectName: "screenshot_button"
-            width: 55
-            height: 55
-            icoSource: Theme.icoScreenshot
-            onClicked: data_settings.do_screenshot()
-        }
-        IconToolButton {
             id: id_btn_save_data
             objectName: "save_button"
             width: 55
@@ -122,12 +150,20 @@ Item {
             checkable: true
             icoSource: Theme.icoPlay
         }
+        // Beside the screenshot browser, so panel 1 keeps room for the alarm list.
+        IconToolButton {
+            objectName: "screenshot_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoScreenshot
+            onClicked: data_settings.do_screenshot()
+        }
         IconToolButton {
             objectName: "screenshots_button"
             width: 55
             height: 55
             icoSource: Theme.icoViewScreenshots
-            onClicked: id_toolbar._window.show_screenshots()
+            onClicked: id_toolbar.sg_screenshots_requested()
         }
     }
 

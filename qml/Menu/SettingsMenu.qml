@@ -73,6 +73,11 @@ Item {
             Layout.fillHeight: true
             asynchronous: true
             source: id_settings_menu.page_urls[id_settings_menu.current_index]
+            // The page that edits ports gets the keypad.
+            onLoaded: {
+                if (item.hasOwnProperty("keypad"))
+                    item.keypad = id_dialog_set_integer
+            }
         }
     }
 

@@ -31,6 +31,14 @@ ColumnLayout {
     property bool meter_lost: false
     property string meter_message: ""
 
+    // The alarm model's indicators of the six reading labels.
+    property var port_tension_alarm: null
+    property var tension_difference_alarm: null
+    property var starboard_tension_alarm: null
+    property var port_length_alarm: null
+    property var length_difference_alarm: null
+    property var starboard_length_alarm: null
+
     signal sg_length_range_chosen(real _range)
 
     readonly property alias tension_row: id_tension_labels
@@ -90,6 +98,9 @@ ColumnLayout {
         Layout.maximumHeight: 100
         Layout.preferredHeight: 70
         port_name: "port_tension_label"
+        port_alarm: id_difference.port_tension_alarm
+        difference_alarm: id_difference.tension_difference_alarm
+        starboard_alarm: id_difference.starboard_tension_alarm
         difference_name: "tension_difference_label"
         starboard_name: "starboard_tension_label"
         difference: d
@@ -127,6 +138,9 @@ ColumnLayout {
         Layout.maximumHeight: 100
         Layout.preferredHeight: 70
         port_name: "port_length_label"
+        port_alarm: id_difference.port_length_alarm
+        difference_alarm: id_difference.length_difference_alarm
+        starboard_alarm: id_difference.starboard_length_alarm
         difference_name: "length_difference_label"
         starboard_name: "starboard_length_label"
         difference: d

@@ -2,10 +2,12 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
+import KoAlarms 1.0
 
 // One reading of both warps side by side: the port value, their difference and the
-// starboard value, each an alarm label that can flash and be clicked. The difference is
-// in the neutral colour while it is 0, else in the colour of the larger side.
+// starboard value, each an alarm label that shows the state of its alarms (indicators of
+// the alarm model) and acknowledges them when clicked. The difference is in the neutral
+// colour while it is 0, else in the colour of the larger side.
 RowLayout {
     id: id_row
     spacing: 5
@@ -20,12 +22,20 @@ RowLayout {
     property string difference_name: ""
     property string starboard_name: ""
 
+    // The alarm model's indicators of the three labels; null: no alarm there.
+    property var port_alarm: null
+    property var difference_alarm: null
+    property var starboard_alarm: null
+
     readonly property alias port_label: id_port_label
     readonly property alias difference_label: id_difference_label
     readonly property alias starboard_label: id_starboard_label
 
     KoAlarmLabel {
         id: id_port_label
+        alarm_lit: id_row.port_alarm ? id_row.port_alarm.lit : false
+        alarm_active: id_row.port_alarm ? id_row.port_alarm.state !== AlarmModel.Normal : false
+        onSg_click_alarmed: if (id_row.port_alarm) id_row.port_alarm.acknowledge()
         objectName: id_row.port_name
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -34,6 +44,9 @@ RowLayout {
     }
     KoAlarmLabel {
         id: id_difference_label
+        alarm_lit: id_row.difference_alarm ? id_row.difference_alarm.lit : false
+        alarm_active: id_row.difference_alarm ? id_row.difference_alarm.state !== AlarmModel.Normal : false
+        onSg_click_alarmed: if (id_row.difference_alarm) id_row.difference_alarm.acknowledge()
         objectName: id_row.difference_name
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -43,6 +56,9 @@ RowLayout {
     }
     KoAlarmLabel {
         id: id_starboard_label
+        alarm_lit: id_row.starboard_alarm ? id_row.starboard_alarm.lit : false
+        alarm_active: id_row.starboard_alarm ? id_row.starboard_alarm.state !== AlarmModel.Normal : false
+        onSg_click_alarmed: if (id_row.starboard_alarm) id_row.starboard_alarm.acknowledge()
         objectName: id_row.starboard_name
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -142,6 +142,33 @@ private slots:
         QCOMPARE(intake.counts(), (QList<int>{0, 0, 0, 0, 0, 0}));
     }
 
+    // Each packet passed on names its sensor once; the course has no loss warning and the
+    // packets of the producer left behind name nothing.
+    void packets_passed_on_name_their_sensor()
+    {
+        qRegisterMetaType<SensorLossAlarms::Sensor>();
+        SourceSwitch source(m_hub.get(), m_demo.get(), m_live.get());
+        QSignalSpy changed(&source, &SourceSwitch::sg_source_changed);
+        QSignalSpy received(&source, &SourceSwitch::sg_received);
+        source.sl_enable_real();
+        source.sl_enable_real();
+        QCOMPARE(changed.count(), 1);
+        emit_one_live_round(*m_live);
+        QList<int> sensors;
+        for (const QList<QVariant>& args : received)
+            sensors << args.at(0).value<SensorLossAlarms::Sensor>();
+        std::sort(sensors.begin(), sensors.end());
+        QList<int> every;
+        for (int s = 0; s < SensorLossAlarms::SensorCount; ++s)
+            every << s;
+        QCOMPARE(sensors, every);
+        source.sl_enable_demo();
+        QCOMPARE(changed.count(), 2);
+        received.clear();
+        emit_one_live_round(*m_live);
+        QCOMPARE(received.count(), 0);
+    }
+
     void a_connection_made_elsewhere_survives_switching()
     {
         SourceSwitch source(m_hub.get(), m_demo.get(), m_live.get());

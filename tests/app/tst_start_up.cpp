@@ -8,6 +8,8 @@
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
+#include "ui/alarm_history_model.h"
+#include "ui/alarm_model.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/full_filesystem.h"
 
@@ -163,6 +165,33 @@ private slots:
                     .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("\\]:Linux Ver\\.:  \"\\d+\\.\\d+\"  build:  \\d+\n")).match(log).hasMatch());
         QVERIFY(QFile::exists(data_folder(m_app_data.path()) + QStringLiteral("/settings.json")));
+    }
+
+    // A reading over the limit raises its alarm through the hub, without QML; an ACK from
+    // the input ports acknowledges it; both changes reach the alarm log and its history.
+    void alarms_are_wired_native_to_native()
+    {
+        StartUp start_up({QStringLiteral("prog")});
+        settings_set_value(settings_key::max_tension_alarm, true);
+        settings_set_value(settings_key::max_tension_alarm_val, 2);
+        AlarmModel* alarms = start_up.alarm_model();
+        QSignalSpy reports(alarms, &AlarmModel::sg_report);
+        KoDataTensionStruct reading;
+        reading.l_tension = 3000;
+        reading.r_tension = 1000;
+        emit start_up.serial_model()->sg_tensor_packet(reading);
+        QCOMPARE(alarms->state(AlarmModel::PortMaxTension), AlarmModel::Unacknowledged);
+        QCOMPARE(alarms->state(AlarmModel::StarboardMaxTension), AlarmModel::Normal);
+        QCOMPARE(alarms->value_at_rising(AlarmModel::PortMaxTension), 3.0);
+        emit start_up.serial_model()->sg_alarm_acknowledged(1);
+        QCOMPARE(alarms->state(AlarmModel::PortMaxTension), AlarmModel::Acknowledged);
+        QCOMPARE(reports.count(), 2);
+        QCOMPARE(start_up.alarm_history()->rowCount(), 1);
+        const QString log = read_all(data_folder(m_app_data.path()) + QStringLiteral("/alarms.jsonl"));
+        QCOMPARE(log.count(QLatin1Char('\n')), 2);
+        QVERIFY(log.contains(QStringLiteral("\"event\":\"raised\"")));
+        QVERIFY(log.contains(QStringLiteral("\"event\":\"acknowledged\"")));
+        settings_set_value(settings_key::max_tension_alarm, false);
     }
 
     void demo_mode_chooses_the_source_data()

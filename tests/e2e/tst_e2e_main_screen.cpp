@@ -9,7 +9,7 @@
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
-#include "ui/alarm_monitor.h"
+#include "ui/alarm_model.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,12 +234,22 @@ private slots:
         QVERIFY2(latitudes.contains(latitude), qPrintable(latitude + " not in " + latitudes.join(' ')));
     }
 
+    // The limit 0 t is under the simulated tension: both maximum-tension alarms rise and
+    // their labels flash, each acknowledged apart by a click on its own label.
     void tension_over_its_limit_flashes_its_label()
     {
-        QVERIFY(m_start_up->alarm_monitor()->l_tension_alarmed());
+        AlarmModel* alarms = m_start_up->alarm_model();
+        QTRY_COMPARE_WITH_TIMEOUT(alarms->state(AlarmModel::PortMaxTension), AlarmModel::Unacknowledged, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(alarms->state(AlarmModel::StarboardMaxTension), AlarmModel::Unacknowledged, 30000);
         QQuickItem* label = item("port_tension_label");
         const QColor calm = label->property("bkg_color").value<QColor>();
         QTRY_VERIFY_WITH_TIMEOUT(label->property("color").value<QColor>() != calm, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(label->property("color").value<QColor>() == calm, 5000);
+        QVERIFY(QMetaObject::invokeMethod(label, "sg_click_alarmed"));
+        QCOMPARE(alarms->state(AlarmModel::PortMaxTension), AlarmModel::Acknowledged);
+        QCOMPARE(alarms->state(AlarmModel::StarboardMaxTension), AlarmModel::Unacknowledged);
+        // Acknowledged: steady in the alarm colour.
+        QCOMPARE(label->property("color").value<QColor>(), label->property("alarm_color").value<QColor>());
     }
 
     void screen_pictures()
@@ -276,7 +286,7 @@ private slots:
         QQuickItem* label = item("port_tension_label");
         const QColor calm = label->property("bkg_color").value<QColor>();
         QTRY_VERIFY_WITH_TIMEOUT(label->property("color").value<QColor>() != calm, 5000);
-        QTest::qWait(250);  // near the height of the pulse
+        QTRY_VERIFY_WITH_TIMEOUT(label->property("color").value<QColor>() != calm, 5000);
         QVERIFY(m_window->grabWindow().save(folder + QStringLiteral("/main_alarm.png")));
     }
 };

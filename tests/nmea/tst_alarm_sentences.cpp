@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(acknowledged.at(0).at(0).toInt(), 2);
     }
 
-    // ALR leaves on the output ports only while both switches are on.
+    // ALR leaves on the output ports only while both switches are on; the reports of one
+    // turn leave together, none replacing another.
     void alr_on_the_output_ports()
     {
         const quint16 receiver_port = ko_test::free_udp_port();
@@ -146,11 +147,13 @@ private slots:
         model.sl_alarm_report(report);
         settings_set_value("alarm_output", true);
         model.sl_alarm_report({6, false, true, report.changed_ms, "PORT MIN LENGTH"});
+        model.sl_alarm_report({21, true, false, report.changed_ms, "POSITION LOST"});
 
         QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
         QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
         receiver.readDatagram(datagram.data(), datagram.size());
-        QCOMPARE(datagram, with_checksum("IIALR,054012.00,006,V,A,PORT MIN LENGTH") + "\r\n");
+        QCOMPARE(datagram, with_checksum("IIALR,054012.00,006,V,A,PORT MIN LENGTH") + "\r\n"
+                               + with_checksum("IIALR,054012.00,021,A,V,POSITION LOST") + "\r\n");
     }
 };
 

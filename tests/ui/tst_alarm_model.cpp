@@ -297,7 +297,7 @@ private slots:
         const QModelIndex first = list.index(0);
         QCOMPARE(list.data(first, AlarmListModel::NumberTextRole).toString(), QStringLiteral("008"));
         QCOMPARE(list.data(first, AlarmListModel::ValueRole).toString(), QStringLiteral("30 m"));
-        QCOMPARE(list.data(first, AlarmListModel::StateRole).value<State>(), U);
+        QCOMPARE(list.data(first, AlarmListModel::StateRole).toInt(), int(U));
         m_model->acknowledge(AlarmModel::PortMaxTension);
         m_model->set_condition(AlarmModel::PortMaxTension, false);
         QCOMPARE(list.rowCount(), 3);

@@ -4,8 +4,9 @@ import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
 
-// Limits and sounds of the six alarms. Controls write only on the operator's action;
-// leaving the page saves what changed.
+// Limits and sounds of the six alarms, the switches of the sensor-loss warnings and of
+// the alarm sentences, and the test of the alarms. Controls write only on the
+// operator's action; leaving the page saves what changed.
 Item {
     id: id_page
     property bool ready: false
@@ -24,6 +25,26 @@ Item {
         { label: "min_length", key: "min_length_alarm", min: 0, max: 500, step: 1, unit: "m" },
         { label: "diff_length", key: "diff_length_alarm", min: 1, max: 500, step: 1, unit: "m" }
     ]
+
+    readonly property var loss_rows: [
+        { label: "tension_lost", key: "tension_lost_alarm" },
+        { label: "position_lost", key: "position_lost_alarm" },
+        { label: "speed_lost", key: "speed_lost_alarm" },
+        { label: "depth_lost", key: "depth_lost_alarm" },
+        { label: "trawl_lost", key: "trawl_lost_alarm" },
+        { label: "alarm_output", key: "alarm_output" }
+    ]
+
+    function switch_text(label) {
+        switch (label) {
+        case "tension_lost": return qsTr("Tension meter lost:")
+        case "position_lost": return qsTr("Position lost:")
+        case "speed_lost": return qsTr("Speed lost:")
+        case "depth_lost": return qsTr("Sounder depth lost:")
+        case "trawl_lost": return qsTr("Trawl sensors lost:")
+        default: return qsTr("Alarm sentences out (ALR):")
+        }
+    }
 
     function row_text(label) {
         switch (label) {
@@ -124,6 +145,39 @@ Item {
         }
     }
 
+    component SwitchRow: RowLayout {
+        id: id_switch_row
+        property var row
+        spacing: 10
+        Layout.fillWidth: true
+        Layout.preferredHeight: 45
+
+        PageText {
+            text: id_page.switch_text(id_switch_row.row.label)
+            font.pixelSize: 22
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 17
+        }
+        SimpleToolButton {
+            objectName: id_switch_row.row.key + "_button"
+            checkable: true
+            checked: settings[id_switch_row.row.key] !== false
+            txt: checked ? qsTr("ON") : qsTr("OFF")
+            fontPixelSize: 20
+            radius_btn: 10
+            width_border: 1
+            color_hightlight: Theme.colors.red_light
+            Layout.preferredWidth: 90
+            Layout.fillHeight: true
+            onClicked: {
+                settings[id_switch_row.row.key] = checked
+                id_page.changed = true
+            }
+        }
+    }
+
     ScrollView {
         anchors.fill: parent
         anchors.margins: 5
@@ -157,6 +211,28 @@ Item {
                     anchors.fill: parent
                     Repeater { model: id_page.length_rows; AlarmRow { row: modelData } }
                 }
+            }
+            KoGroupBox {
+                title: qsTr("Sensor loss and alarm output")
+                Layout.fillWidth: true
+                GridLayout {
+                    anchors.fill: parent
+                    columns: 2
+                    columnSpacing: 30
+                    Repeater { model: id_page.loss_rows; SwitchRow { row: modelData } }
+                }
+            }
+            SimpleToolButton {
+                objectName: "test_alarms_button"
+                txt: alarm_model.testing ? qsTr("Testing the alarms…") : qsTr("Test alarms")
+                enabled: !alarm_model.testing
+                fontPixelSize: 20
+                radius_btn: 10
+                width_border: 1
+                Layout.preferredWidth: 300
+                Layout.preferredHeight: 50
+                Layout.alignment: Qt.AlignHCenter
+                onClicked: alarm_model.start_test()
             }
         }
     }

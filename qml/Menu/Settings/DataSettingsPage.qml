@@ -9,6 +9,8 @@ import Components 1.0
 Item {
     id: id_page
     property bool ready: false
+    // The settings screen's number keypad, for the port dialog.
+    property var keypad: null
     property bool changed: false
     readonly property var device: serial_model.get_tension_device()
     readonly property var tension_mgr: device.get_port_mgr()
@@ -263,6 +265,7 @@ objectName: "tension_filter_spin"
     PortDialog {
         id: id_dialog_port
         objectName: "dialog_port"
+        keypad: id_page.keypad
         onSg_applied: function(manager) { id_page.refresh(manager) }
         onSg_removed: function(manager) { id_page.refresh(manager) }
     }

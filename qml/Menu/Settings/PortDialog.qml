@@ -20,6 +20,9 @@ KoDialogWindow {
     signal sg_removed(var manager)
 
     property var manager: null
+    // The number keypad that edits the port's numbers (a KoKeypad with set_value and
+    // set_value_callback), given by the page that holds the dialog.
+    property var keypad: null
     property string port_id: ""
     property bool is_new: false
     property var prop: []
@@ -100,7 +103,6 @@ KoDialogWindow {
         save_file()
     }
     function open_keypad_for(text, min, max, setter) {
-        var keypad = id_settings_menu.keypad
         keypad.set_value(Number(text), min, max)
         keypad.set_value_callback = function(value) { setter(String(value)) }
         keypad.open()

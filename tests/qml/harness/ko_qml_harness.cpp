@@ -4,6 +4,7 @@
 #include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
 #include "tests/qml/harness/ko_qml_test_support.h"
+#include "ui/alarm_model.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +29,7 @@ KoQmlHarness::KoQmlHarness(const QString& test_folder) : m_test_folder(test_fold
     // the user's home and start every run from the defaults.
     qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
     setup_quick_ui();
+    AlarmModel::register_qml_types();
 }
 
 KoQmlHarness::~KoQmlHarness() = default;

@@ -33,40 +33,23 @@ TestCase {
         return found
     }
 
-    function animation_of(label) {
-        for (var i = 0; i < label.resources.length; ++i) {
-            if (label.resources[i].running !== undefined)
-                return label.resources[i]
-        }
-        return null
-    }
-
-    function test_alarm_pulse_goes_to_the_alarm_colour_and_back() {
+    function test_alarm_look_follows_its_inputs() {
         var label = createTemporaryObject(alarm_component, test)
         var rest = String(label.bkg_color)
-        label.play_alarm()
-        verify(animation_of(label).running)
-        tryVerify(function () { return String(label.color) !== rest }, 1000)
-        tryVerify(function () { return !animation_of(label).running }, 1000)
         compare(String(label.color), rest)
-        // The rest colour is bound again: it follows the theme after a pulse.
+        compare(label.border.width, 2)
+        label.alarm_lit = true
+        compare(String(label.color), String(label.alarm_color))
+        label.alarm_active = true
+        compare(String(label.border.color), String(label.alarm_color))
+        verify(label.border.width > 2)
+        label.alarm_lit = false
+        compare(String(label.color), rest)
+        // The rest colour stays bound: it follows the theme.
         Theme.nextTheme()
         compare(String(label.color), String(label.bkg_color))
         verify(String(label.color) !== rest)
         Theme.themeChoosed = 0
-    }
-
-    function test_hidden_label_does_not_pulse() {
-        var label = createTemporaryObject(alarm_component, test)
-        label.visible = false
-        label.play_alarm()
-        verify(!animation_of(label).running)
-        label.visible = true
-        label.play_alarm()
-        verify(animation_of(label).running)
-        label.visible = false
-        verify(!animation_of(label).running)
-        compare(String(label.color), String(label.bkg_color))
     }
 
     function test_click_reports_the_alarm_seen() {

@@ -1,7 +1,9 @@
 #include "tests/qml/mainscreen/mainscreen_fakes.h"
 
 #include "tests/qml/harness/ko_qml_harness.h"
-#include "ui/alarm_monitor.h"
+#include "ui/alarm_history_model.h"
+#include "ui/alarm_list_model.h"
+#include "ui/alarm_model.h"
 #include "ui/window_placement.h"
 
 #include <QQmlContext>
@@ -15,7 +17,10 @@ struct Fakes {
     FakeDemoModel demo_model;
     AlarmSoundCounter sounds;
     WindowPlacement placement;
-    std::unique_ptr<AlarmMonitor> monitor;
+    std::unique_ptr<AlarmModel> model;
+    std::unique_ptr<AlarmListModel> list;
+    std::unique_ptr<AlarmHistoryModel> history;
+    std::unique_ptr<AlarmSources> sources;
 };
 
 Fakes& fakes()
@@ -25,15 +30,16 @@ Fakes& fakes()
 }
 
 // Created on first use, once the settings store of the harness exists.
-AlarmMonitor* monitor()
+void make_alarms()
 {
     Fakes& all = fakes();
-    if (!all.monitor) {
-        all.monitor = std::make_unique<AlarmMonitor>(&all.sounds.sound, all.sounds.folder_url());
-        QObject::connect(all.serial_model.device, &FakeTensionDevice::sg_clear_min_len_alarm, all.monitor.get(),
-                         &AlarmMonitor::set_alarm_len_disactive);
-    }
-    return all.monitor.get();
+    if (all.model)
+        return;
+    all.model = std::make_unique<AlarmModel>(&all.sounds.sound, all.sounds.folder_url());
+    all.list = std::make_unique<AlarmListModel>(all.model.get());
+    all.history = std::make_unique<AlarmHistoryModel>();
+    QObject::connect(all.model.get(), &AlarmModel::sg_event, all.history.get(), &AlarmHistoryModel::sl_event);
+    all.sources = std::make_unique<AlarmSources>(all.model.get());
 }
 
 const KoQmlContextSetup setup([](QQmlEngine* engine) {
@@ -43,8 +49,25 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("serial_model", &all.serial_model);
     context->setContextProperty("demo_model", &all.demo_model);
     context->setContextProperty("alarm_sounds", &all.sounds);
-    context->setContextProperty("alarm_monitor", monitor());
+    make_alarms();
+    context->setContextProperty("alarm_model", all.model.get());
+    context->setContextProperty("alarm_list", all.list.get());
+    context->setContextProperty("alarm_history", all.history.get());
+    context->setContextProperty("alarm_sources", all.sources.get());
     context->setContextProperty("window_placement", &all.placement);
 });
 
 }  // namespace
+
+void AlarmSources::set_condition(int number, bool holds, double value)
+{
+    m_model->set_condition(AlarmModel::Number(number), holds, value);
+}
+
+void AlarmSources::all_normal()
+{
+    for (AlarmModel::Number number : AlarmModel::numbers()) {
+        m_model->set_condition(number, false);
+        m_model->acknowledge(number);
+    }
+}

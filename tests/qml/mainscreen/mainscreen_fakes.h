@@ -148,6 +148,21 @@ public slots:
     void chart_update() { emit graphUpdate(); }
 };
 
+class AlarmModel;
+
+// The sources of the alarm model as the QML tests drive them: conditions raised and
+// ended by hand, and everything back to normal between tests.
+class AlarmSources : public QObject {
+    Q_OBJECT
+public:
+    explicit AlarmSources(AlarmModel* model) : m_model(model) {}
+public slots:
+    void set_condition(int number, bool holds, double value);
+    void all_normal();
+private:
+    AlarmModel* m_model;
+};
+
 // The alarm sounds as the QML tests see them: how often each kind was asked to play,
 // and a folder with the six sound files, of which a test may take one away.
 class AlarmSoundCounter : public QObject {

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import KoAlarms 1.0
+import Theme 1.0
 
 TestCase {
     id: test_case
@@ -23,12 +25,7 @@ TestCase {
     }
 
     function quiet_alarms() {
-        var keys = ["max_tension_alarm", "diff_tension_alarm", "max_length_alarm", "min_length_alarm",
-                    "diff_length_alarm"]
-        for (var i = 0; i < keys.length; ++i)
-            settings[keys[i]] = false
-        data_source.near_bottom = false
-        alarm_monitor.check_alarms(1, 1, 100, 100, false)  // every alarm re-armed
+        alarm_sources.all_normal()
         alarm_sounds.reset()
     }
 
@@ -67,89 +64,154 @@ TestCase {
         // A dialog still fading out when its page goes leaks inside the toolkit.
         tryCompare(page.dialog_zero_length, "visible", false)
         tryCompare(page.dialog_saving, "visible", false)
+        page.alarm_dialog.close()
+        tryCompare(page.alarm_dialog, "visible", false)
         quiet_alarms()
         settings.sound_alarm = false
     }
 
-    function flashing(label) {
-        return !Qt.colorEqual(label.color, label.bkg_color)
+    function lit(label) {
+        return Qt.colorEqual(label.color, label.alarm_color)
     }
 
-    function test_alarms_data() {
-        var kinds = [
-            { name: "port tension", key: "max_tension_alarm", limit_key: "max_tension_alarm_val", limit: 5,
-              over: { l_tension: 6 }, label: "port_tension_label", sound: 0 },
-            { name: "starboard tension", key: "max_tension_alarm", limit_key: "max_tension_alarm_val", limit: 5,
-              over: { r_tension: 6 }, label: "starboard_tension_label", sound: 0 },
-            { name: "tension difference", key: "diff_tension_alarm", limit_key: "diff_tension_alarm_val", limit: 2,
-              over: { r_tension: 4 }, label: "tension_difference_label", sound: 1 },
-            { name: "port maximum length", key: "max_length_alarm", limit_key: "max_length_alarm_val", limit: 300,
-              over: { l_length: 301 }, label: "port_length_label", sound: 2 },
-            { name: "starboard minimum length", key: "min_length_alarm", limit_key: "min_length_alarm_val",
-              limit: 50, over: { r_length: 49 }, label: "starboard_length_label", sound: 3 },
-            { name: "length difference", key: "diff_length_alarm", limit_key: "diff_length_alarm_val", limit: 20,
-              over: { r_length: 130 }, label: "length_difference_label", sound: 4 },
-            { name: "trawl near the bottom", key: "", over: {}, near_bottom: true, label: "trawl_bottom_label",
-              sound: 5 },
+    // Each alarm number shows on its own label: it flashes while unacknowledged, a
+    // click on it acknowledges that alarm alone, and acknowledged it stays lit, steady.
+    function test_alarm_labels_data() {
+        return [
+            { tag: "001 port tension", number: AlarmModel.PortMaxTension, label: "port_tension_label", other: AlarmModel.StarboardMaxTension },
+            { tag: "002 starboard tension", number: AlarmModel.StarboardMaxTension, label: "starboard_tension_label", other: AlarmModel.PortMaxTension },
+            { tag: "003 tension difference", number: AlarmModel.TensionDifference, label: "tension_difference_label", other: AlarmModel.LengthDifference },
+            { tag: "004 port maximum length", number: AlarmModel.PortMaxLength, label: "port_length_label", other: AlarmModel.StarboardMaxLength },
+            { tag: "007 starboard minimum length", number: AlarmModel.StarboardMinLength, label: "starboard_length_label", other: AlarmModel.PortMinLength },
+            { tag: "008 length difference", number: AlarmModel.LengthDifference, label: "length_difference_label", other: AlarmModel.TensionDifference },
+            { tag: "009 trawl near the bottom", number: AlarmModel.TrawlNearBottom, label: "trawl_bottom_label", other: AlarmModel.PortMaxTension },
+            { tag: "010 port hook-up", number: AlarmModel.PortHookUp, label: "port_tension_label", other: AlarmModel.StarboardHookUp },
         ]
-        var modes = [
-            { name: "live", play: false, live_shown: true },
-            { name: "cursor in the past", play: false, live_shown: false },
-            { name: "playback", play: true, live_shown: false },
-        ]
-        var triggers = ["tension reading", "chart update"]
-        var rows = []
-        for (var k = 0; k < kinds.length; ++k)
-            for (var m = 0; m < modes.length; ++m)
-                for (var t = 0; t < triggers.length; ++t)
-                    rows.push({ tag: kinds[k].name + ", " + modes[m].name + ", " + triggers[t],
-                                kind: kinds[k], mode: modes[m], trigger: triggers[t] })
-        return rows
     }
-
-    // Whatever the screen shows, the alarms judge the live values: here the shown values
-    // are calm and only the live ones are beyond the limit.
-    function test_alarms(data) {
-        var kind = data.kind
-        if (kind.key) {
-            settings[kind.key] = true
-            settings[kind.limit_key] = kind.limit
-        }
-        data_source.set_mode(data.mode.play, data.mode.live_shown)
-        var history = findChild(page, "history_band")
-        compare(history.visible, !data.mode.live_shown)
-        data_source.live = values(kind.over)
-        data_source.near_bottom = kind.near_bottom === true
-        var label = findChild(page, kind.label)
-        if (data.trigger === "tension reading")
-            data_source.new_tension()
-        else
-            data_source.chart_update()
-        compare(alarm_sounds.plays(kind.sound), 1)
-        compare(alarm_sounds.total(), 1)
+    function test_alarm_labels(data) {
+        var label = findChild(page, data.label)
+        verify(!lit(label))
+        alarm_sources.set_condition(data.number, true, 7)
+        alarm_sources.set_condition(data.other, true, 7)
         verify(label.visible)
-        tryVerify(function () { return flashing(label) }, 1000, kind.label + " does not flash")
-
-        // Acknowledged by a click: the label stops and no sound follows.
+        verify(label.alarm_active)
+        // Flashing: lit and dark in turn.
+        tryVerify(function () { return lit(label) }, 3000, data.label + " never lights")
+        tryVerify(function () { return !lit(label) }, 3000, data.label + " never goes dark")
+        compare(alarm_model.unacknowledged_count, 2)
         mouseClick(label)
-        alarm_sounds.finish_all()
-        data_source.new_tension()
-        compare(alarm_sounds.total(), 1)
-        if (kind.near_bottom)
-            compare(label.opacity, 0.3)
+        compare(alarm_model.unacknowledged_count, 1)
+        verify(lit(label))
+        wait(1200)  // a whole flash period: it stays lit
+        verify(lit(label))
+        alarm_sources.set_condition(data.number, false, 0)
+        verify(!label.alarm_active)
+        verify(!lit(label))
+        if (data.number === AlarmModel.TrawlNearBottom)
+            verify(!label.visible)
     }
 
-    // Past values beyond the limit raise nothing while the present is calm.
-    function test_history_beyond_the_limit_is_not_an_alarm() {
-        settings.max_tension_alarm = true
-        settings.max_tension_alarm_val = 5
-        data_source.set_mode(false, false)
-        data_source.shown = values({ l_tension: 9 })
-        data_source.new_tension()
-        data_source.chart_update()
+    // Sound off: the screen says so; the alarms still flash.
+    function test_sound_off_is_shown() {
+        var band = findChild(page, "sound_off_band")
+        settings.sound_alarm = true
+        verify(!band.visible)
+        settings.sound_alarm = false
+        verify(band.visible)
+        compare(band.children[0].text, "ALARM SOUND OFF")
+        alarm_sources.set_condition(AlarmModel.PortMaxTension, true, 7)
+        var label = findChild(page, "port_tension_label")
+        tryVerify(function () { return lit(label) }, 3000)
         compare(alarm_sounds.total(), 0)
-        verify(!alarm_monitor.l_tension_alarmed)
-        compare(findChild(page, "port_tension_label").text, "9.0 t")
+    }
+
+    // The toolbar's alarm button counts what is not normal and opens the list, whose
+    // acknowledge button acknowledges that alarm alone.
+    function test_alarm_list() {
+        var badge = findChild(page, "alarm_badge")
+        verify(!badge.visible)
+        alarm_sources.set_condition(AlarmModel.PositionLost, true, 6)
+        alarm_sources.set_condition(AlarmModel.StarboardMaxTension, true, 11.5)
+        verify(badge.visible)
+        compare(badge.children[0].text, "2")
+        mouseClick(findChild(page, "alarm_list_button"))
+        var dialog = page.alarm_dialog
+        tryCompare(dialog, "opened", true)
+        var list = findChild(dialog.contentItem, "alarm_active_list")
+        tryCompare(list, "count", 2)
+        // Alarms before warnings.
+        verify(findChild(list, "alarm_row_002").y < findChild(list, "alarm_row_021").y)
+        mouseClick(findChild(list, "acknowledge_002"))
+        compare(alarm_model.unacknowledged_count, 1)
+        verify(!findChild(list, "acknowledge_002").enabled)
+        verify(findChild(list, "acknowledge_021").enabled)
+        mouseClick(findChild(dialog.contentItem, "alarm_history_tab"))
+        var history = findChild(dialog.contentItem, "alarm_history_list")
+        verify(history.visible)
+        verify(history.count >= 2)
+        mouseClick(findChild(dialog.contentItem, "alarm_active_tab"))
+        mouseClick(findChild(dialog.contentItem, "alarm_dialog_close"))
+        tryCompare(dialog, "visible", false)
+    }
+
+    function picture(name) {
+        var done = false
+        var ok = false
+        test_case.Window.contentItem.grabToImage(function (result) {
+            ok = ko_test.save_image(result.image, ko_test.environment("KO_SCREEN_PICTURES") + "/" + name + ".png")
+            done = true
+        })
+        tryVerify(function () { return done }, 5000)
+        verify(ok, name)
+    }
+
+    // The alarm list and the main screen with alarms in every state, in the four themes
+    // and two window sizes; written only when KO_SCREEN_PICTURES names a folder.
+    function test_alarm_pictures() {
+        if (ko_test.environment("KO_SCREEN_PICTURES") === "")
+            skip("KO_SCREEN_PICTURES names no folder for the pictures")
+        var window = test_case.Window.window
+        settings.sound_alarm = false
+        alarm_sources.set_condition(AlarmModel.PortMaxTension, true, 12.4)
+        alarm_sources.set_condition(AlarmModel.StarboardMaxLength, true, 612)
+        alarm_model.acknowledge(AlarmModel.StarboardMaxLength)
+        alarm_sources.set_condition(AlarmModel.LengthDifference, true, 24)
+        alarm_sources.set_condition(AlarmModel.LengthDifference, false, 0)
+        alarm_sources.set_condition(AlarmModel.TrawlNearBottom, true, 0)
+        alarm_sources.set_condition(AlarmModel.PositionLost, true, 7)
+        alarm_sources.set_condition(AlarmModel.TrawlSensorsLost, true, 12)
+        alarm_model.acknowledge(AlarmModel.TrawlSensorsLost)
+        var sizes = [[1280, 1024], [800, 600]]
+        for (var s = 0; s < sizes.length; ++s) {
+            window.width = sizes[s][0]
+            window.height = sizes[s][1]
+            page.width = sizes[s][0]
+            page.height = sizes[s][1]
+            for (var theme = 0; theme < 4; ++theme) {
+                Theme.themeChoosed = theme
+                var suffix = theme + "_" + sizes[s][0] + "x" + sizes[s][1]
+                tryVerify(function () { return alarm_model.flash_lit }, 3000)
+                wait(100)
+                picture("alarms_main_lit_" + suffix)
+                tryVerify(function () { return !alarm_model.flash_lit }, 3000)
+                wait(100)
+                picture("alarms_main_dark_" + suffix)
+                page.alarm_dialog.open()
+                tryCompare(page.alarm_dialog, "opened", true)
+                picture("alarms_list_" + suffix)
+                page.alarm_dialog.show_history = true
+                wait(100)
+                picture("alarms_history_" + suffix)
+                page.alarm_dialog.show_history = false
+                page.alarm_dialog.close()
+                tryCompare(page.alarm_dialog, "visible", false)
+            }
+        }
+        Theme.themeChoosed = 0
+        window.width = 1280
+        window.height = 1024
+        page.width = 1280
+        page.height = 1024
     }
 
     function test_readouts_follow_the_shown_values() {

@@ -262,17 +262,14 @@ TestCase {
     function test_missing_alarm_sound_reaches_the_banner() {
         demo_model.set_started(true)
         settings.sound_alarm = true
-        settings.diff_length_alarm = true
-        settings.diff_length_alarm_val = 5
         verify(alarm_sounds.remove("alarm5.wav"))
-        ignoreWarning(new RegExp("^AlarmMonitor::play: нет звукового файла .*alarm5.wav$"))
-        alarm_monitor.check_alarms(1, 1, 100, 200, false)
+        ignoreWarning(new RegExp("^AlarmModel::play: нет звукового файла .*alarm5.wav$"))
+        alarm_sources.set_condition(8, true, 100)
         verify(alarm_sounds.restore("alarm5.wav"))
         compare(window.error_banner.state, "show")
         compare(window.error_banner.text, "Alarm sound alarm5.wav is missing")
         compare(alarm_sounds.total(), 0)
-        settings.diff_length_alarm = false
         settings.sound_alarm = false
-        alarm_monitor.check_alarms(1, 1, 100, 100, false)
+        alarm_sources.all_normal()
     }
 }

@@ -3,6 +3,8 @@
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 #include "tests/qml/harness/ko_qml_harness.h"
+#include "tests/ui/fake_alarm_sound.h"
+#include "ui/alarm_model.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -22,6 +24,10 @@ namespace {
 const KoQmlContextSetup pages_setup([](QQmlEngine* engine) {
     engine->rootContext()->setContextProperty(QStringLiteral("serial_model"), new SerialModel(engine));
     engine->rootContext()->setContextProperty(QStringLiteral("pages_test"), new SettingsPagesSupport(engine));
+    // The Alarms page starts the test of the alarms; the sounds go nowhere.
+    static FakeAlarmSound silent;
+    engine->rootContext()->setContextProperty(QStringLiteral("alarm_model"),
+                                              new AlarmModel(&silent, QUrl(QStringLiteral("file:///nowhere/")), engine));
     if (KoSettings* store = KoSettings::instance()) {
         store->set_engine(engine);
         QObject::connect(engine, &QObject::destroyed, [] {

@@ -37,6 +37,8 @@ PagesTestCase {
             { tag: "alarm sound", tab: 1, control: "min_length_alarm_snd_combo", action: "enable min_length_alarm; down", key: "min_length_alarm_snd", value: "alarm5.wav" },
             { tag: "alarm tenths", tab: 1, control: "diff_tension_alarm_val_spin", action: "enable diff_tension_alarm; down", key: "diff_tension_alarm_val", value: 4.9 },
             { tag: "alarm metres", tab: 1, control: "diff_length_alarm_val_spin", action: "enable diff_length_alarm; up", key: "diff_length_alarm_val", value: 6 },
+            { tag: "loss warning off", tab: 1, control: "position_lost_alarm_button", action: "click", key: "position_lost_alarm", value: false },
+            { tag: "alarm sentences off", tab: 1, control: "alarm_output_button", action: "click", key: "alarm_output", value: false },
             { tag: "request interval", tab: 3, control: "tension_interval_spin", action: "down", key: "tension_interval", value: 750 },
             { tag: "filter pings", tab: 3, control: "tension_filter_spin", action: "up", key: "tension_filter_pings", value: 11 }
         ]
@@ -64,6 +66,20 @@ PagesTestCase {
         same_value(settings[data.key], data.value)
         select_tab(holder, data.tab === 0 ? 1 : 0)
         same_value(saved_value(data.key), data.value)
+        close_menu(holder)
+    }
+
+    // The test of the alarms runs for its three seconds; the button waits meanwhile.
+    function test_alarm_test_button() {
+        var holder = open_menu()
+        var page = select_tab(holder, 1)
+        var button = child(page, "test_alarms_button")
+        verify(!alarm_model.testing)
+        mouseClick(button)
+        verify(alarm_model.testing)
+        verify(!button.enabled)
+        tryCompare(alarm_model, "testing", false, 8000)
+        verify(button.enabled)
         close_menu(holder)
     }
 

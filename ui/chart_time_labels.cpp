@@ -1,4 +1,4 @@
-#include "qml/native/chart_time_labels.h"
+#include "ui/chart_time_labels.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

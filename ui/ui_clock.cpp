@@ -1,4 +1,4 @@
-#include "qml/native/ui_clock.h"
+#include "ui/ui_clock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
