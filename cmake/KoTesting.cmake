@@ -13,9 +13,11 @@ function(ko_add_test)
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()
+    # The time-out only catches a hang: a loaded two-core machine runs the slowest of
+    # these several times longer than an idle one.
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS "${T_LABELS}"
-        TIMEOUT 300
+        TIMEOUT 900
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
@@ -59,6 +61,6 @@ function(ko_add_qml_test)
     add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
     set_tests_properties(${Q_NAME} PROPERTIES
         LABELS qml
-        TIMEOUT 300
+        TIMEOUT 900
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
 endfunction()

@@ -83,8 +83,12 @@ Item {
     // One update of the hub: the newest second moves on, and a marker at (or near) the
     // present moves with it.
     function follow_update(current_second) {
+        // A marker that stood on the newest second rides with it however far that moved:
+        // an update that came late, its thread held up by other work, must not leave the
+        // live values for the recorded ones.
+        var on_the_newest = marker_pos === pos
         pos = current_second
-        if (marker_pos === 0 || Math.abs(marker_pos - pos) <= _ride_band)
+        if (marker_pos === 0 || on_the_newest || Math.abs(marker_pos - pos) <= _ride_band)
             marker_pos = pos
     }
 

@@ -1,7 +1,7 @@
 pragma Singleton
 import QtQuick 2.15
 
-// The inverted night colour set and its images; relative image paths resolve into this folder.
+// The inverted night colour set and the folder of its images.
 QtObject {
     readonly property QtObject colors: QtObject {
         readonly property color main: "#0c742c"
@@ -28,39 +28,7 @@ QtObject {
         readonly property color cursor: "#660066"
     }
 
-    readonly property url bgImg: "img/bg.png"
-    readonly property url logoImg: "img/logo.png"
-    readonly property url btnNormal: "img/btn_n.png"
-    readonly property url btnActive: "img/btn_a.png"
-    readonly property url btnFocused: "img/btn_f.png"
-    readonly property url btnDisabled: "img/btn_d.png"
-    readonly property url bgToolbar: "img/toolbar.png"
-    readonly property url icoAlarm: "img/ico/alarm.png"
-    readonly property url icoLight: "img/ico/light.png"
-    readonly property url icoSettings: "img/ico/settings.png"
-    readonly property url icoFullscreen: "img/ico/fullscreen.png"
-    readonly property url icoWindowed: "img/ico/windowed.png"
-    readonly property url icoRefresh: "img/ico/refresh.png"
-    readonly property url icoError: "img/ico/error.png"
-    readonly property url icoSave: "img/ico/save.png"
-    readonly property url icoZeroLen: "img/ico/ico_zerolen.png"
-    readonly property url icoScreenshot: "img/ico/screenshot.png"
-    readonly property url icoViewScreenshots: "img/ico/view_screenshots.png"
-    readonly property url icoPlay: "img/ico/play.png"
-    readonly property url icoTrash: "img/ico/trash.png"
-    readonly property url icoFolder: "img/ico/folder.png"
-    readonly property url icoSpread: "img/ico/spread.png"
-    readonly property url icoDoor: "img/ico/door.png"
-    readonly property url icoArrow: "img/ico/close.png"
-    readonly property url icoGraphTrawl: "img/ico/graph_trawl.png"
-    readonly property url icoGraphTension: "img/ico/graph_tension.png"
-    readonly property url icoTimeZero: "img/ico/time_zero_icos.png"
-    readonly property url icoTimeMinus: "img/ico/time_minus.png"
-    readonly property url icoTimePlus: "img/ico/time_plus.png"
-    readonly property url icoPlPlay: "img/ico/pl_play.png"
-    readonly property url icoPlPause: "img/ico/pl_pause.png"
-    readonly property url icoPlClose: "img/ico/pl_close.png"
-    readonly property url icoPlFiles: "img/ico/pl_files.png"
-    readonly property url icoMagMinus: "img/ico/mag_minus.png"
-    readonly property url icoMagPlus: "img/ico/mag_plus.png"
+    // Where this theme's images are; which images there are is the list in
+    // qml/CMakeLists.txt, and each is a role of `Theme`.
+    readonly property url imageFolder: Qt.resolvedUrl("img/")
 }

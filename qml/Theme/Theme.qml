@@ -7,7 +7,7 @@ import NightInvertedTheme 1.0
 
 // The selected colour theme: every role follows `themeChoosed`, so one change of it
 // recolours the whole interface; canvases repaint on `changed()`.
-Item {
+ThemeImageRoles {
     id: theme
 
     // 0 day, 1 dusk, 2 night, anything else the inverted night.
@@ -20,41 +20,9 @@ Item {
     // The guards matter only while the engine tears the theme singletons down.
     readonly property QtObject colors: selected ? selected.colors : null
 
-    readonly property url bgImg: selected ? selected.bgImg : ""
-    readonly property url logoImg: selected ? selected.logoImg : ""
-    readonly property url btnNormal: selected ? selected.btnNormal : ""
-    readonly property url btnActive: selected ? selected.btnActive : ""
-    readonly property url btnFocused: selected ? selected.btnFocused : ""
-    readonly property url btnDisabled: selected ? selected.btnDisabled : ""
-    readonly property url bgToolbar: selected ? selected.bgToolbar : ""
-    readonly property url icoAlarm: selected ? selected.icoAlarm : ""
-    readonly property url icoLight: selected ? selected.icoLight : ""
-    readonly property url icoSettings: selected ? selected.icoSettings : ""
-    readonly property url icoFullscreen: selected ? selected.icoFullscreen : ""
-    readonly property url icoWindowed: selected ? selected.icoWindowed : ""
-    readonly property url icoRefresh: selected ? selected.icoRefresh : ""
-    readonly property url icoError: selected ? selected.icoError : ""
-    readonly property url icoSave: selected ? selected.icoSave : ""
-    readonly property url icoZeroLen: selected ? selected.icoZeroLen : ""
-    readonly property url icoScreenshot: selected ? selected.icoScreenshot : ""
-    readonly property url icoViewScreenshots: selected ? selected.icoViewScreenshots : ""
-    readonly property url icoPlay: selected ? selected.icoPlay : ""
-    readonly property url icoTrash: selected ? selected.icoTrash : ""
-    readonly property url icoFolder: selected ? selected.icoFolder : ""
-    readonly property url icoSpread: selected ? selected.icoSpread : ""
-    readonly property url icoDoor: selected ? selected.icoDoor : ""
-    readonly property url icoArrow: selected ? selected.icoArrow : ""
-    readonly property url icoGraphTrawl: selected ? selected.icoGraphTrawl : ""
-    readonly property url icoGraphTension: selected ? selected.icoGraphTension : ""
-    readonly property url icoTimeZero: selected ? selected.icoTimeZero : ""
-    readonly property url icoTimeMinus: selected ? selected.icoTimeMinus : ""
-    readonly property url icoTimePlus: selected ? selected.icoTimePlus : ""
-    readonly property url icoPlPlay: selected ? selected.icoPlPlay : ""
-    readonly property url icoPlPause: selected ? selected.icoPlPause : ""
-    readonly property url icoPlClose: selected ? selected.icoPlClose : ""
-    readonly property url icoPlFiles: selected ? selected.icoPlFiles : ""
-    readonly property url icoMagMinus: selected ? selected.icoMagMinus : ""
-    readonly property url icoMagPlus: selected ? selected.icoMagPlus : ""
+    // The selected theme's images, one url per role (icoAlarm, bgImg, ...): the roles are
+    // made from the image list in qml/CMakeLists.txt.
+    image_folder: selected ? selected.imageFolder : ""
 
     // The readings of each warp and of the trawl: the side's colour, lighter so that it
     // reads well on the dark labels.

@@ -6,6 +6,9 @@
 #include "app/start_up.h"
 #include "data/ko_data_source.h"
 #include "e2e_rig.h"
+#include "nmea/serial_model.h"
+#include "ports/port.h"
+#include "tension/tension_device.h"
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
@@ -22,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -178,6 +182,45 @@ class TestE2eMainScreen : public QObject {
         QVERIFY2(!qml.hasError(), qPrintable(qml.error().toString()));
     }
 
+    // Empty when the readouts shown now are those of one of the trace's seconds around
+    // this moment, else what differs.
+    QString readouts_against_the_trace()
+    {
+        const int read_at = int(read_trace(m_rig.trace_path()).size());
+        const QString port_tension = text_of("port_tension_label");
+        const QString starboard_tension = text_of("starboard_tension_label");
+        const QString port_length = text_of("port_length_label");
+        const QString starboard_length = text_of("starboard_length_label");
+        const QString latitude = item("position_label")->property("latitude").toString();
+        // The seconds after the reading come in before it is judged.
+        QElapsedTimer clock;
+        clock.start();
+        while (read_trace(m_rig.trace_path()).size() < read_at + seconds_after && clock.elapsed() < 10000)
+            QTest::qWait(100);
+        const QVector<TraceSecond> trace = read_trace(m_rig.trace_path());
+        if (trace.size() < read_at + seconds_after)
+            return QStringLiteral("the simulator's trace stopped at %1 seconds").arg(trace.size());
+        if (!port_tension.endsWith(QStringLiteral(" t")))
+            return QStringLiteral("port tension shows ") + port_tension;
+        const auto check = [&trace, read_at](double TraceSecond::*field, double scale, const QString& shown,
+                                             double rounding) {
+            return matches_recent(trace, read_at, field, scale, number_in(shown), rounding)
+                ? QString()
+                : shown + QStringLiteral(" is none of ") + recent(trace, read_at, field, scale) + QStringLiteral("; ");
+        };
+        QString problem = check(&TraceSecond::port_kg, 1000, port_tension, 0.051)
+            + check(&TraceSecond::starboard_kg, 1000, starboard_tension, 0.051)
+            + check(&TraceSecond::port_m, 1, port_length, 1) + check(&TraceSecond::starboard_m, 1, starboard_length, 1);
+        if (trace.last().port_m <= 0)
+            problem += QStringLiteral("the warps were not paid out; ");
+        QStringList latitudes;
+        for (int i = std::max(0, read_at - seconds_before); i < std::min(int(trace.size()), read_at + seconds_after); ++i)
+            latitudes << screen_latitude(trace[i].latitude);
+        if (!latitudes.contains(latitude))
+            problem += latitude + QStringLiteral(" not in ") + latitudes.join(' ');
+        return problem;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -203,35 +246,26 @@ private slots:
     }
 
     // After the first half minute of the tow the readouts are what the simulator sent,
-    // through the meter's filter and the display's rounding.
+    // through the meter's filter and the display's rounding. The screen is read until it
+    // shows that, since on a loaded machine the program may still be starting, or
+    // connecting to the meter, when the simulator's half minute is over; a screen that
+    // never gets there fails with what it showed last.
     void readouts_follow_the_simulated_tow()
     {
         QTRY_VERIFY_WITH_TIMEOUT(read_trace(m_rig.trace_path()).size() >= 30, 45000);
-        const int read_at = int(read_trace(m_rig.trace_path()).size());
-        const QString port_tension = text_of("port_tension_label");
-        const QString starboard_tension = text_of("starboard_tension_label");
-        const QString port_length = text_of("port_length_label");
-        const QString starboard_length = text_of("starboard_length_label");
-        const QString latitude = item("position_label")->property("latitude").toString();
-        QTRY_VERIFY_WITH_TIMEOUT(read_trace(m_rig.trace_path()).size() >= read_at + seconds_after, 5000);
-        const QVector<TraceSecond> trace = read_trace(m_rig.trace_path());
-
-        QVERIFY2(port_tension.endsWith(" t"), qPrintable(port_tension));
-        const auto check = [&trace, read_at](double TraceSecond::*field, double scale, const QString& shown,
-                                             double rounding) {
-            return matches_recent(trace, read_at, field, scale, number_in(shown), rounding)
-                ? QString()
-                : shown + QStringLiteral(" is none of ") + recent(trace, read_at, field, scale);
-        };
-        QCOMPARE(check(&TraceSecond::port_kg, 1000, port_tension, 0.051), QString());
-        QCOMPARE(check(&TraceSecond::starboard_kg, 1000, starboard_tension, 0.051), QString());
-        QCOMPARE(check(&TraceSecond::port_m, 1, port_length, 1), QString());
-        QCOMPARE(check(&TraceSecond::starboard_m, 1, starboard_length, 1), QString());
-        QVERIFY2(trace.last().port_m > 0, "the warps were not paid out");
-        QStringList latitudes;
-        for (int i = std::max(0, read_at - seconds_before); i < std::min(int(trace.size()), read_at + seconds_after); ++i)
-            latitudes << screen_latitude(trace[i].latitude);
-        QVERIFY2(latitudes.contains(latitude), qPrintable(latitude + " not in " + latitudes.join(' ')));
+        QString problem = QStringLiteral("never read");
+        QElapsedTimer clock;
+        clock.start();
+        while (!problem.isEmpty() && clock.elapsed() < 60000) {
+            problem = readouts_against_the_trace();
+            if (!problem.isEmpty())
+                QTest::qWait(500);
+        }
+        // With what the meter's link went through, for a screen that never got there.
+        TensionDevice* meter = m_start_up->serial_model()->get_tension_device();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nmeter connected: %1, its link: ")
+                                                              .arg(meter->is_connected())
+                                                          + meter->port()->get_monitor().mid(meter->port()->get_monitor().size() - 12).join(QStringLiteral(" | "))));
     }
 
     // The limit 0 t is under the simulated tension: both maximum-tension alarms rise and

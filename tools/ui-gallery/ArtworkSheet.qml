@@ -3,13 +3,10 @@ import Theme 1.0
 
 // Every image role of the selected theme, labelled with its name.
 Item {
-    readonly property var roles: [
-        "icoAlarm", "icoLight", "icoSettings", "icoFullscreen", "icoWindowed", "icoRefresh",
-        "icoError", "icoSave", "icoZeroLen", "icoScreenshot", "icoViewScreenshots", "icoPlay",
-        "icoTrash", "icoFolder", "icoSpread", "icoDoor", "icoArrow", "icoGraphTrawl",
-        "icoGraphTension", "icoTimeZero", "icoTimeMinus", "icoTimePlus", "icoPlPlay",
-        "icoPlPause", "icoPlClose", "icoPlFiles", "icoMagMinus", "icoMagPlus",
-        "btnNormal", "btnActive", "btnFocused", "btnDisabled", "logoImg"]
+    // The background tile is the page's own background; the toolbar is drawn wide below.
+    readonly property var roles: Theme.imageRoles.filter(function (role) {
+        return role !== "bgImg" && role !== "bgToolbar"
+    })
 
     Flow {
         anchors.fill: parent

@@ -119,6 +119,20 @@ Item {
             compare(cursor.marker_pos, data.follows ? day + 1 : day + 1 + data.away)
         }
 
+        function test_marker_on_the_present_rides_a_late_update() {
+            var cursor = charts.cursor
+            cursor.follow_update(day)
+            compare(cursor.marker_pos, day)
+            // The update cycle came 12 s after the last one (a busy GUI thread): the
+            // screen stays live.
+            cursor.follow_update(day + 12)
+            compare(cursor.marker_pos, day + 12)
+            // A marker the operator moved away stays where it was put.
+            cursor.marker_pos = day - 30
+            cursor.follow_update(day + 24)
+            compare(cursor.marker_pos, day - 30)
+        }
+
         function test_marker_returns_after_the_timer() {
             var cursor = charts.cursor
             cursor.return_interval_msec = 50
