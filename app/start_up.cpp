@@ -7,6 +7,7 @@
 #include "data/alarm_journal.h"
 #include "data/ko_data_source.h"
 #include "data/ko_tow_book.h"
+#include "export/ko_export_service.h"
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
@@ -127,6 +128,8 @@ StartUp::StartUp(const QStringList& arguments)
     m_tow_book = std::make_unique<KoTowBook>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QObject::connect(m_data_source.get(), &KoDataSource::sg_tension_recorded, m_tow_book.get(),
                      &KoTowBook::sl_tension_sample);
+    m_export_service =
+        std::make_unique<KoExportService>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
     create_alarms();
     connect_chosen_source();
@@ -147,6 +150,7 @@ StartUp::~StartUp()
     m_alarm_journal.reset();
     m_alarm_sound.reset();
     m_source_switch.reset();
+    m_export_service.reset();
     m_tow_book.reset();
     m_data_source.reset();
     m_demo_model.reset();
@@ -285,6 +289,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("settings"), m_settings->map());
     context->setContextProperty(QStringLiteral("data_source"), m_data_source.get());
     context->setContextProperty(QStringLiteral("tow_book"), m_tow_book.get());
+    context->setContextProperty(QStringLiteral("export_service"), m_export_service.get());
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());

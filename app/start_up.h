@@ -16,6 +16,7 @@ class SensorLossAlarms;
 class DemoModel;
 class KoDataSource;
 class KoTowBook;
+class KoExportService;
 class KoSettings;
 class SoundEffectAlarmSound;
 class WindowPlacement;
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
     std::unique_ptr<KoTowBook> m_tow_book;
+    std::unique_ptr<KoExportService> m_export_service;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmModel> m_alarm_model;

@@ -23,11 +23,12 @@ KO_RUN_PACKAGES=("${KO_BUILD_PACKAGES[@]}" "${KO_RUNTIME_PACKAGES[@]}")
 # What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,
 # Google Benchmark, the locales for the comma-decimal tests, the MinGW-w64 cross
 # compiler that checks the Windows side of the sources, the X server that the screen
-# pictures are rendered on, and what the Debian package is built and checked with
-# (dpkg-shlibdeps from dpkg-dev, file, lintian).
+# pictures are rendered on, Qt Charts' examples (the chart benchmark's floor), and what
+# the Debian package is built and checked with (dpkg-shlibdeps from dpkg-dev, file,
+# lintian).
 KO_TEST_PACKAGES=(
     clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales
-    g++-mingw-w64-x86-64-posix xvfb xauth
+    g++-mingw-w64-x86-64-posix xvfb xauth qtcharts5-examples
     dpkg-dev file lintian
 )
 

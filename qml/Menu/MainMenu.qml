@@ -250,6 +250,8 @@ Item {
                     tow_running: id_voyage.tow_clock.running
                     tow_start: id_voyage.tow_clock.start_time
                     tow_latest: id_voyage.tow_clock.end_time
+                    markers: tow_book.markers
+                    tows: tow_book.tows
                 }
             }
         }
@@ -264,6 +266,7 @@ Item {
             alarms_waiting: alarm_model.unacknowledged_count > 0
             alarm_lit: alarm_model.flash_lit
             onZero_length_requested: id_dialog_zero_length.open()
+            onSg_marker_requested: id_marker_dialog.open()
             onAlarms_requested: id_alarm_dialog.open()
             onSg_close_requested: id_main_menu.sg_close_requested()
             onSg_full_screen_requested: id_main_menu.sg_full_screen_requested(_on)
@@ -276,6 +279,7 @@ Item {
         anchors.fill: id_instrument_area_frame
         player_button: id_toolbar.player_button
         charts: id_charts
+        tows: tow_book.tows
         z: 3
     }
 
@@ -373,6 +377,13 @@ Item {
         id: id_instrument_area_frame
         x: 0
         width: id_main_menu.width - id_toolbar.width
+    }
+
+    MarkerDialog {
+        id: id_marker_dialog
+        kinds: tow_book.marker_kinds
+        kind_name: function (kind) { return tow_book.kind_name(kind) }
+        set_marker: function (kind, text) { return tow_book.add_marker(kind, text) }
     }
 
     KoQuestionDialog {
