@@ -30,7 +30,7 @@ flags="$flags -DKO_PROJECT_VERSION=\"0.0.0.0\""
 
 # Every source of the program and of the tools that ship or run beside it; the Linux
 # sides of the platform layer have their Windows counterparts. Four compilers at a time.
-(cd "$source_dir" && find app platform settings records ports tension nmea demo data ui qml tools \
+(cd "$source_dir" && find app platform settings records ports tension nmea demo data export ui qml tools \
      -name '*.cpp' ! -name '*_linux.cpp' | sort) >"$out/sources"
 checked=$(wc -l <"$out/sources")
 mkdir "$out/failed"
