@@ -308,6 +308,13 @@ delete saved data?</source>
     </message>
 </context>
 <context>
+    <name>KoTrendLabel</name>
+    <message>
+        <source>t/min</source>
+        <translation>т/мин</translation>
+    </message>
+</context>
+<context>
     <name>MainCharts</name>
     <message>
         <source>Tension Graphics</source>
@@ -670,6 +677,26 @@ Difference</source>
 </context>
 <context>
     <name>AlarmsSettingsPage</name>
+    <message>
+        <source>Low</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Hook-up warning</source>
+        <translation>Зацеп трала</translation>
+    </message>
+    <message>
+        <source>Warning, sensitivity:</source>
+        <translation>Сигнал, чувствительность:</translation>
+    </message>
     <message>
         <source>Tension meter lost:</source>
         <translation>Нет данных натяжения:</translation>

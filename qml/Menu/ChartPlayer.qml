@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Theme 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // The player of recorded tows: the panel that slides in while the hub plays, the choice
 // of the recording and its deletion. Driven by the toolbar's player toggle.

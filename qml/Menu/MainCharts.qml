@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import QtCharts 2.15
 import Theme 1.0
 import KoNative 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // The chart area of the main screen: warp tension over time and the trawl over the
 // bottom, their value navigators, the time buttons, the tow's time line and the cursor.

@@ -4,8 +4,7 @@ import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
 import Theme 1.0
 import KoAlarms 1.0
-import "qrc:/imports/Components"
-import "qrc:/imports/Components/setting_limits.js" as Limits
+import Components 1.0
 
 // The main screen: instruments of both warps, vessel and trawl on top, the chart area
 // below, the toolbar on the right. What the alarms do is decided by the native alarm
@@ -189,6 +188,9 @@ Item {
                             id: id_port_tank
                             objectName: "port_tank"
                             side: "port"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.l_trend
+                            trend_direction: tension_watch.l_direction
                             animation_msec: id_main_menu._animation
                             Component.onCompleted: max = Limits.tank_full_scale(settings.bar_max_range)
                             Component.onDestruction: settings.bar_max_range = max
@@ -222,6 +224,9 @@ Item {
                             id: id_starboard_tank
                             objectName: "starboard_tank"
                             side: "starboard"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.r_trend
+                            trend_direction: tension_watch.r_direction
                             animation_msec: id_main_menu._animation
                             max: id_port_tank.max
                             enable_combo: false

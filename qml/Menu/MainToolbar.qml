@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import Theme 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // The main screen's toolbar at the right edge: two panels of buttons, one shown at a
 // time. What concerns the window it asks for by its signals. The alarm button

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Theme 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // Marks the present second with a kind and, where a keyboard is at hand, a short text:
 // one press of a kind sets the marker and closes.

@@ -20,6 +20,7 @@ struct Fakes {
     FakeDemoModel demo_model;
     AlarmSoundCounter sounds;
     WindowPlacement placement;
+    TensionFeed tension_feed;
     std::unique_ptr<AlarmModel> model;
     std::unique_ptr<AlarmListModel> list;
     std::unique_ptr<AlarmHistoryModel> history;
@@ -61,6 +62,8 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("alarm_history", all.history.get());
     context->setContextProperty("alarm_sources", all.sources.get());
     context->setContextProperty("window_placement", &all.placement);
+    context->setContextProperty("tension_feed", &all.tension_feed);
+    context->setContextProperty("tension_watch", &all.tension_feed.watch);
     if (!all.tow_book) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         all.tow_book = std::make_unique<KoTowBook>(folder);

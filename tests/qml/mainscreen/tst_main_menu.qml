@@ -330,6 +330,30 @@ TestCase {
         verify(gauge.__style.visual_effects)
     }
 
+    // The trend beside each tank: a dash until the watch knows it, then an arrow and the
+    // rate; a dash again while the readouts show history.
+    function test_trend_beside_each_tank() {
+        var port = findChild(page, "port_trend")
+        var starboard = findChild(page, "starboard_trend")
+        var port_text = findChild(port, "trend_text")
+        var port_arrow = findChild(port, "trend_arrow")
+        compare(port_text.text, "—")
+        verify(!port_arrow.visible)
+        tension_feed.feed(0.1, -0.05, 40)
+        compare(port_text.text, "+6.0")
+        compare(findChild(starboard, "trend_text").text, "-3.0")
+        verify(port_arrow.visible)
+        compare(port_arrow.shape, "up")
+        compare(findChild(starboard, "trend_arrow").shape, "down")
+        data_source.set_mode(false, false)
+        compare(port_text.text, "—")
+        verify(!port_arrow.visible)
+        data_source.set_mode(false, true)
+        tension_feed.feed(0, 0, 40)
+        compare(port_text.text, "0.0")
+        compare(port_arrow.shape, "level")
+    }
+
     // With KO_SCREEN_PICTURES naming a folder, what the test shows is saved there.
     function _picture(item, name) {
         var folder = ko_test.environment("KO_SCREEN_PICTURES")
