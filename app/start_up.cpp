@@ -96,22 +96,6 @@ int refuse_second_copy(InstanceGuard& guard, const QStringList& arguments)
     return k_exit_already_running;
 }
 
-// An installation that lost its sounds is told at start, not at the first alarm.
-void check_alarm_sounds()
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/");
-    QStringList missing;
-    for (int i = 1; i <= AlarmModel::SoundCount; ++i) {
-        const QString name = QStringLiteral("alarm%1.wav").arg(i);
-        if (!QFileInfo(folder + name).isFile())
-            missing << name;
-    }
-    if (!missing.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("StartUp: нет звуковых файлов тревог в %1: %2")
-                                    .arg(QDir::toNativeSeparators(folder), missing.join(QStringLiteral(", ")));
-    }
-}
-
 }  // namespace
 
 StartUp::StartUp(const QStringList& arguments)
@@ -137,7 +121,6 @@ StartUp::StartUp(const QStringList& arguments)
                                                      m_tension_watch.get());
     create_alarms();
     connect_chosen_source();
-    check_alarm_sounds();
     m_window_placement = std::make_unique<WindowPlacement>();
 }
 

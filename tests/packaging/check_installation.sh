@@ -91,13 +91,15 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ "$started" -eq 1 ] || { cat "$work/monitor.out" "$log" 2>/dev/null; fail "the installed monitor did not start"; }
-if grep -q 'нет звуковых файлов тревог' "$log"; then
-    cat "$log"
-    fail "the installed monitor does not find its sounds"
-fi
 # A few seconds of running, then the system's request to end.
 sleep 3
 kill -0 "$monitor_pid" 2>/dev/null || { cat "$work/monitor.out" "$log"; fail "the installed monitor ended by itself"; }
+# The sound check at start names a missing folder or file (no audio device is no fault
+# of the installation).
+if grep -q 'AlarmSoundCheck.run: нет папки звуков тревоги\|AlarmSoundCheck.run: нет звукового файла' "$log"; then
+    cat "$log"
+    fail "the installed monitor does not find its sounds"
+fi
 kill -TERM "$monitor_pid"
 status=0
 wait "$monitor_pid" || status=$?
