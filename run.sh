@@ -4,7 +4,8 @@
 #                         window, with an application-data folder of its own under build/
 #   ./run.sh --live       start the monitor alone, with the user's own settings and instruments
 #   ./run.sh --offscreen  either of the above headless (a smoke test; ends on Ctrl+C or SIGTERM)
-# Other arguments ("dev", "panel") are passed to the monitor.
+# Other arguments ("dev", "panel") are passed to the monitor; KO_SIM_OPTIONS adds options
+# of the simulator, e.g. KO_SIM_OPTIONS="--meter-faults hookup:600" ./run.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -133,7 +134,7 @@ trap stop_simulator EXIT
 
 "$build_dir/tools/instrument-sim/instrument-sim" \
     --meter-link "tcp-server:$meter_port" \
-    --nmea-link "udp:$nmea_sim_port:127.0.0.1:$nmea_in_port" >"$sim_log" 2>&1 &
+    --nmea-link "udp:$nmea_sim_port:127.0.0.1:$nmea_in_port" ${KO_SIM_OPTIONS:-} >"$sim_log" 2>&1 &
 sim_pid=$!
 # Wait until the simulator listens, or say why it could not.
 for _ in $(seq 100); do
