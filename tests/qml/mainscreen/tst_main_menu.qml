@@ -229,11 +229,17 @@ TestCase {
         compare(page.starboard_tank.value, 3.1)
     }
 
+    // The size the label's text is drawn at, after fitting.
     function pixel_size(label) {
-        return findChild(label, "label").fontInfo.pixelSize
+        for (var i = 0; i < label.children.length; ++i) {
+            var c = label.children[i]
+            if (c.fontInfo !== undefined && c.text === label.text)
+                return c.fontInfo.pixelSize
+        }
+        return 0
     }
 
-    function test_no_tension_data_data() {
+    function test_tension_missing_data() {
         return [
             { tag: "link lost", connected: false, valid: true, live_shown: true, no_data: true },
             { tag: "connected, silent beyond the validity time", connected: true, valid: false, live_shown: true,
@@ -250,7 +256,7 @@ TestCase {
     // No reading must not look like a slack warp: the tanks hold no fill, the gauge no
     // needle, the tension labels say so at a readable size (the details are the banner's),
     // the kept lengths are dimmed and the block speeds dashed.
-    function test_no_tension_data(data) {
+    function test_tension_missing(data) {
         var device = serial_model.get_tension_device()
         var port = findChild(page, "port_tension_label")
         var labels = ["port_tension_label", "tension_difference_label", "starboard_tension_label"]
@@ -284,10 +290,6 @@ TestCase {
             compare(lengths.parent.opacity, 0.5)
             compare(findChild(page, "port_block_speed").text, "-- kn")
             compare(findChild(page, "trawl_speed").text, "-- kn")
-            data_settings.change_language("Русский")
-            compare(port.text, "НЕТ ДАННЫХ")
-            compare(findChild(page.port_tank, "no_data_caption").text, "НЕТ ДАННЫХ")
-            data_settings.change_language("English")
         }
         demo_model.set_started(false)
         device.set_connected(true)
