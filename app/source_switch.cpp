@@ -3,9 +3,10 @@
 #include "data/ko_data_source.h"
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
+#include "tension/tension_watch.h"
 
-SourceSwitch::SourceSwitch(KoDataSource* hub, DemoModel* demo, SerialModel* live)
-    : m_hub(hub), m_demo(demo), m_live(live)
+SourceSwitch::SourceSwitch(KoDataSource* hub, DemoModel* demo, SerialModel* live, TensionWatch* watch)
+    : m_hub(hub), m_demo(demo), m_live(live), m_watch(watch)
 {
 }
 
@@ -45,7 +46,7 @@ QMetaObject::Connection SourceSwitch::report(Producer* producer, void (Producer:
 template <typename Producer>
 QVector<QMetaObject::Connection> SourceSwitch::connect_common_packets(Producer* producer)
 {
-    return {
+    QVector<QMetaObject::Connection> connections{
         connect(producer, &Producer::sg_tensor_packet, m_hub, &KoDataSource::sl_tensor_packet),
         connect(producer, &Producer::sg_position_packet, m_hub, &KoDataSource::sl_position_packet),
         connect(producer, &Producer::sg_speed_packet, m_hub, &KoDataSource::sl_speed_packet),
@@ -64,6 +65,11 @@ QVector<QMetaObject::Connection> SourceSwitch::connect_common_packets(Producer* 
         report(producer, &Producer::sg_tw_hor_reveal_packet, SensorLossAlarms::TrawlSpread),
         report(producer, &Producer::sg_tw_sensor_depth_packet, SensorLossAlarms::TrawlDoors),
     };
+    if (m_watch) {
+        connections << connect(producer, &Producer::sg_tension_reading, m_watch, &TensionWatch::sl_tension_reading)
+                    << connect(producer, &Producer::sg_speed_packet, m_watch, &TensionWatch::sl_speed_packet);
+    }
+    return connections;
 }
 
 void SourceSwitch::disconnect_all(QVector<QMetaObject::Connection>& connections)

@@ -1,8 +1,8 @@
 #pragma once
-// Connects exactly one producer of measurement packets to the data hub: the live
-// instruments of the serial model or the demonstration model, which it starts and stops.
-// It also tells which sensor each packet it passes on came from, for the sensor-loss
-// warnings. GUI thread only.
+// Connects exactly one producer of measurement packets to the data hub (and its tension
+// readings and speed to the tension watch): the live instruments of the serial model or
+// the demonstration model, which it starts and stops. It also tells which sensor each
+// packet it passes on came from, for the sensor-loss warnings. GUI thread only.
 
 #include "ui/sensor_loss_alarms.h"
 
@@ -13,12 +13,14 @@
 class DemoModel;
 class KoDataSource;
 class SerialModel;
+class TensionWatch;
 
 class SourceSwitch : public QObject {
     Q_OBJECT
 public:
-    // The three objects outlive the switch; it owns none of them.
-    SourceSwitch(KoDataSource* hub, DemoModel* demo, SerialModel* live);
+    // The objects outlive the switch; it owns none of them. Without a watch only the hub
+    // is fed.
+    SourceSwitch(KoDataSource* hub, DemoModel* demo, SerialModel* live, TensionWatch* watch = nullptr);
 
     bool live_connected() const { return !m_live_connections.isEmpty(); }
     bool demo_connected() const { return !m_demo_connections.isEmpty(); }
@@ -43,6 +45,7 @@ private:
     KoDataSource* m_hub;
     DemoModel* m_demo;
     SerialModel* m_live;
+    TensionWatch* m_watch;
     // Only the connections made here are ever removed, so that whatever else is connected
     // to the hub's slots survives a switch.
     QVector<QMetaObject::Connection> m_live_connections;

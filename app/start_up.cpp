@@ -7,6 +7,7 @@
 #include "data/alarm_journal.h"
 #include "data/ko_data_source.h"
 #include "data/ko_tow_book.h"
+#include "export/ko_export_service.h"
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 #include "tension/tension_device.h"
+#include "tension/tension_watch.h"
 #include "ui/alarm_history_model.h"
 #include "ui/alarm_indicator.h"
 #include "ui/alarm_list_model.h"
@@ -102,7 +104,11 @@ StartUp::StartUp(const QStringList& arguments)
     m_tow_book = std::make_unique<KoTowBook>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QObject::connect(m_data_source.get(), &KoDataSource::sg_tension_recorded, m_tow_book.get(),
                      &KoTowBook::sl_tension_sample);
-    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get());
+    m_export_service =
+        std::make_unique<KoExportService>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_tension_watch = std::make_unique<TensionWatch>();
+    m_source_switch = std::make_unique<SourceSwitch>(m_data_source.get(), m_demo_model.get(), m_serial_model.get(),
+                                                     m_tension_watch.get());
     create_alarms();
     connect_chosen_source();
     m_window_placement = std::make_unique<WindowPlacement>();
@@ -121,6 +127,8 @@ StartUp::~StartUp()
     m_alarm_journal.reset();
     m_alarm_sound.reset();
     m_source_switch.reset();
+    m_tension_watch.reset();
+    m_export_service.reset();
     m_tow_book.reset();
     m_data_source.reset();
     m_demo_model.reset();
@@ -217,6 +225,16 @@ void StartUp::create_alarms()
     QObject::connect(m_source_switch.get(), &SourceSwitch::sg_source_changed, m_loss_alarms.get(),
                      &SensorLossAlarms::sl_forget);
 
+    // Each warp's hook-up warning is the condition of its alarm; readings of another
+    // source say nothing of the sea the last one saw.
+    AlarmModel* model = m_alarm_model.get();
+    QObject::connect(m_tension_watch.get(), &TensionWatch::sg_hookup, model, [model](int side, bool holds, double t) {
+        model->set_condition(side == TensionWatch::Starboard ? AlarmModel::StarboardHookUp : AlarmModel::PortHookUp,
+                             holds, t);
+    });
+    QObject::connect(m_source_switch.get(), &SourceSwitch::sg_source_changed, m_tension_watch.get(),
+                     &TensionWatch::sl_forget);
+
     AlarmJournal* journal = m_alarm_journal.get();
     QObject::connect(m_alarm_model.get(), &AlarmModel::sg_event, m_alarm_history.get(),
                      [journal](const AlarmEvent& event) { journal->append(event); });
@@ -259,9 +277,11 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("settings"), m_settings->map());
     context->setContextProperty(QStringLiteral("data_source"), m_data_source.get());
     context->setContextProperty(QStringLiteral("tow_book"), m_tow_book.get());
+    context->setContextProperty(QStringLiteral("export_service"), m_export_service.get());
     context->setContextProperty(QStringLiteral("serial_model"), m_serial_model.get());
     context->setContextProperty(QStringLiteral("demo_model"), m_demo_model.get());
     context->setContextProperty(QStringLiteral("source_switch"), m_source_switch.get());
+    context->setContextProperty(QStringLiteral("tension_watch"), m_tension_watch.get());
     context->setContextProperty(QStringLiteral("alarm_path"), alarm_folder_url().toString());
     context->setContextProperty(QStringLiteral("alarm_model"), m_alarm_model.get());
     context->setContextProperty(QStringLiteral("alarm_list"), m_alarm_list.get());

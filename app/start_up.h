@@ -16,11 +16,13 @@ class SensorLossAlarms;
 class DemoModel;
 class KoDataSource;
 class KoTowBook;
+class KoExportService;
 class KoSettings;
 class SoundEffectAlarmSound;
 class WindowPlacement;
 class SerialModel;
 class SourceSwitch;
+class TensionWatch;
 class QQmlApplicationEngine;
 
 // The project's version, from the one in the build.
@@ -54,6 +56,7 @@ public:
     KoDataSource* data_source() const { return m_data_source.get(); }
     KoTowBook* tow_book() const { return m_tow_book.get(); }
     SourceSwitch* source_switch() const { return m_source_switch.get(); }
+    TensionWatch* tension_watch() const { return m_tension_watch.get(); }
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<DemoModel> m_demo_model;
     std::unique_ptr<KoDataSource> m_data_source;
     std::unique_ptr<KoTowBook> m_tow_book;
+    std::unique_ptr<KoExportService> m_export_service;
+    std::unique_ptr<TensionWatch> m_tension_watch;
     std::unique_ptr<SourceSwitch> m_source_switch;
     std::unique_ptr<SoundEffectAlarmSound> m_alarm_sound;
     std::unique_ptr<AlarmModel> m_alarm_model;

@@ -1,6 +1,10 @@
 // Timing tool of the main screen's charts over a recorded day: one redraw after a window
-// move, a drag's frame rate, the longest stall of the GUI thread while the window's chunks
-// load, and the CPU of playback at x60. Prints its figures; asserts nothing.
+// move and its cost per point drawn, a drag's frame rate, the longest stall of the GUI
+// thread while the window's chunks load, the CPU of playback at x60, and a window of
+// 10,000 small recordings (load, redraw, series, shutdown). Beside it, in the same run and
+// window size, the floor: Qt Charts' own qmloscilloscope example (Debian's
+// qtcharts5-examples, built into this tool from its sources), two series of 1024 points
+// replaced and drawn, timed the same way. Prints its figures; asserts nothing.
 //   xvfb-run -a taskset -c 0,1 bench_charts [picture.png [theme]]
 // With a file name it also saves the chart area as it stands after the redraws, in the
 // given theme (0 day to 3 inverted night) with the difference areas shown.
@@ -8,6 +12,8 @@
 // opens the chart area on a second hub that reads those files.
 
 #include "app/c_app_log.h"
+#include "data/data_file_codec.h"
+#include "data/ko_controller_data.h"
 #include "data/ko_data_source.h"
 #include "qml/quick_ui_setup.h"
 #include "settings/ko_settings.h"
@@ -24,6 +30,14 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QFile>
+#include <QAreaSeries>
+#include <QLineSeries>
+#include <QXYSeries>
+
+#ifdef KO_QMLOSCILLOSCOPE_DIR
+#include "datasource.h"
+#endif
 
 #include <sys/resource.h>
 
@@ -121,6 +135,101 @@ double longest_stall_ms(int ms)
     return longest / 1e6;
 }
 
+// Points the chart's series hold, lines and area edges, and its series.
+std::pair<int, int> points_and_series_of(QObject* chart)
+{
+    int points = 0;
+    const int count = chart->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QtCharts::QAbstractSeries* series = nullptr;
+        QMetaObject::invokeMethod(chart, "series", Q_RETURN_ARG(QtCharts::QAbstractSeries*, series), Q_ARG(int, i));
+        if (auto* area = qobject_cast<QtCharts::QAreaSeries*>(series)) {
+            for (QtCharts::QLineSeries* edge : {area->upperSeries(), area->lowerSeries()})
+                points += edge ? edge->count() : 0;
+        } else if (auto* line = qobject_cast<QtCharts::QXYSeries*>(series)) {
+            points += line->count();
+        }
+    }
+    return {points, count};
+}
+
+struct Floor {
+    double median_ms = 0;
+    double p95_ms = 0;
+    int points = 0;
+};
+
+#ifdef KO_QMLOSCILLOSCOPE_DIR
+// The qmloscilloscope example's ScopeView in a window of the given size, its own 60 Hz
+// timer stopped: each frame timed is its two series replaced, as its timer does, and
+// drawn.
+Floor measure_floor(QQmlEngine& engine, int width, int height)
+{
+    Floor floor;
+    DataSource source(nullptr);
+    QQmlContext context(engine.rootContext());
+    context.setContextProperty(QStringLiteral("dataSource"), &source);
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport \"file://%1/qml/qmloscilloscope\"\n"
+                                     "Window { width: %2; height: %3; visible: true\n"
+                                     "  property alias scope: scope\n"
+                                     "  ScopeView { id: scope; anchors.fill: parent } }\n")
+                          .arg(QStringLiteral(KO_QMLOSCILLOSCOPE_DIR))
+                          .arg(width)
+                          .arg(height)
+                          .toUtf8(),
+                      QUrl(QStringLiteral("qrc:/bench_floor.qml")));
+    std::unique_ptr<QObject> root(component.create(&context));
+    if (!root) {
+        std::fprintf(stderr, "floor: %s\n", qPrintable(component.errorString()));
+        return floor;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    auto* scope = qvariant_cast<QObject*>(root->property("scope"));
+    for (QObject* child : scope->findChildren<QObject*>()) {
+        if (QByteArray(child->metaObject()->className()).startsWith("QQmlTimer"))
+            child->setProperty("running", false);
+    }
+    std::vector<QtCharts::QAbstractSeries*> series;
+    for (int i = 0; i < 2; ++i) {
+        QtCharts::QAbstractSeries* one = nullptr;
+        QMetaObject::invokeMethod(scope, "series", Q_RETURN_ARG(QtCharts::QAbstractSeries*, one), Q_ARG(int, i));
+        series.push_back(one);
+    }
+    ms_until_next_frame(window, [] {});
+    const auto frame = [&] {
+        for (QtCharts::QAbstractSeries* one : series)
+            source.update(one);
+    };
+    for (int i = 0; i < 10; ++i)
+        ms_until_next_frame(window, frame);
+    std::vector<double> frames;
+    for (int i = 0; i < 60; ++i)
+        frames.push_back(ms_until_next_frame(window, frame));
+    floor.median_ms = percentile(frames, 0.5);
+    floor.p95_ms = percentile(frames, 0.95);
+    for (QtCharts::QAbstractSeries* one : series)
+        floor.points += static_cast<QtCharts::QXYSeries*>(one)->count();
+    return floor;
+}
+#endif
+
+// 10,000 one-sample recordings, 1.44 s apart, from `from` on.
+void write_small_recordings(const QString& folder, qint64 from, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const qint64 start = from + qint64(i) * 144 / 100;
+        KoTensionSample sample;
+        sample.time = int32_t(start);
+        sample.tension.valid = true;
+        sample.tension.l_tension = 1500 + (i % 40) * 20;
+        sample.tension.r_tension = 1400;
+        QFile file(folder + QString::number(start) + QStringLiteral(".ndat"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(data_file_codec::encode_tension({sample}));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,7 +252,8 @@ int main(int argc, char** argv)
         std::printf("recorded 24 h (%d cycles) in %.1f s\n", day_cycles, clock.elapsed() / 1000.0);
     }
 
-    KoDataSource hub;
+    auto owned_hub = std::make_unique<KoDataSource>();
+    KoDataSource& hub = *owned_hub;
     hub.set_clock([] { return g_now; });
     hub.update_data();
     QQmlEngine engine;
@@ -186,19 +296,36 @@ int main(int argc, char** argv)
         set_window_end(day_start + 12 * 3600);
         return longest_stall_ms(1500);
     }();
-    QQmlExpression count_points(engine.rootContext(), root.get(),
-                                QStringLiteral("(function () { var c = charts.tension_chart; var n = 0;"
-                                               " for (var i = 0; i < c.count; ++i) n += c.series(i).count || 0;"
-                                               " return n + ' points in ' + c.count + ' series' })()"));
-    const QString points = count_points.evaluate().toString();
-    std::printf("window of 4 h loaded from files: longest GUI stall %.1f ms, %s of the tension chart\n", stall,
-                qPrintable(points));
+    const auto points_and_series = [charts] {
+        std::pair<int, int> both{0, 0};
+        for (const char* name : {"tension_chart", "trawl_chart"}) {
+            const auto one = points_and_series_of(qvariant_cast<QObject*>(charts->property(name)));
+            both.first += one.first;
+            both.second += one.second;
+        }
+        return both;
+    };
+    const auto drawn = points_and_series();
+    std::printf("window of 4 h loaded from files: longest GUI stall %.1f ms; %d points in %d series of both charts\n",
+                stall, drawn.first, drawn.second);
 
     std::vector<double> redraws;
     for (int i = 0; i < 40; ++i)
         redraws.push_back(ms_until_next_frame(window, [&] { set_window_end(day_start + 12 * 3600 + (i % 2) * 600); }));
-    std::printf("redraw after a window move: median %.1f ms, p95 %.1f ms\n", percentile(redraws, 0.5),
-                percentile(redraws, 0.95));
+    const double redraw_median = percentile(redraws, 0.5);
+    const int redraw_points = points_and_series().first;
+    std::printf("redraw after a window move: median %.1f ms, p95 %.1f ms, %d points: %.2f ms per 1000 points\n",
+                redraw_median, percentile(redraws, 0.95), redraw_points, redraw_median * 1000 / std::max(1, redraw_points));
+#ifdef KO_QMLOSCILLOSCOPE_DIR
+    const Floor floor = measure_floor(engine, window->width(), window->height());
+    const double floor_per_point = floor.median_ms * 1000 / std::max(1, floor.points);
+    std::printf("floor, qmloscilloscope in the same run and size: median frame %.1f ms, p95 %.1f ms, %d points: "
+                "%.2f ms per 1000 points; charts per point %.2fx the floor\n",
+                floor.median_ms, floor.p95_ms, floor.points, floor_per_point,
+                (redraw_median * 1000 / std::max(1, redraw_points)) / std::max(1e-9, floor_per_point));
+#else
+    std::printf("floor: qmloscilloscope not built (install qtcharts5-examples)\n");
+#endif
 
     if (argc > 1) {
         hub.calc_tw_auto_range();
@@ -227,6 +354,42 @@ int main(int argc, char** argv)
                 wall.elapsed() / 1000.0, 100.0 * cpu / (wall.elapsed() / 1000.0),
                 static_cast<long long>(hub.current_second_show() - (day_start + 6 * 3600)));
     hub.enable_play(false);
+
+    // A flapping meter's day: 10,000 small recordings inside one 4 h window.
+    const qint64 small_from = day_start - 30000;
+    write_small_recordings(hub.tension_controller()->folder(), small_from, 10000);
+    hub.tension_controller()->rescan_available_files();
+    QElapsedTimer loading;
+    loading.start();
+    const double small_stall = [&] {
+        set_window_end(small_from + 14400);
+        return longest_stall_ms(100);
+    }();
+    const auto all_loaded = [&hub] {
+        for (const auto& entry : hub.tension_controller()->chunks()) {
+            if (!entry.second->is_loaded())
+                return false;
+        }
+        return true;
+    };
+    double longest_while_loading = small_stall;
+    while (!all_loaded() && loading.elapsed() < 120000)
+        longest_while_loading = std::max(longest_while_loading, longest_stall_ms(100));
+    longest_while_loading = std::max(longest_while_loading, longest_stall_ms(200));
+    const double load_s = loading.elapsed() / 1000.0;
+    std::vector<double> small_redraws;
+    for (int i = 0; i < 20; ++i)
+        small_redraws.push_back(ms_until_next_frame(window, [&] { set_window_end(small_from + 14400 + (i % 2) * 600); }));
+    const auto small_drawn = points_and_series();
+    std::printf("10,000 small recordings in the window: %zu chunks loaded in %.1f s, longest GUI stall %.1f ms; "
+                "%d series, %d points; redraw median %.1f ms\n",
+                hub.tension_controller()->chunks().size(), load_s, longest_while_loading, small_drawn.second,
+                small_drawn.first, percentile(small_redraws, 0.5));
+
+    QElapsedTimer shutdown;
+    shutdown.start();
     root.reset();
+    owned_hub.reset();
+    std::printf("shutdown with them loaded (screen, then hub and its chunks): %.0f ms\n", shutdown.nsecsElapsed() / 1e6);
     return 0;
 }

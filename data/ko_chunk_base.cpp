@@ -3,12 +3,12 @@
 #include "data/data_file_codec.h"
 #include "data/ko_file_writer.h"
 #include "data/ko_loader_pool.h"
-#include "data/series_reduction.h"
 #include "settings/atomic_file.h"
 
 #include <QAbstractAxis>
 #include <QAreaSeries>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineSeries>
@@ -16,15 +16,62 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <deque>
+#include <functional>
 
 QT_CHARTS_USE_NAMESPACE
 
 namespace {
 
-// Whether a chunk has handed its points to its series in the current pass over the
-// posted events. Cleared by an event posted behind that hand-over, which only the next
-// pass delivers.
-bool g_hand_over_taken = false;
+// Loaded chunks hand their points to their series on the GUI thread, which takes chart
+// geometry: when the loads of a window finish together, the hand-overs of one pass over
+// the posted events share a budget, and those beyond it wait in line for the next pass,
+// so frames and input are served in between. Each waiting chunk is taken once, however
+// many wait. GUI thread only.
+struct HandOvers {
+    struct Waiting {
+        QPointer<KoChunkBase> chunk;
+        std::function<void()> hand_over;
+    };
+    QElapsedTimer pass;
+    bool pass_open = false;
+    std::deque<Waiting> waiting;
+};
+
+constexpr qint64 k_hand_over_budget_ns = 4 * 1000 * 1000;
+
+HandOvers& hand_overs()
+{
+    static HandOvers instance;
+    return instance;
+}
+
+void close_pass_and_drain();
+
+// Starts a pass's budget; its end is an event posted behind what is queued now, which
+// only the next pass delivers.
+void open_pass()
+{
+    HandOvers& h = hand_overs();
+    h.pass_open = true;
+    h.pass.start();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &close_pass_and_drain, Qt::QueuedConnection);
+}
+
+void close_pass_and_drain()
+{
+    HandOvers& h = hand_overs();
+    h.pass_open = false;
+    if (h.waiting.empty())
+        return;
+    open_pass();
+    while (!h.waiting.empty() && h.pass.nsecsElapsed() < k_hand_over_budget_ns) {
+        HandOvers::Waiting next = std::move(h.waiting.front());
+        h.waiting.pop_front();
+        if (next.chunk)
+            next.hand_over();
+    }
+}
 
 } // namespace
 
@@ -56,10 +103,10 @@ void KoChunkBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstractAxi
     m_x_axis = x_axis;
     m_y_axis = y_axis;
     m_series_problem_logged = false;
-    if (!chart)
+    if (!chart || !m_draws)
         return;
     create_series();
-    if (is_loaded())
+    if (is_loaded() || !m_followers.empty())
         build_series();
 }
 
@@ -77,6 +124,7 @@ QAbstractSeries* KoChunkBase::make_series(SeriesType type, const QString& base_n
         return nullptr;
     }
     m_series.append(series);
+    connect(series, &QAbstractSeries::visibleChanged, this, &KoChunkBase::redraw);
     return series;
 }
 
@@ -89,6 +137,14 @@ QAreaSeries* KoChunkBase::make_area(const QString& base_name, const char* failur
     if (lower_edge)
         area->setLowerSeries(new QLineSeries(area));
     return area;
+}
+
+bool KoChunkBase::is_shown(const QXYSeries* series)
+{
+    if (!series || !series->isVisible())
+        return false;
+    const auto* owner = qobject_cast<const QAbstractSeries*>(series->parent());
+    return !owner || owner->isVisible();
 }
 
 void KoChunkBase::hide_border(QAreaSeries* area)
@@ -150,21 +206,26 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
 {
     if (generation != m_generation || m_retired)
         return;
-    // Filling a chunk's series takes milliseconds of chart geometry: when the loads of a
-    // window finish together, one chunk per event-loop turn hands over and the others
-    // wait for the next, so frames and input are served in between.
-    if (g_hand_over_taken) {
-        post_finish_load(generation, foreign);
+    HandOvers& h = hand_overs();
+    if (!h.pass_open) {
+        open_pass();
+    } else if (h.pass.nsecsElapsed() >= k_hand_over_budget_ns || !h.waiting.empty()) {
+        h.waiting.push_back({this, [this, generation, foreign] { hand_over(generation, foreign); }});
         return;
     }
-    g_hand_over_taken = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { g_hand_over_taken = false; }, Qt::QueuedConnection);
+    hand_over(generation, foreign);
+}
+
+void KoChunkBase::hand_over(quint64 generation, bool foreign)
+{
+    if (generation != m_generation || m_retired)
+        return;
     // The read posted this as its last step: waiting here is at most a moment.
     KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
     m_loader_ticket = 0;
     m_protected = foreign;
     adopt_loaded();
+    // A chunk drawn by another: that one shows it once the controller hears of the load.
     m_loaded.store(true, std::memory_order_release);
     emit sg_loaded(m_start_time);
 }
@@ -275,18 +336,63 @@ void KoChunkBase::release_series()
 
 void KoChunkBase::set_column_seconds(double seconds)
 {
-    // Compared with the columns the series were drawn for, so that many small changes
-    // (a window resized step by step) still add up to a redraw.
+    set_view(m_view_from, m_view_to, seconds);
+}
+
+void KoChunkBase::set_view(qint64 from, qint64 to, double column_seconds)
+{
+    // Columns are compared with those the series were drawn for, so that many small
+    // changes (a window resized step by step) still add up to a redraw.
     const double before = m_column_seconds;
-    const bool changed = before <= 0 ? seconds > 0 : std::abs(seconds - before) > before / 10;
-    if (!changed)
+    const bool columns_changed = before <= 0 ? column_seconds > 0 : std::abs(column_seconds - before) > before / 10;
+    const bool view_changed = from != m_view_from || to != m_view_to;
+    if (!columns_changed && !view_changed)
         return;
-    m_column_seconds = seconds;
-    if (is_loaded() && has_chart())
+    if (columns_changed)
+        m_column_seconds = column_seconds;
+    m_view_from = from;
+    m_view_to = to;
+    if (m_draws && has_chart() && (is_loaded() || !m_followers.empty()))
         build_series();
 }
 
-QVector<QPointF> KoChunkBase::thinned(const QVector<QPointF>& points) const
+void KoChunkBase::set_drawing(bool draws, const std::vector<KoChunkBase*>& followers)
 {
-    return reduce_to_columns(points, m_column_seconds);
+    if (!draws) {
+        m_followers.clear();
+        if (m_draws) {
+            m_draws = false;
+            release_series();
+        }
+        return;
+    }
+    bool changed = !m_draws || followers.size() != m_followers.size();
+    for (size_t i = 0; !changed && i < followers.size(); ++i)
+        changed = m_followers[i] != followers[i];
+    if (!changed)
+        return;
+    m_followers.assign(followers.begin(), followers.end());
+    if (!m_draws) {
+        m_draws = true;
+        if (m_chart && !m_retired)
+            create_series();
+    }
+    if (has_chart() && !m_retired)
+        build_series();
+}
+
+void KoChunkBase::redraw()
+{
+    if (m_draws && has_chart() && !m_retired)
+        build_series();
+}
+
+std::vector<const KoChunkBase*> KoChunkBase::drawn_members() const
+{
+    std::vector<const KoChunkBase*> members{this};
+    for (const QPointer<KoChunkBase>& follower : m_followers) {
+        if (follower)
+            members.push_back(follower.data());
+    }
+    return members;
 }

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <vector>
 
 QT_CHARTS_BEGIN_NAMESPACE
 class QAbstractAxis;
@@ -79,6 +80,25 @@ public:
     // points than the columns can show, each column draws only its lowest and highest
     // point. A change of more than a tenth redraws the loaded series.
     void set_column_seconds(double seconds);
+    // The shown window and the column width at once: the series hold only the points
+    // within the window (and one beyond each end), thinned to its columns, so a redraw
+    // of the chart handles no more points than the plot can show.
+    void set_view(qint64 from, qint64 to, double column_seconds);
+    // Whether the chunk draws series of its own, and the chunks after it that it draws in
+    // them too (when more chunks lie in the window than the chart should hold series for).
+    // A chunk that does not draw holds no series. Drawn by default.
+    void set_drawing(bool draws, const std::vector<KoChunkBase*>& followers);
+    bool draws() const { return m_draws; }
+    // Replaces the points of its series again (a follower has loaded, a series is shown).
+    void redraw();
+    // Whether the chart shows the series (for an area's edge: the area). Hidden series are
+    // kept empty, since the chart works out the geometry of every series it holds, shown
+    // or not; they are filled when they are shown.
+    static bool is_shown(const QtCharts::QXYSeries* series);
+
+    const std::vector<QPointer<KoChunkBase>>& followers() const { return m_followers; }
+    // This chunk and its followers, in time order: whose points its series show.
+    std::vector<const KoChunkBase*> drawn_members() const;
 
 signals:
     void sg_start_loading(int _dt);
@@ -113,8 +133,10 @@ protected:
         m_unsaved = true;
         ++m_changes;
     }
-    // The points as the series should hold them at the current column width.
-    QVector<QPointF> thinned(const QVector<QPointF>& points) const;
+    double column_seconds() const { return m_column_seconds; }
+    // The window the series are clipped to (from >= to: none).
+    double view_from() const { return double(m_view_from); }
+    double view_to() const { return double(m_view_to); }
     // Logs text once per chunk: messages about a missing series would otherwise repeat
     // with every sample.
     void log_series_problem_once(const char* text);
@@ -124,6 +146,7 @@ private:
     // Any thread: queues finish_load on the GUI thread.
     void post_finish_load(quint64 generation, bool foreign);
     void finish_load(quint64 generation, bool foreign);
+    void hand_over(quint64 generation, bool foreign);
     void save_finished(quint64 ticket, quint64 changes, const QString& error);
     void stop_loader();
     void release_series();
@@ -137,10 +160,14 @@ private:
     bool m_unsaved = false;
     bool m_protected = false;
     bool m_retired = false;
+    bool m_draws = true;
+    std::vector<QPointer<KoChunkBase>> m_followers;
     bool m_save_failure_logged = false;
     bool m_series_problem_logged = false;
     quint64 m_generation = 0;
     double m_column_seconds = 0;
+    qint64 m_view_from = 0;
+    qint64 m_view_to = 0;
     // Changes since construction, and the saves handed out and last answered: an answer
     // older than the last one is stale.
     quint64 m_changes = 0;

@@ -1,12 +1,14 @@
 #include "data/ko_chunk_data.h"
 
 #include "data/data_file_codec.h"
+#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -37,7 +39,8 @@ bool same_sample(const KoTensionSample& a, const KoTensionSample& b)
 
 void append_or_replace_last(QXYSeries* series, const QPointF& point, bool replace_last)
 {
-    if (!series)
+    // A hidden series stays empty until it is shown.
+    if (!KoChunkBase::is_shown(series))
         return;
     // replace(-1) on an empty series crashes the chart: an empty series is appended to.
     if (replace_last && series->count() > 0)
@@ -93,34 +96,38 @@ void KoChunkData::create_series()
 
 KoChunkData::Points KoChunkData::points_of(const QVector<KoTensionSample>& samples)
 {
-    Points points;
-    for (QVector<QPointF>* list : {&points.l, &points.r, &points.ld, &points.rd})
+    QVector<QPointF> l, r, ld, rd;
+    for (QVector<QPointF>* list : {&l, &r, &ld, &rd})
         list->reserve(samples.size());
     for (const KoTensionSample& s : samples) {
         const double x = s.time;
-        points.l.append(QPointF(x, s.tension.l_tension / 1000.0));
-        points.r.append(QPointF(x, s.tension.r_tension / 1000.0));
-        points.ld.append(QPointF(x, std::max<qint64>(qint64(s.tension.l_tension) - s.tension.r_tension, 0) / 1000.0));
-        points.rd.append(QPointF(x, std::max<qint64>(qint64(s.tension.r_tension) - s.tension.l_tension, 0) / 1000.0));
+        l.append(QPointF(x, s.tension.l_tension / 1000.0));
+        r.append(QPointF(x, s.tension.r_tension / 1000.0));
+        ld.append(QPointF(x, std::max<qint64>(qint64(s.tension.l_tension) - s.tension.r_tension, 0) / 1000.0));
+        rd.append(QPointF(x, std::max<qint64>(qint64(s.tension.r_tension) - s.tension.l_tension, 0) / 1000.0));
     }
-    return points;
-}
-
-void KoChunkData::replace_points(const Points& points)
-{
-    if (m_l_series)
-        m_l_series->replace(thinned(points.l));
-    if (m_r_series)
-        m_r_series->replace(thinned(points.r));
-    if (m_ld_series)
-        m_ld_series->replace(thinned(points.ld));
-    if (m_rd_series)
-        m_rd_series->replace(thinned(points.rd));
+    return {KoColumnPoints(std::move(l)), KoColumnPoints(std::move(r)), KoColumnPoints(std::move(ld)),
+            KoColumnPoints(std::move(rd))};
 }
 
 void KoChunkData::build_series()
 {
-    replace_points(points_of(m_samples));
+    // Each member thinned on the same columns (counted from the epoch), one after the other.
+    const double width = column_seconds();
+    const auto drawn = [&](KoColumnPoints Points::*channel) {
+        QVector<QPointF> points;
+        const auto members = drawn_members();
+        for (const KoChunkBase* member : members)
+            points += (static_cast<const KoChunkData*>(member)->m_points.*channel).reduced(width, 0, view_from(), view_to());
+        // Chunks of a point or two thin only together.
+        return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
+    };
+    const std::pair<QXYSeries*, KoColumnPoints Points::*> channels[] = {
+        {m_l_series, &Points::l}, {m_r_series, &Points::r}, {m_ld_series, &Points::ld}, {m_rd_series, &Points::rd}};
+    for (const auto& channel : channels) {
+        if (channel.first)
+            channel.first->replace(is_shown(channel.first) ? drawn(channel.second) : QVector<QPointF>());
+    }
 }
 
 bool KoChunkData::read_on_loader(const QByteArray& bytes)
@@ -134,9 +141,10 @@ void KoChunkData::adopt_loaded()
 {
     m_samples = std::move(m_pending);
     m_pending.clear();
-    if (has_chart())
-        replace_points(m_pending_points);
+    m_points = std::move(m_pending_points);
     m_pending_points = Points();
+    if (has_chart() && draws())
+        build_series();
 }
 
 QByteArray KoChunkData::encode() const
@@ -158,10 +166,22 @@ void KoChunkData::set_data(const KoTensionSample& s)
     const double p = s.tension.l_tension / 1000.0;
     const double q = s.tension.r_tension / 1000.0;
     const double x = s.time;
-    append_or_replace_last(m_l_series, QPointF(x, p), merge);
-    append_or_replace_last(m_r_series, QPointF(x, q), merge);
-    append_or_replace_last(m_ld_series, QPointF(x, std::max(p - q, 0.0)), merge);
-    append_or_replace_last(m_rd_series, QPointF(x, std::max(q - p, 0.0)), merge);
+    const std::pair<KoColumnPoints Points::*, QPointF> channels[] = {
+        {&Points::l, QPointF(x, p)},
+        {&Points::r, QPointF(x, q)},
+        {&Points::ld, QPointF(x, std::max(p - q, 0.0))},
+        {&Points::rd, QPointF(x, std::max(q - p, 0.0))}};
+    for (const auto& channel : channels) {
+        KoColumnPoints& points = m_points.*channel.first;
+        if (merge && points.size() > 0)
+            points.replace_last(channel.second);
+        else
+            points.append(channel.second);
+    }
+    append_or_replace_last(m_l_series, channels[0].second, merge);
+    append_or_replace_last(m_r_series, channels[1].second, merge);
+    append_or_replace_last(m_ld_series, channels[2].second, merge);
+    append_or_replace_last(m_rd_series, channels[3].second, merge);
     mark_unsaved();
 }
 

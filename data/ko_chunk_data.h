@@ -5,6 +5,7 @@
 // in the loader pool).
 
 #include "data/ko_chunk_base.h"
+#include "data/ko_column_points.h"
 #include "data/ko_samples.h"
 
 #include <QPointF>
@@ -38,13 +39,13 @@ protected:
 
 private:
     struct Points {
-        QVector<QPointF> l, r, ld, rd;
+        KoColumnPoints l, r, ld, rd;
     };
     static Points points_of(const QVector<KoTensionSample>& samples);
-    void replace_points(const Points& points);
 
     QVector<KoTensionSample> m_samples;
     QVector<KoTensionSample> m_pending;
+    Points m_points;
     Points m_pending_points;
     QPointer<QtCharts::QXYSeries> m_l_series, m_r_series, m_ld_series, m_rd_series;
 };

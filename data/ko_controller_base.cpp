@@ -16,6 +16,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cmath>
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -27,6 +28,15 @@ KoControllerBase::KoControllerBase(const QString& folder, const KoChunkFamily& f
 {
     if (!QDir(folder).exists())
         QDir().mkpath(folder);
+    m_regroup_timer.setSingleShot(true);
+    m_regroup_timer.setInterval(k_regroup_delay_ms);
+    connect(&m_regroup_timer, &QTimer::timeout, this, [this] {
+        regroup();
+        for (auto& entry : m_chunks) {
+            if (!entry.second->followers().empty())
+                entry.second->redraw();
+        }
+    });
 }
 
 KoControllerBase::~KoControllerBase()
@@ -51,6 +61,54 @@ void KoControllerBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstra
         entry.second->initialize(chart, x_axis, y_axis);
     if (!m_current)
         m_current = create_chunk(now());
+    regroup();
+}
+
+void KoControllerBase::regroup()
+{
+    std::vector<KoChunkBase*> order;
+    order.reserve(m_chunks.size());
+    for (auto& entry : m_chunks)
+        order.push_back(entry.second);
+    const size_t count = order.size();
+    std::vector<char> starts_run(count, 1);
+    if (count > size_t(k_most_drawing_chunks)) {
+        std::fill(starts_run.begin(), starts_run.end(), 0);
+        starts_run[0] = 1;
+        const auto current = std::find(order.begin(), order.end(), m_current);
+        if (current != order.end()) {
+            const size_t at = size_t(current - order.begin());
+            starts_run[at] = 1;
+            if (at + 1 < count)
+                starts_run[at + 1] = 1;
+        }
+        std::vector<std::pair<qint64, size_t>> gaps;
+        gaps.reserve(count);
+        for (size_t i = 1; i < count; ++i) {
+            if (!starts_run[i])
+                gaps.emplace_back(order[i]->start_time() - order[i - 1]->last_time(), i);
+        }
+        const size_t taken = size_t(std::count(starts_run.begin(), starts_run.end(), 1));
+        const size_t wanted = std::min(gaps.size(), size_t(k_most_drawing_chunks) - std::min(taken, size_t(k_most_drawing_chunks)));
+        // The widest gaps stay gaps; of equal ones the later.
+        std::partial_sort(gaps.begin(), gaps.begin() + std::ptrdiff_t(wanted), gaps.end(),
+                          [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second > b.second; });
+        for (size_t i = 0; i < wanted; ++i)
+            starts_run[gaps[i].second] = 1;
+    }
+    // Those that stop drawing first, so the chart never holds more than the bound.
+    for (size_t i = 0; i < count; ++i) {
+        if (!starts_run[i])
+            order[i]->set_drawing(false, {});
+    }
+    for (size_t i = 0; i < count;) {
+        size_t end = i + 1;
+        while (end < count && !starts_run[end])
+            ++end;
+        order[i]->set_drawing(true, std::vector<KoChunkBase*>(order.begin() + std::ptrdiff_t(i + 1),
+                                                               order.begin() + std::ptrdiff_t(end)));
+        i = end;
+    }
 }
 
 void KoControllerBase::wait_for_saves()
@@ -91,9 +149,12 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
     m_chunks.emplace(int(dt), created);
     created->set_writer(&m_writer);
     connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
+    // It draws once regroup() says so: series made for each of thousands of chunks only
+    // to be dropped again would hold the GUI thread.
+    created->set_drawing(false, {});
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
-    created->set_column_seconds(m_column_seconds);
+    created->set_view(m_clip_from, m_clip_to, m_column_seconds);
     created->load();
     if (created->is_loaded() && m_saving)
         created->mark_kept();
@@ -136,6 +197,7 @@ KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
     if (!m_current) {
         m_current = create_chunk(t);
         m_last_save_time = now();
+        regroup();
     }
     return m_current;
 }
@@ -192,14 +254,28 @@ void KoControllerBase::set_current_show_range(int from, int to)
     }
     for (int dt : wanted)
         create_chunk(dt);
+    regroup();
 }
 
 void KoControllerBase::update_column_seconds()
 {
     const double plot_width = m_chart ? m_chart->property("plotArea").toRectF().width() : 0;
-    m_column_seconds = plot_width >= 1 ? double(m_show_to - m_show_from) / plot_width : 0;
+    // Columns of two pixels: their lowest and highest points still draw every peak, and
+    // the chart strokes half the points of one-pixel columns.
+    const double columns = plot_width >= 2 ? double(m_show_to - m_show_from) / (plot_width / k_column_pixels) : 0;
+    // The series hold a quarter of the window more on each side: a drag or the live
+    // window moves the axis over them, and they are cut anew only when it leaves them (a
+    // cut after the axis moved would make the chart work out every series twice).
+    const bool columns_changed = m_column_seconds <= 0 ? columns > 0 : std::abs(columns - m_column_seconds) > m_column_seconds / 10;
+    if (!columns_changed && m_show_from >= m_clip_from && m_show_to <= m_clip_to && m_clip_to > m_clip_from)
+        return;
+    if (columns_changed)
+        m_column_seconds = columns;
+    const qint64 slack = (qint64(m_show_to) - m_show_from) / 4;
+    m_clip_from = m_show_from - slack;
+    m_clip_to = m_show_to + slack;
     for (auto& entry : m_chunks)
-        entry.second->set_column_seconds(m_column_seconds);
+        entry.second->set_view(m_clip_from, m_clip_to, m_column_seconds);
 }
 
 void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)
@@ -253,6 +329,7 @@ void KoControllerBase::rescan_available_files()
         for (int dt : wanted_times(m_show_from, m_show_to))
             create_chunk(dt);
     }
+    regroup();
 }
 
 QStringList KoControllerBase::get_play_files() const
@@ -280,8 +357,10 @@ void KoControllerBase::remove_file_data(int dt)
 {
     if (m_current && m_current->start_time() == dt)
         return;
-    if (KoChunkBase* removed = chunk(dt))
+    if (KoChunkBase* removed = chunk(dt)) {
         drop_chunk(removed, false);
+        regroup();
+    }
     m_known_ends.erase(dt);
     const QString base = m_folder + QString::number(dt);
     const bool automatic_gone = remove_file(base + m_family.automatic_extension);
@@ -325,8 +404,10 @@ void KoControllerBase::remove_files_within(qint64 from, qint64 to, bool kept)
         if (end < 0 || end > to)
             continue;
         // The chunk may have been read from this file: it is read again from what stays.
-        if (KoChunkBase* shown = chunk(dt))
+        if (KoChunkBase* shown = chunk(dt)) {
             drop_chunk(shown, false);
+            regroup();
+        }
         m_known_ends.erase(dt);
         const QString base = m_folder + QString::number(dt);
         if (!remove_file(base + extension))
@@ -355,5 +436,9 @@ void KoControllerBase::sl_chunk_loaded(int _i_dt)
         loaded->mark_kept();
     if (loaded)
         m_known_ends[_i_dt] = loaded->last_time();
+    // Its end may move the widest gaps, and a chunk drawn by another shows through that
+    // one: with many chunks loading, once for all that loaded meanwhile.
+    if (m_chunks.size() > size_t(k_most_drawing_chunks) && !m_regroup_timer.isActive())
+        m_regroup_timer.start();
     emit sg_update_chart();
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -25,6 +26,14 @@ public:
     // A pause longer than this starts a new chunk (with an update period above it: a
     // pause of more than two periods).
     static constexpr qint64 k_least_gap_seconds = 5;
+    // At most this many chunks draw series of their own: beyond it neighbours are drawn
+    // together, joined over the narrowest gaps, so that thousands of small recordings in
+    // the window cost the chart no more than a few.
+    static constexpr int k_most_drawing_chunks = 12;
+    // Pixels of the plot that one column of thinned points covers.
+    static constexpr double k_column_pixels = 2;
+    // Chunks drawn by others that finish loading within this are drawn together.
+    static constexpr int k_regroup_delay_ms = 40;
 
     using Clock = std::function<qint64()>;
 
@@ -99,6 +108,9 @@ protected:
 private:
     KoChunkBase* create_chunk(qint64 dt);
     void update_column_seconds();
+    // Chooses the chunks that draw and what each draws: every chunk while there are few,
+    // otherwise runs of neighbours split at the widest gaps and around the current chunk.
+    void regroup();
     void drop_chunk(KoChunkBase* chunk, bool save);
     void list_time(int dt);
     qint64 gap_seconds() const;
@@ -108,6 +120,7 @@ private:
     const QString m_folder;
     const KoChunkFamily m_family;
     KoFileWriter m_writer;
+    QTimer m_regroup_timer;
     Clock m_clock;
     QPointer<QObject> m_chart;
     QPointer<QtCharts::QAbstractAxis> m_x_axis;
@@ -120,8 +133,11 @@ private:
     std::map<int, qint64> m_known_ends;
     int m_show_from = 0;
     int m_show_to = 0;
-    // Seconds per pixel column of the chart's plot for the shown window; 0 unknown.
+    // Seconds per column of thinned points for the shown window; 0 unknown.
     double m_column_seconds = 0;
+    // The span the series are cut to: the window and a margin around it.
+    qint64 m_clip_from = 0;
+    qint64 m_clip_to = 0;
     bool m_saving = false;
     qint64 m_last_save_time = 0;
 };

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtCharts/qchartglobal.h>
 
 #include <array>
@@ -191,6 +192,15 @@ public slots:
     void enable_save(bool _b_save);
     void enable_play(bool _b_play);
     QStringList get_play_files();
+    // What the player offers, newest first: each entry {time, recording}. The recording
+    // being written comes first (recording true) once it holds a sample; it plays from
+    // memory up to its newest sample and cannot be removed.
+    QVariantList get_play_list();
+    // The last sample time of the recording that starts at dt (dt when it holds none).
+    double play_file_end(uint _dt);
+    // Writes what the recordings being written hold now, so that a reader of the files
+    // (an export) sees their newest samples.
+    void save_recordings_now();
     void set_player_pos(uint _datetime);
     void set_player_speed(uint _speed);
     void enable_play_playeer(bool _b_enable);

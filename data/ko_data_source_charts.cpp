@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QMetaMethod>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <cmath>
 
@@ -221,6 +222,32 @@ void KoDataSource::enable_play(bool _b_play)
 QStringList KoDataSource::get_play_files()
 {
     return m_tension_controller->get_play_files();
+}
+
+QVariantList KoDataSource::get_play_list()
+{
+    QVariantList list;
+    const KoChunkBase* recording = m_tension_controller->current_chunk();
+    if (recording && recording->sample_count() > 0) {
+        list.append(QVariantMap{{QStringLiteral("time"), double(recording->start_time())},
+                                {QStringLiteral("recording"), true}});
+    }
+    for (const QString& file : m_tension_controller->get_play_files())
+        list.append(QVariantMap{{QStringLiteral("time"), file.toDouble()}, {QStringLiteral("recording"), false}});
+    return list;
+}
+
+double KoDataSource::play_file_end(uint _dt)
+{
+    return double(m_tension_controller->chunk_span_end(int(_dt)));
+}
+
+void KoDataSource::save_recordings_now()
+{
+    for (KoControllerBase* controller : controllers()) {
+        if (KoChunkBase* recording = controller->current_chunk(); recording && recording->has_unsaved())
+            recording->save_data();
+    }
 }
 
 void KoDataSource::set_player_pos(uint _datetime)

@@ -1,6 +1,7 @@
 #include "data/ko_depth_chunk_data.h"
 
 #include "data/data_file_codec.h"
+#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -38,13 +39,13 @@ void KoDepthChunkData::create_series()
     m_line_depth = area->upperSeries();
 }
 
-QVector<QPointF> KoDepthChunkData::points_of(const QVector<KoDepthSample>& samples)
+KoColumnPoints KoDepthChunkData::points_of(const QVector<KoDepthSample>& samples)
 {
     QVector<QPointF> points;
     points.reserve(samples.size());
     for (const KoDepthSample& s : samples)
         points.append(QPointF(s.time, s.depth));
-    return points;
+    return KoColumnPoints(std::move(points));
 }
 
 void KoDepthChunkData::raise_max_depth(float depth)
@@ -57,8 +58,14 @@ void KoDepthChunkData::build_series()
 {
     for (const KoDepthSample& s : m_samples)
         raise_max_depth(s.depth);
-    if (m_line_depth)
-        m_line_depth->replace(thinned(points_of(m_samples)));
+    if (!m_line_depth)
+        return;
+    QVector<QPointF> points;
+    const auto members = drawn_members();
+    for (const KoChunkBase* member : members)
+        points += static_cast<const KoDepthChunkData*>(member)->m_points.reduced(column_seconds(), 0, view_from(), view_to());
+    // Chunks of a point or two thin only together.
+    m_line_depth->replace(members.size() > 1 ? reduce_to_columns(points, column_seconds(), 0) : points);
 }
 
 bool KoDepthChunkData::read_on_loader(const QByteArray& bytes)
@@ -72,11 +79,12 @@ void KoDepthChunkData::adopt_loaded()
 {
     m_samples = std::move(m_pending);
     m_pending.clear();
+    m_points = std::move(m_pending_points);
+    m_pending_points = KoColumnPoints();
     for (const KoDepthSample& s : m_samples)
         raise_max_depth(s.depth);
-    if (m_line_depth)
-        m_line_depth->replace(thinned(m_pending_points));
-    m_pending_points.clear();
+    if (has_chart() && draws())
+        build_series();
 }
 
 QByteArray KoDepthChunkData::encode() const
@@ -90,6 +98,7 @@ void KoDepthChunkData::set_data(const KoDepthSample& s)
         return;
     raise_max_depth(s.depth);
     m_samples.append(s);
+    m_points.append(QPointF(s.time, s.depth));
     if (m_line_depth)
         m_line_depth->append(s.time, s.depth);
     else if (has_chart())

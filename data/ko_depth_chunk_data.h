@@ -4,6 +4,7 @@
 // loader pool).
 
 #include "data/ko_chunk_base.h"
+#include "data/ko_column_points.h"
 #include "data/ko_samples.h"
 
 #include <QPointF>
@@ -36,11 +37,12 @@ protected:
 
 private:
     void raise_max_depth(float depth);
-    static QVector<QPointF> points_of(const QVector<KoDepthSample>& samples);
+    static KoColumnPoints points_of(const QVector<KoDepthSample>& samples);
 
     QVector<KoDepthSample> m_samples;
     QVector<KoDepthSample> m_pending;
-    QVector<QPointF> m_pending_points;
+    KoColumnPoints m_points;
+    KoColumnPoints m_pending_points;
     float m_max_depth = k_least_max_depth;
     QPointer<QtCharts::QXYSeries> m_line_depth;
 };

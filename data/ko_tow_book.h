@@ -21,6 +21,8 @@ class KoTowBook : public QObject {
     // Each marker: time, kind (MarkerKind), text. In the order they were set.
     Q_PROPERTY(QVariantList markers READ markers NOTIFY markersChanged)
     Q_PROPERTY(bool in_tow READ in_tow NOTIFY towsChanged)
+    // The kinds the screen offers, in their order (MarkerKind values).
+    Q_PROPERTY(QVariantList marker_kinds READ marker_kinds CONSTANT)
 public:
     enum MarkerKind {
         Shot = int(KoMarkerKind::Shot),
@@ -51,6 +53,7 @@ public:
     QVariantList tows() const;
     QVariantList markers() const;
     bool in_tow() const { return m_detector.in_tow(); }
+    QVariantList marker_kinds() const { return {Shot, OnBottom, Haul, Catch, Note}; }
 
     // The length both warps must be paid out past: the setting `tow_length_m`.
     static int length_setting();

@@ -37,7 +37,9 @@ KoTowDetector::Change KoTowDetector::add(const KoTowReading& reading, int length
             m_crossing.reset();
             return Change::none;
         }
-        if (!m_crossing)
+        // Past the length only counts while it is seen: after a stretch without readings
+        // the minute starts again.
+        if (!m_crossing || reading.time - previous_time > k_hold_seconds)
             begin_candidate(reading);
         m_candidate_port_max = std::max(m_candidate_port_max, reading.port_tension_kg);
         m_candidate_starboard_max = std::max(m_candidate_starboard_max, reading.starboard_tension_kg);

@@ -1,6 +1,7 @@
 #include "data/ko_trawl_chunk_data.h"
 
 #include "data/data_file_codec.h"
+#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QBrush>
@@ -53,27 +54,31 @@ void KoTrawlChunkData::create_series()
 
 KoTrawlChunkData::Points KoTrawlChunkData::points_of(const QVector<KoTrawlSample>& samples)
 {
-    Points points;
-    points.upper.reserve(samples.size());
-    points.foote.reserve(samples.size());
+    QVector<QPointF> upper, foote;
+    upper.reserve(samples.size());
+    foote.reserve(samples.size());
     for (const KoTrawlSample& s : samples) {
-        points.upper.append(QPointF(s.time, s.headrope_depth));
-        points.foote.append(QPointF(s.time, double(s.headrope_depth) + s.opening));
+        upper.append(QPointF(s.time, s.headrope_depth));
+        foote.append(QPointF(s.time, double(s.headrope_depth) + s.opening));
     }
-    return points;
-}
-
-void KoTrawlChunkData::replace_points(const Points& points)
-{
-    if (m_upper_rope)
-        m_upper_rope->replace(thinned(points.upper));
-    if (m_foote_rope)
-        m_foote_rope->replace(thinned(points.foote));
+    return {KoColumnPoints(std::move(upper)), KoColumnPoints(std::move(foote))};
 }
 
 void KoTrawlChunkData::build_series()
 {
-    replace_points(points_of(m_samples));
+    const double width = column_seconds();
+    const auto drawn = [&](KoColumnPoints Points::*edge) {
+        QVector<QPointF> points;
+        const auto members = drawn_members();
+        for (const KoChunkBase* member : members)
+            points += (static_cast<const KoTrawlChunkData*>(member)->m_points.*edge).reduced(width, 0, view_from(), view_to());
+        // Chunks of a point or two thin only together.
+        return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
+    };
+    if (m_upper_rope)
+        m_upper_rope->replace(drawn(&Points::upper));
+    if (m_foote_rope)
+        m_foote_rope->replace(drawn(&Points::foote));
 }
 
 bool KoTrawlChunkData::read_on_loader(const QByteArray& bytes)
@@ -87,9 +92,10 @@ void KoTrawlChunkData::adopt_loaded()
 {
     m_samples = std::move(m_pending);
     m_pending.clear();
-    if (has_chart())
-        replace_points(m_pending_points);
+    m_points = std::move(m_pending_points);
     m_pending_points = Points();
+    if (has_chart() && draws())
+        build_series();
 }
 
 QByteArray KoTrawlChunkData::encode() const
@@ -102,10 +108,12 @@ void KoTrawlChunkData::set_data(const KoTrawlSample& s)
     if (!is_loaded() || is_protected())
         return;
     m_samples.append(s);
+    m_points.upper.append(QPointF(s.time, s.headrope_depth));
+    m_points.foote.append(QPointF(s.time, double(s.headrope_depth) + s.opening));
     if (m_upper_rope)
-        m_upper_rope->append(s.time, s.headrope_depth);
+        m_upper_rope->append(m_points.upper.points().constLast());
     if (m_foote_rope)
-        m_foote_rope->append(s.time, double(s.headrope_depth) + s.opening);
+        m_foote_rope->append(m_points.foote.points().constLast());
     mark_unsaved();
 }
 

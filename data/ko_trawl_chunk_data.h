@@ -4,6 +4,7 @@
 // (the file is read in the loader pool).
 
 #include "data/ko_chunk_base.h"
+#include "data/ko_column_points.h"
 #include "data/ko_samples.h"
 
 #include <QPointF>
@@ -38,13 +39,13 @@ protected:
 
 private:
     struct Points {
-        QVector<QPointF> upper, foote;
+        KoColumnPoints upper, foote;
     };
     static Points points_of(const QVector<KoTrawlSample>& samples);
-    void replace_points(const Points& points);
 
     QVector<KoTrawlSample> m_samples;
     QVector<KoTrawlSample> m_pending;
+    Points m_points;
     Points m_pending_points;
     QPointer<QtCharts::QXYSeries> m_upper_rope, m_foote_rope;
 };

@@ -4,11 +4,15 @@
 
 QVector<QPointF> reduce_to_columns(const QVector<QPointF>& points, double x_per_column)
 {
+    return points.isEmpty() ? points : reduce_to_columns(points, x_per_column, points.first().x());
+}
+
+QVector<QPointF> reduce_to_columns(const QVector<QPointF>& points, double x_per_column, double origin)
+{
     if (x_per_column <= 0 || points.size() <= 2)
         return points;
     QVector<QPointF> reduced;
     reduced.reserve(points.size());
-    const double origin = points.first().x();
     int i = 0;
     while (i < points.size()) {
         const double column = std::floor((points[i].x() - origin) / x_per_column);

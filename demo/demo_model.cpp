@@ -148,6 +148,7 @@ void DemoModel::step_trawl()
 
 void DemoModel::emit_packets()
 {
+    emit sg_tension_reading(m_tension);
     emit sg_tensor_packet(m_tension);
     emit sg_position_packet(m_position);
     emit sg_speed_packet(m_speed);

@@ -30,6 +30,8 @@ public:
 
 signals:
     void sg_tensor_packet(KoDataTensionStruct _m_tension_data);
+    // The same readings again: the demonstration has no filter window.
+    void sg_tension_reading(KoDataTensionStruct reading);
     void sg_position_packet(KoPositionDataNmeaStruct _m_pos_data);
     void sg_speed_packet(KoSpeedDataNmeaStruct _m_data);
     void sg_course_packet(KoCourseDataNmeaStruct _m_data);

@@ -191,6 +191,50 @@ delete saved data?</source>
         <source>Delete</source>
         <translation>Удалить</translation>
     </message>
+    <message>
+        <source>Tow %1</source>
+        <translation>Трал %1</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>сейчас</translation>
+    </message>
+    <message>
+        <source>max %1 / %2 t</source>
+        <translation>макс. %1 / %2 т</translation>
+    </message>
+    <message>
+        <source>An export is still running.</source>
+        <translation>Экспорт ещё идёт.</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Записи</translation>
+    </message>
+    <message>
+        <source>Tows</source>
+        <translation>Тралы</translation>
+    </message>
+    <message>
+        <source>No tows yet: a tow begins when both warps have been paid out past %1 m for a minute.</source>
+        <translation>Тралов пока нет: трал начинается, когда оба ваера вытравлены больше чем на %1 м в течение минуты.</translation>
+    </message>
+    <message>
+        <source>Nothing recorded yet: recording begins with the first reading of the tension meter.</source>
+        <translation>Записей пока нет: запись начинается с первого показания тензометра.</translation>
+    </message>
+    <message>
+        <source>in progress</source>
+        <translation>идёт</translation>
+    </message>
+    <message>
+        <source>recording</source>
+        <translation>запись</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
 </context>
 <context>
     <name>KoDataSource</name>
@@ -223,6 +267,36 @@ delete saved data?</source>
     </message>
 </context>
 <context>
+    <name>MarkerDialog</name>
+    <message>
+        <source>Mark this moment</source>
+        <translation>Отметить момент</translation>
+    </message>
+    <message>
+        <source>Short text (optional)</source>
+        <translation>Короткий текст (необязательно)</translation>
+    </message>
+    <message>
+        <source>The marker could not be written to the tow log.</source>
+        <translation>Отметку не удалось записать в журнал тралений.</translation>
+    </message>
+</context>
+<context>
+    <name>KoExportService</name>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>папку %1 не удалось создать</translation>
+    </message>
+    <message>
+        <source>Written to %1: %2.csv and %2.gpx</source>
+        <translation>Записано в %1: %2.csv и %2.gpx</translation>
+    </message>
+    <message>
+        <source>Export failed: %1</source>
+        <translation>Экспорт не удался: %1</translation>
+    </message>
+</context>
+<context>
     <name>KoGraphNavMenu</name>
     <message>
         <source>RESET</source>
@@ -231,6 +305,13 @@ delete saved data?</source>
     <message>
         <source>AUTO</source>
         <translation>АВТО</translation>
+    </message>
+</context>
+<context>
+    <name>KoTrendLabel</name>
+    <message>
+        <source>t/min</source>
+        <translation>т/мин</translation>
     </message>
 </context>
 <context>
@@ -596,6 +677,26 @@ Difference</source>
 </context>
 <context>
     <name>AlarmsSettingsPage</name>
+    <message>
+        <source>Low</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Hook-up warning</source>
+        <translation>Зацеп трала</translation>
+    </message>
+    <message>
+        <source>Warning, sensitivity:</source>
+        <translation>Сигнал, чувствительность:</translation>
+    </message>
     <message>
         <source>Tension meter lost:</source>
         <translation>Нет данных натяжения:</translation>

@@ -43,6 +43,7 @@ SerialModel::SerialModel(QObject* parent)
 
     register_meta_types_once();
     connect(m_tension_device, &TensionDevice::sg_tensor_packet, this, &SerialModel::sl_tensor_packet);
+    connect(m_tension_device, &TensionDevice::sg_tension_reading, this, &SerialModel::sg_tension_reading);
     connect(m_nmea_mgr_in, &PortManager::sg_readed, this, &SerialModel::sl_readed_nmea_in);
 
     m_nmea_mgr_in->setObjectName(QStringLiteral("nmea_mgr_in"));

@@ -2,8 +2,8 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import Theme 1.0
-import "qrc:/imports/Components"
-import "qrc:/imports/Menu"
+import Components 1.0
+import Menu 1.0
 
 ApplicationWindow {
     id: root

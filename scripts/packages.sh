@@ -14,11 +14,11 @@ KO_RUN_PACKAGES=(
 
 # What the tests add: the sanitizer and fuzzer runtime of clang, Qt Quick Test,
 # Google Benchmark, the locales for the comma-decimal tests, the MinGW-w64 cross
-# compiler that checks the Windows side of the platform layer and the X server that the
-# screen pictures are rendered on.
+# compiler that checks the Windows side of the platform layer, the X server that the
+# screen pictures are rendered on, and Qt Charts' examples (the chart benchmark's floor).
 KO_TEST_PACKAGES=(
     clang libclang-rt-14-dev qml-module-qttest libbenchmark-dev locales
-    g++-mingw-w64-x86-64-posix xvfb xauth
+    g++-mingw-w64-x86-64-posix xvfb xauth qtcharts5-examples
 )
 
 ko_install_packages() {

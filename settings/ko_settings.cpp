@@ -82,6 +82,8 @@ const QList<Default>& other_defaults()
         {settings_key::tension_check_1000, QStringLiteral("00000000000000000000")},
         {settings_key::tension_check_rst_len, QStringLiteral("00000000000000000000")},
         // alarms
+        {settings_key::hookup_alarm, true},
+        {settings_key::hookup_sensitivity, 1},  // 0 low, 1 normal, 2 high
         {settings_key::sound_alarm, false},
         {settings_key::max_tension_alarm, false},
         {settings_key::max_tension_alarm_val, 10},

@@ -62,6 +62,8 @@ inline constexpr QLatin1String tension_check_750 = key("tension_check_750");
 inline constexpr QLatin1String tension_check_1000 = key("tension_check_1000");
 inline constexpr QLatin1String tension_check_rst_len = key("tension_check_rst_len");
 // alarms
+inline constexpr QLatin1String hookup_alarm = key("hookup_alarm");
+inline constexpr QLatin1String hookup_sensitivity = key("hookup_sensitivity");
 inline constexpr QLatin1String sound_alarm = key("sound_alarm");
 inline constexpr QLatin1String max_tension_alarm = key("max_tension_alarm");
 inline constexpr QLatin1String max_tension_alarm_val = key("max_tension_alarm_val");

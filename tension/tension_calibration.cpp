@@ -36,12 +36,19 @@ KoDataTensionStruct TensionCalibration::finish(const KoDataTensionStruct& raw)
         sum_left += entry.l_tension;
     }
     const int64_t count = int64_t(m_window.size());
-    const int64_t average_right = sum_right / count;
-    const int64_t average_left = sum_left / count;
+    // The average of 32-bit counts is a 32-bit count again.
+    KoDataTensionStruct averaged = raw;
+    averaged.r_tension = int32_t(sum_right / count);
+    averaged.l_tension = int32_t(sum_left / count);
+    return calibrated(averaged);
+}
 
+KoDataTensionStruct TensionCalibration::calibrated(const KoDataTensionStruct& raw) const
+{
+    // 64-bit differences: a count near the 32-bit limit minus its tare may not fit.
     KoDataTensionStruct finished{};
-    finished.l_tension = truncate_to_int32(scaled(average_left - tare_left, scale_tension_left));
-    finished.r_tension = truncate_to_int32(scaled(average_right - tare_right, scale_tension_right));
+    finished.l_tension = truncate_to_int32(scaled(int64_t(raw.l_tension) - tare_left, scale_tension_left));
+    finished.r_tension = truncate_to_int32(scaled(int64_t(raw.r_tension) - tare_right, scale_tension_right));
     finished.l_length = truncate_to_int16(scaled(raw.l_length, scale_length_left));
     finished.r_length = truncate_to_int16(scaled(raw.r_length, scale_length_right));
     return finished;

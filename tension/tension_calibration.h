@@ -14,6 +14,8 @@ public:
     // Adds the raw reading to the filter window and gives the finished tensions and
     // lengths (speeds, valid and time stay zero).
     KoDataTensionStruct finish(const KoDataTensionStruct& raw);
+    // The reading on its own, outside the filter window: tare and scale only.
+    KoDataTensionStruct calibrated(const KoDataTensionStruct& raw) const;
 
     void set_filter_size(int size);
     int window_size() const { return int(m_window.size()); }

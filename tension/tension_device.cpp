@@ -441,6 +441,7 @@ void TensionDevice::process_reading()
 
 void TensionDevice::finish_reading(Announcements& announce)
 {
+    m_reading = m_calibration.calibrated(m_raw_sides);
     KoDataTensionStruct finished = m_calibration.finish(m_raw_sides);
     if (!m_connected) {
         m_speed.start_settling();
@@ -487,6 +488,7 @@ void TensionDevice::announce(const Announcements& announce)
     if (announce.connected)
         emit connectedChanged();
     if (announce.packet) {
+        emit sg_tension_reading(m_reading);
         emit sg_tensor_packet(m_current);
         emit rawLeftTaraChanged();
         emit rawRightTaraChanged();

@@ -63,6 +63,9 @@ public:
 signals:
     void sg_error(QString _str_error);
     void sg_tensor_packet(KoDataTensionStruct _m_tension_data);
+    // Every reading as the meter measured it, calibrated but outside the filter window
+    // (valid, time and speeds unset), emitted just before its finished packet.
+    void sg_tension_reading(KoDataTensionStruct reading);
     void connectedChanged();
     void leftTaraChanged();
     void rightTaraChanged();
@@ -125,6 +128,7 @@ private:
     void announce(const Announcements& announce);
 
     KoDataTensionStruct m_current{};
+    KoDataTensionStruct m_reading{};    // the newest reading outside the filter window
     KoDataTensionStruct m_raw{};        // as the meter's channels report it
     KoDataTensionStruct m_raw_sides{};  // the same after the side swap
     QTimer m_poll_timer;

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import Theme 1.0
-import "setting_limits.js" as Limits
+import Components 1.0
 
 // The charts' cursor: the shown time window (`from`..`to`, `scale` seconds wide, its right
 // edge `offset` seconds beyond the newest second `pos`) and the marker, the second whose

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import Theme 1.0
-import "setting_limits.js" as Limits
+import Components 1.0
 
 // The length difference of the two warps on a horizontal scale of ±maxValue metres; the
 // half on the side of the longer warp is tinted in that side's colour. The button offers

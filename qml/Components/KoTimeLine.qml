@@ -3,7 +3,8 @@ import Theme 1.0
 
 // The tow's time line under the tension chart: a bar from the tow's start to its latest
 // time, with every second block of `period_time` seconds filled and marked with the
-// elapsed tow time. Times are seconds since the epoch, whatever the names say.
+// elapsed tow time; behind it, the tows the tow log found, each a band with its number.
+// Times are seconds since the epoch, whatever the names say.
 Canvas {
     id: id_time_line
 
@@ -13,6 +14,8 @@ Canvas {
     property real end_time_ms: 0
     property real period_time: 60
     property real height_line: 3
+    // The tows found: each {number, start, end}.
+    property var tows: []
 
     readonly property bool _has_window: end_show_time_ms > begin_show_time_ms
 
@@ -35,12 +38,40 @@ Canvas {
     onStart_time_msChanged: requestPaint()
     onEnd_time_msChanged: requestPaint()
     onPeriod_timeChanged: requestPaint()
+    onTowsChanged: requestPaint()
     onWidthChanged: requestPaint()
     onHeightChanged: requestPaint()
     onVisibleChanged: if (visible) requestPaint()
     Connections {
         target: Theme
         function onChanged() { id_time_line.requestPaint() }
+    }
+
+    // The tows in the window, each a band with its number at its start.
+    function tows_in_window() {
+        var shown = []
+        for (var i = 0; i < tows.length; ++i) {
+            if (tows[i].end >= begin_show_time_ms && tows[i].start <= end_show_time_ms)
+                shown.push(tows[i])
+        }
+        return shown
+    }
+    function _paint_tows(ctx) {
+        ctx.font = "bold " + Math.max(1, height - 4) + "px '" + Theme.defaultFont + "'"
+        ctx.textBaseline = "middle"
+        var shown = tows_in_window()
+        for (var i = 0; i < shown.length; ++i) {
+            var left = Math.max(0, x_of(shown[i].start))
+            var right = Math.min(width, x_of(shown[i].end))
+            if (right <= left)
+                continue
+            ctx.globalAlpha = 0.6
+            ctx.fillStyle = Theme.colors.light
+            ctx.fillRect(left, 0, right - left, height)
+            ctx.globalAlpha = 1
+            ctx.fillStyle = Theme.colors.main
+            ctx.fillText("#" + shown[i].number, left + 3, height / 2)
+        }
     }
 
     onPaint: {
@@ -50,7 +81,10 @@ Canvas {
             return
         }
         ctx.reset()
-        if (!_has_window || end_time_ms <= start_time_ms || period_time <= 0)
+        if (!_has_window)
+            return
+        _paint_tows(ctx)
+        if (end_time_ms <= start_time_ms || period_time <= 0)
             return
         var left = Math.max(0, x_of(start_time_ms))
         var right = Math.min(width, x_of(end_time_ms))

@@ -22,7 +22,10 @@ Item {
     property color color_border_top_alarm: "#cc6600"
     property color color_border_bottom_alarm: "#9900cc"
     property real font_pixel_size: 43
-    property real height_unused: 40
+    // The full-scale choice's band at the top; a user of the tank may keep more room
+    // above the scale (height_unused) for a line of its own under that band.
+    property real header_height: 40
+    property real height_unused: header_height
     readonly property real height_control: height - height_unused
     readonly property real step_big: diff > 0 ? height_control / diff : 0
     readonly property real bar_tick_len: 0.2 * width
@@ -74,7 +77,7 @@ Item {
         x: 0
         y: 0
         width: root.width
-        height: Math.max(1, root.height_unused - 4)
+        height: Math.max(1, root.header_height - 4)
         enabled: root.enable_combo
         model: root._full_scales
         text_si: qsTr(" t")

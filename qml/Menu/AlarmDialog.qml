@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Theme 1.0
 import KoAlarms 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // The alarm list: the active alarms (alarms before warnings, the newest first) with their
 // acknowledge buttons, and the history of raised, acknowledged and ended alarms with the

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Theme 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // The player of recorded tows: the panel that slides in while the hub plays, the choice
 // of the recording and its deletion. Driven by the toolbar's player toggle.
@@ -18,7 +18,17 @@ Item {
     readonly property var speeds: [1, 5, 10, 30, 60]
     // The start time of the recording being played, "" while none is: it cannot be deleted.
     property string playing_entry: ""
+    // The start times of the recordings, newest first; the one being written, if any, is
+    // recording_entry: it plays up to its newest sample and cannot be deleted.
     property var files: []
+    property string recording_entry: ""
+    // From the page: the tow book's tows ({number, start, end, duration, port_max_t,
+    // starboard_max_t, open}), oldest first; the list shows them newest first.
+    property var tows: []
+    property bool showing_tows: false
+    readonly property var tow_rows: tows.slice().reverse()
+    // What the last export said, "" before one.
+    property string export_message: ""
 
     readonly property alias panel: id_panel
     readonly property alias file_dialog: id_file_dialog
@@ -56,19 +66,79 @@ Item {
     }
 
     function reload_files() {
-        files = data_source.get_play_files()
+        var list = data_source.get_play_list()
+        var times = []
+        recording_entry = ""
+        for (var i = 0; i < list.length; ++i) {
+            times.push(String(list[i].time))
+            if (list[i].recording)
+                recording_entry = String(list[i].time)
+        }
+        files = times
         id_file_list.currentIndex = play_from
         if (play_from >= 0)
             id_file_list.positionViewAtIndex(play_from, ListView.Beginning)
     }
 
+    function _two_digits(n) {
+        return (n < 10 ? "0" : "") + n
+    }
+    function duration_text(seconds) {
+        var minutes = Math.floor(seconds / 60)
+        return Math.floor(minutes / 60) + ":" + _two_digits(minutes % 60)
+    }
+    function tow_text(tow) {
+        var start = new Date(tow.start * 1000)
+        var end = new Date(tow.end * 1000)
+        return qsTr("Tow %1").arg(tow.number) + ". " + Qt.formatDateTime(start, "hh:mm") + "–"
+                + (tow.open ? qsTr("now") : Qt.formatDateTime(end, "hh:mm")) + " " + Qt.formatDateTime(start, "dd/MM")
+                + " (" + duration_text(tow.duration) + ")"
+    }
+    function tow_maxima_text(tow) {
+        return qsTr("max %1 / %2 t").arg(tow.port_max_t.toFixed(1)).arg(tow.starboard_max_t.toFixed(1))
+    }
+    // The start time of the chosen row as text, "" for none.
+    function chosen_entry() {
+        if (showing_tows)
+            return play_from >= 0 && play_from < tow_rows.length ? String(tow_rows[play_from].start) : ""
+        return play_from >= 0 && play_from < files.length ? files[play_from] : ""
+    }
+    function show_tows(on) {
+        if (showing_tows === on)
+            return
+        showing_tows = on
+        play_from = -1
+        id_file_list.currentIndex = -1
+    }
+
+    // The chosen recording or tow as CSV and GPX into the data folder's exports/.
+    function export_chosen() {
+        var from, to, name
+        if (showing_tows) {
+            var tow = tow_rows[play_from]
+            from = tow.start
+            to = tow.end
+            name = export_service.name_for(tow.start, tow.number)
+        } else {
+            from = Number(files[play_from])
+            to = data_source.play_file_end(from)
+            name = export_service.name_for(from, 0)
+        }
+        // The recording being written reaches its files at the next minute; now, for the export.
+        data_source.save_recordings_now()
+        export_message = ""
+        if (!export_service.export_span(from, to, name))
+            export_message = qsTr("An export is still running.")
+    }
+
     function choose() {
-        if (play_from < 0 || play_from >= files.length) {
+        var entry = chosen_entry()
+        if (entry === "") {
             id_file_dialog.close()
             player_button.checked = false
             return
         }
-        playing_entry = files[play_from]
+        playing_entry = entry
         id_file_dialog.close()
         charts.cursor.marker_pos = Number(playing_entry)
         data_source.set_player_pos(Number(playing_entry))
@@ -81,7 +151,7 @@ Item {
     }
 
     function remove_entry(entry) {
-        if (entry === playing_entry)
+        if (entry === playing_entry || entry === recording_entry)
             return
         data_source.remove_file_data(Number(entry))
         play_from = Math.max(-1, id_file_list.currentIndex - 1)
@@ -89,6 +159,11 @@ Item {
     }
 
     onPlay_velocityChanged: data_source.set_player_speed(play_velocity)
+
+    Connections {
+        target: export_service
+        function onSg_finished(ok, message) { id_player.export_message = message }
+    }
 
     Connections {
         target: id_player.player_button
@@ -152,8 +227,8 @@ Item {
         id: id_file_dialog
         objectName: "play_file_dialog"
         title_dialog: qsTr("Choose play date:")
-        width: 500
-        height: 400
+        width: 560
+        height: 460
         anchors.centerIn: Overlay.overlay
         onAboutToShow: id_player.reload_files()
         // Closed without a recording chosen (a press outside too): back to live.
@@ -162,18 +237,56 @@ Item {
 
         Item {
             anchors.fill: parent
+            Row {
+                id: id_tabs
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: 40
+                TabTextButton {
+                    objectName: "play_tab_recordings"
+                    width: id_tabs.width / 2
+                    text: qsTr("Recordings")
+                    checked: !id_player.showing_tows
+                    onClicked: id_player.show_tows(false)
+                }
+                TabTextButton {
+                    objectName: "play_tab_tows"
+                    width: id_tabs.width / 2
+                    text: qsTr("Tows")
+                    checked: id_player.showing_tows
+                    onClicked: id_player.show_tows(true)
+                }
+            }
+            Text {
+                objectName: "play_list_empty"
+                visible: id_file_list.count === 0
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: id_tabs.bottom
+                anchors.margins: 12
+                text: id_player.showing_tows
+                      ? qsTr("No tows yet: a tow begins when both warps have been paid out past %1 m for a minute.")
+                            .arg(Number(settings.tow_length_m) || 50)
+                      : qsTr("Nothing recorded yet: recording begins with the first reading of the tension meter.")
+                color: Theme.colors.main
+                font.family: Theme.defaultFont
+                font.pixelSize: 20
+                wrapMode: Text.WordWrap
+            }
             ListView {
                 id: id_file_list
                 objectName: "play_file_list"
                 anchors.left: parent.left
                 anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.bottom: id_dialog_buttons.top
-                anchors.bottomMargin: 10
+                anchors.top: id_tabs.bottom
+                anchors.topMargin: 8
+                anchors.bottom: id_export_text.top
+                anchors.bottomMargin: 6
                 clip: true
                 spacing: 8
                 boundsBehavior: Flickable.StopAtBounds
-                model: id_player.files
+                model: id_player.showing_tows ? id_player.tow_rows : id_player.files
                 highlight: Rectangle { color: Theme.colors.focus; radius: 5 }
                 highlightMoveDuration: 0
                 // A 40-pixel bar to touch, with a 6-pixel handle in its middle; shown only
@@ -195,19 +308,41 @@ Item {
                 delegate: Item {
                     width: id_file_list.width - 40
                     height: 44
-                    readonly property bool is_playing: modelData === id_player.playing_entry
+                    readonly property bool is_tow: id_player.showing_tows
+                    readonly property string entry: is_tow ? String(modelData.start) : modelData
+                    readonly property bool is_playing: entry === id_player.playing_entry
+                    readonly property bool is_recording: !is_tow && entry === id_player.recording_entry
                     Text {
                         anchors.left: parent.left
                         anchors.leftMargin: 5
-                        anchors.right: id_trash.left
+                        anchors.right: id_row_note.left
                         anchors.verticalCenter: parent.verticalCenter
-                        text: (index + 1) + ". " + Qt.formatDateTime(new Date(Number(modelData) * 1000), "hh:mm dd/MM/yyyy")
+                        text: parent.is_tow ? id_player.tow_text(modelData)
+                                            : (index + 1) + ". " + Qt.formatDateTime(new Date(Number(modelData) * 1000), "hh:mm dd/MM/yyyy")
                         color: Theme.colors.main
                         font.family: Theme.defaultFont
                         font.bold: true
-                        font.pixelSize: 35
+                        font.pixelSize: parent.is_tow ? 24 : 35
                         fontSizeMode: Text.Fit
                         minimumPixelSize: 12
+                    }
+                    // The recording being written, or a tow's maxima.
+                    Text {
+                        id: id_row_note
+                        objectName: "row_note_" + index
+                        anchors.right: id_trash.visible ? id_trash.left : parent.right
+                        anchors.rightMargin: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.is_tow ? 150 : (parent.is_recording ? 100 : 0)
+                        horizontalAlignment: Text.AlignRight
+                        text: parent.is_tow ? (modelData.open ? qsTr("in progress") + "\n" : "") + id_player.tow_maxima_text(modelData)
+                                            : (parent.is_recording ? qsTr("recording") : "")
+                        color: parent.is_recording ? Theme.colors.cursor : Theme.colors.main
+                        font.family: Theme.defaultFont
+                        font.bold: true
+                        font.pixelSize: 18
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 10
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -223,18 +358,33 @@ Item {
                     SimpleToolButton {
                         id: id_trash
                         objectName: "trash_" + index
+                        visible: !parent.is_tow && !parent.is_recording
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         width: 40
                         height: 40
                         icoSource: Theme.icoTrash
-                        enabled: !parent.is_playing
+                        enabled: !parent.is_playing && !parent.is_recording
                         onClicked: {
                             id_delete_dialog.entry = modelData
                             id_delete_dialog.open()
                         }
                     }
                 }
+            }
+            Text {
+                id: id_export_text
+                objectName: "export_message"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: id_dialog_buttons.top
+                anchors.bottomMargin: 6
+                height: text === "" ? 0 : implicitHeight
+                text: id_player.export_message
+                color: Theme.colors.main
+                font.family: Theme.defaultFont
+                font.pixelSize: 15
+                wrapMode: Text.WrapAnywhere
             }
             Item {
                 id: id_dialog_buttons
@@ -250,6 +400,15 @@ Item {
                     txt: qsTr("Choose")
                     enabled: id_player.play_from >= 0
                     onClicked: id_player.choose()
+                }
+                KoActionButton {
+                    objectName: "play_export"
+                    width: 140
+                    height: 40
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    txt: qsTr("Export")
+                    enabled: id_player.play_from >= 0 && !export_service.busy
+                    onClicked: id_player.export_chosen()
                 }
                 KoActionButton {
                     objectName: "play_cancel"

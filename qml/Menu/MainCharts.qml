@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import QtCharts 2.15
 import Theme 1.0
 import KoNative 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // The chart area of the main screen: warp tension over time and the trawl over the
 // bottom, their value navigators, the time buttons, the tow's time line and the cursor.
@@ -18,6 +18,10 @@ Item {
     property bool tow_running: false
     property real tow_start: 0
     property real tow_latest: 0
+    // From the page: the tow book's event markers ({time, kind, text}) and tows
+    // ({number, start, end}).
+    property var markers: []
+    property var tows: []
 
     readonly property bool tension_shown: settings.tension_graph === true
     readonly property bool trawl_shown: settings.trawl_graph === true
@@ -33,7 +37,15 @@ Item {
     readonly property alias tension_navigator: id_tension_nav
 
     readonly property int _nav_width: 70
-    readonly property int _time_line_height: tow_running ? 15 : 0
+    readonly property bool _tows_in_window: {
+        for (var i = 0; i < tows.length; ++i) {
+            if (tows[i].end >= id_cursor.from && tows[i].start <= id_cursor.to)
+                return true
+        }
+        return false
+    }
+    readonly property bool _time_line_shown: tow_running || _tows_in_window
+    readonly property int _time_line_height: _time_line_shown ? 15 : 0
     readonly property ChartView _first_chart: tension_shown ? id_tension_chart : id_trawl_chart
     readonly property ChartView _last_chart: trawl_shown ? id_trawl_chart : id_tension_chart
 
@@ -288,6 +300,18 @@ Item {
         }
     }
 
+    KoChartMarkers {
+        objectName: "tension_markers"
+        visible: id_charts.tension_shown
+        x: id_tension_chart.x + id_tension_chart.plotArea.x
+        y: id_tension_chart.y + id_tension_chart.plotArea.y
+        width: id_tension_chart.plotArea.width
+        height: id_tension_chart.plotArea.height
+        markers: id_charts.markers
+        from: id_cursor.from
+        to: id_cursor.to
+    }
+
     KoGraphNavMenu {
         id: id_tension_nav
         objectName: "tension_navigator"
@@ -421,6 +445,20 @@ Item {
         }
     }
 
+    KoChartMarkers {
+        objectName: "trawl_markers"
+        visible: id_charts.trawl_shown
+        x: id_trawl_chart.x + id_trawl_chart.plotArea.x
+        y: id_trawl_chart.y + id_trawl_chart.plotArea.y
+        width: id_trawl_chart.plotArea.width
+        height: id_trawl_chart.plotArea.height
+        markers: id_charts.markers
+        from: id_cursor.from
+        to: id_cursor.to
+        // One icon per marker is enough where both charts are shown.
+        show_icons: !id_charts.tension_shown
+    }
+
     KoGraphNavMenu {
         id: id_trawl_nav
         objectName: "trawl_navigator"
@@ -448,13 +486,14 @@ Item {
     KoTimeLine {
         id: id_time_line
         objectName: "tow_time_line"
-        visible: id_charts.tow_running && end_show_time_ms > begin_show_time_ms
+        visible: id_charts._time_line_shown && end_show_time_ms > begin_show_time_ms
         x: id_tension_chart.plotArea.x
         y: id_charts._last_chart.y + id_charts._last_chart.height - 2
         width: id_tension_chart.plotArea.width
         height: id_charts._time_line_height
         start_time_ms: id_charts.tow_start
         end_time_ms: id_charts.tow_latest
+        tows: id_charts.tows
     }
 
     // Dragging the plot scrolls the window, in whole seconds.

@@ -4,8 +4,7 @@ import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
 import Theme 1.0
 import KoAlarms 1.0
-import "qrc:/imports/Components"
-import "qrc:/imports/Components/setting_limits.js" as Limits
+import Components 1.0
 
 // The main screen: instruments of both warps, vessel and trawl on top, the chart area
 // below, the toolbar on the right. What the alarms do is decided by the native alarm
@@ -189,6 +188,9 @@ Item {
                             id: id_port_tank
                             objectName: "port_tank"
                             side: "port"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.l_trend
+                            trend_direction: tension_watch.l_direction
                             animation_msec: id_main_menu._animation
                             Component.onCompleted: max = Limits.tank_full_scale(settings.bar_max_range)
                             Component.onDestruction: settings.bar_max_range = max
@@ -222,6 +224,9 @@ Item {
                             id: id_starboard_tank
                             objectName: "starboard_tank"
                             side: "starboard"
+                            trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
+                            trend_value: tension_watch.r_trend
+                            trend_direction: tension_watch.r_direction
                             animation_msec: id_main_menu._animation
                             max: id_port_tank.max
                             enable_combo: false
@@ -250,6 +255,8 @@ Item {
                     tow_running: id_voyage.tow_clock.running
                     tow_start: id_voyage.tow_clock.start_time
                     tow_latest: id_voyage.tow_clock.end_time
+                    markers: tow_book.markers
+                    tows: tow_book.tows
                 }
             }
         }
@@ -264,6 +271,7 @@ Item {
             alarms_waiting: alarm_model.unacknowledged_count > 0
             alarm_lit: alarm_model.flash_lit
             onZero_length_requested: id_dialog_zero_length.open()
+            onSg_marker_requested: id_marker_dialog.open()
             onAlarms_requested: id_alarm_dialog.open()
             onSg_close_requested: id_main_menu.sg_close_requested()
             onSg_full_screen_requested: id_main_menu.sg_full_screen_requested(_on)
@@ -276,6 +284,7 @@ Item {
         anchors.fill: id_instrument_area_frame
         player_button: id_toolbar.player_button
         charts: id_charts
+        tows: tow_book.tows
         z: 3
     }
 
@@ -373,6 +382,13 @@ Item {
         id: id_instrument_area_frame
         x: 0
         width: id_main_menu.width - id_toolbar.width
+    }
+
+    MarkerDialog {
+        id: id_marker_dialog
+        kinds: tow_book.marker_kinds
+        kind_name: function (kind) { return tow_book.kind_name(kind) }
+        set_marker: function (kind, text) { return tow_book.add_marker(kind, text) }
     }
 
     KoQuestionDialog {

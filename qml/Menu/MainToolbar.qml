@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import Theme 1.0
-import "qrc:/imports/Components"
+import Components 1.0
 
 // The main screen's toolbar at the right edge: two panels of buttons, one shown at a
 // time. What concerns the window it asks for by its signals. The alarm button
@@ -19,6 +19,7 @@ Item {
     property bool alarms_waiting: false
     property bool alarm_lit: false
     signal zero_length_requested()
+    signal sg_marker_requested()
     signal sg_close_requested()
     signal sg_full_screen_requested(bool _on)
     signal sg_screenshots_requested()
@@ -157,6 +158,13 @@ Item {
             height: 55
             icoSource: Theme.icoScreenshot
             onClicked: data_settings.do_screenshot()
+        }
+        IconToolButton {
+            objectName: "marker_button"
+            width: 55
+            height: 55
+            icoSource: Theme.icoMarker
+            onClicked: id_toolbar.sg_marker_requested()
         }
         IconToolButton {
             objectName: "screenshots_button"

@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
-import "Settings/keypad.js" as Keypad
+import Menu.Settings 1.0
 
 // The settings screen: five tabs, the selected one's page loaded on demand, and the
 // integer keypad that the Ports page uses.

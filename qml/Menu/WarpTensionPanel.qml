@@ -2,10 +2,12 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
+import KoTension 1.0
 
 // The tension tank of one warp, in the theme colours of its `side` ("port" or
-// "starboard"). The level moves to `setuped_value` over `animation_msec`. In a layout it
-// is a narrow column of the full height.
+// "starboard"), with the warp's tension trend under its full-scale choice. The level
+// moves to `setuped_value` over `animation_msec`. In a layout it is a narrow column of
+// the full height.
 TankBar {
     id: id_warp_tank
 
@@ -20,7 +22,12 @@ TankBar {
     property real setuped_value: 0
     property int animation_msec: 0
 
+    property bool trend_valid: false
+    property real trend_value: 0    // tonnes per minute
+    property int trend_direction: TensionWatch.Steady
+
     readonly property bool _port: side !== "starboard"
+    readonly property real _trend_height: 38
 
     value: setuped_value
     Behavior on value { NumberAnimation { duration: id_warp_tank.animation_msec } }
@@ -33,4 +40,16 @@ TankBar {
     color_tank_light_empty: Theme.colors.tank_light_empty
     color_border_top_alarm: Theme.colors.tank_top_alarm
     color_border_bottom_alarm: Theme.colors.tank_top_alarm
+    height_unused: header_height + _trend_height
+
+    KoTrendLabel {
+        objectName: id_warp_tank.side + "_trend"
+        y: id_warp_tank.header_height - 2
+        width: id_warp_tank.width
+        height: id_warp_tank._trend_height - 2
+        valid: id_warp_tank.trend_valid
+        value: id_warp_tank.trend_value
+        direction: id_warp_tank.trend_direction
+        color_text: Qt.lighter(id_warp_tank._port ? Theme.colors.l_tension : Theme.colors.r_tension, 1.3)
+    }
 }

@@ -23,6 +23,9 @@ ThemeImageRoles {
     // The selected theme's images, one url per role (icoAlarm, bgImg, ...): the roles are
     // made from the image list in qml/CMakeLists.txt.
     image_folder: selected ? selected.imageFolder : ""
+    // The icon of an event marker's kind, in the order of the tow book's kinds (Shot, On
+    // bottom, Haul, Catch, Note).
+    readonly property var icoMarkKinds: [icoMarkShot, icoMarkBottom, icoMarkHaul, icoMarkCatch, icoMarkNote]
 
     // The readings of each warp and of the trawl: the side's colour, lighter so that it
     // reads well on the dark labels.

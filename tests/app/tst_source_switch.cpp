@@ -4,6 +4,7 @@
 #include "demo/demo_model.h"
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
+#include "tension/tension_watch.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,6 +141,21 @@ private slots:
         HubIntake intake(m_hub.get());
         emit_one_live_round(*m_live);
         QCOMPARE(intake.counts(), (QList<int>{0, 0, 0, 0, 0, 0}));
+    }
+
+    void the_tension_watch_follows_the_chosen_source()
+    {
+        TensionWatch watch;
+        QSignalSpy watched(&watch, &TensionWatch::trendChanged);
+        SourceSwitch source(m_hub.get(), m_demo.get(), m_live.get(), &watch);
+        source.sl_enable_real();
+        emit m_live->sg_tension_reading(KoDataTensionStruct());
+        QCOMPARE(watched.count(), 1);
+        source.sl_enable_demo();
+        emit m_live->sg_tension_reading(KoDataTensionStruct());
+        QCOMPARE(watched.count(), 1);
+        m_demo->sl_simulate_step();
+        QCOMPARE(watched.count(), 2);
     }
 
     // Each packet passed on names its sensor once; the course has no loss warning and the

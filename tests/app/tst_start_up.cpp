@@ -8,6 +8,7 @@
 #include "nmea/serial_model.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
+#include "tension/tension_watch.h"
 #include "ui/alarm_history_model.h"
 #include "ui/alarm_model.h"
 #include "tests/support/app_data_folder.h"
@@ -192,6 +193,42 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("\"event\":\"raised\"")));
         QVERIFY(log.contains(QStringLiteral("\"event\":\"acknowledged\"")));
         settings_set_value(settings_key::max_tension_alarm, false);
+    }
+
+    // A warp caught on the bottom raises its hook-up alarm from the live readings, and
+    // its alarm sentence carries alarm 010; the other warp stays normal.
+    void hookup_reaches_the_alarm_model()
+    {
+        StartUp start_up({QStringLiteral("prog")});
+        qint64 now = 0;
+        start_up.tension_watch()->set_clock([&now] { return now; });
+        AlarmModel* alarms = start_up.alarm_model();
+        QSignalSpy reports(alarms, &AlarmModel::sg_report);
+        const auto second = [&](double port_t) {
+            KoSpeedDataNmeaStruct speed;
+            speed.valid = true;
+            speed.speed = port_t > 3.5 ? 2.0f : 3.5f;
+            emit start_up.serial_model()->sg_speed_packet(speed);
+            KoDataTensionStruct reading;
+            reading.l_tension = int32_t(port_t * 1000);
+            reading.r_tension = 3000 + (now / 1000) % 7 * 10;
+            reading.l_length = reading.r_length = 700;
+            emit start_up.serial_model()->sg_tension_reading(reading);
+            now += 1000;
+        };
+        for (int s = 0; s < 120; ++s)
+            second(3.0 + (s % 5) * 0.02);
+        QCOMPARE(alarms->state(AlarmModel::PortHookUp), AlarmModel::Normal);
+        for (int s = 0; s < 30 && alarms->state(AlarmModel::PortHookUp) == AlarmModel::Normal; ++s)
+            second(3.0 + 0.2 * s);
+        QCOMPARE(alarms->state(AlarmModel::PortHookUp), AlarmModel::Unacknowledged);
+        QCOMPARE(alarms->state(AlarmModel::StarboardHookUp), AlarmModel::Normal);
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.last().at(0).value<AlarmReport>().number, 10);
+        // The demonstration replaces the meter: what the watch learnt of it is gone.
+        start_up.source_switch()->sl_enable_demo();
+        QVERIFY(!alarms->condition(AlarmModel::PortHookUp));
+        start_up.source_switch()->sl_enable_real();
     }
 
     void demo_mode_chooses_the_source_data()

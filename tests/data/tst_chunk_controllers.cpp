@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(ra->upperSeries()->points().last(), QPointF(double(k_t0 + 9), 0.0));
     }
 
+    // A hidden series is kept empty (the chart works out every series it holds) and is
+    // filled when it is shown again, with what was recorded meanwhile.
+    void hidden_series_stay_empty_until_shown()
+    {
+        Rig rig;
+        KoControllerData& controller = rig.make_tension();
+        rig.record(tension_run(k_t0, 10));
+        auto* port_difference = rig.chart.series_named<QAreaSeries>(QStringLiteral("la_series") + QString::number(k_t0));
+        QXYSeries* port = rig.chart.series_named(QStringLiteral("l_series") + QString::number(k_t0));
+        QVERIFY(port_difference && port);
+        QCOMPARE(port_difference->upperSeries()->count(), 10);
+        port_difference->setVisible(false);
+        QCOMPARE(port_difference->upperSeries()->count(), 0);
+        rig.record(tension_run(k_t0 + 30, 5));
+        QCOMPARE(port_difference->upperSeries()->count(), 0);
+        QCOMPARE(port->count(), 15);
+        port_difference->setVisible(true);
+        QCOMPARE(port_difference->upperSeries()->count(), 15);
+        QCOMPARE(controller.current_chunk()->sample_count(), 15);
+    }
+
     // A window widened in steps of under a tenth each still redraws once the steps add up.
     void small_column_steps_add_up_to_a_redraw()
     {
@@ -262,7 +283,13 @@ private slots:
         asked.time = from + 300;
         QVERIFY(controller.value_at(asked));
         QCOMPARE(asked.tension.l_tension, 1000 + 3100);
-        QVERIFY(rig.chart.series_named(QStringLiteral("l_series") + QString::number(old_start))->count() == 3600);
+        // Drawn: the samples of the window and a quarter of it on each side, and the one
+        // beyond each end that carries the line to the edge.
+        const QXYSeries* port = rig.chart.series_named(QStringLiteral("l_series") + QString::number(old_start));
+        QVERIFY(port);
+        QCOMPARE(port->count(), 301 + 2);
+        QVERIFY(port->at(0).x() < from - 150 && port->at(1).x() >= from - 150);
+        QVERIFY(port->at(port->count() - 1).x() > from + 750 && port->at(port->count() - 2).x() <= from + 750);
     }
 
     // The files become known only at the first rescan; a window set before it shows them then.
@@ -509,6 +536,50 @@ private slots:
         QCOMPARE(trawl->available_times(),
                  (std::vector<int>{int(day + 10), int(day + 200), int(day + 400), int(k_t0)}));
         QCOMPARE(depth->available_times(), (std::vector<int>{int(k_t0)}));
+    }
+
+    // Ten thousand small recordings in a four-hour window (a flapping meter): the chart
+    // holds a bounded number of series whatever the number of chunks, each recording is
+    // drawn, and the widest gap stays a gap.
+    void many_small_recordings_draw_in_few_series()
+    {
+        Rig rig;
+        const qint64 from = k_t0 - 20000;
+        const int count = 10000;
+        std::vector<qint64> starts;
+        for (int i = 0; i < count; ++i) {
+            // 1.44 s apart on average; a four-minute pause after the first half.
+            const qint64 start = from + qint64(i) * 144 / 100 + (i >= count / 2 ? 240 : 0);
+            starts.push_back(start);
+            QVERIFY(write_bytes(rig.path(start, ".ndat"),
+                                data_file_codec::encode_tension({tension_sample(start, 1000 + i % 50)})));
+        }
+        KoControllerData& tension = rig.make_tension();
+        tension.rescan_available_files();
+        tension.set_current_show_range(int(from), int(from + 14400 + 240));
+        QCOMPARE(int(tension.chunks().size()), count + 1);  // and the current chunk, at k_t0
+        const auto all_loaded = [&tension] {
+            return std::all_of(tension.chunks().begin(), tension.chunks().end(),
+                               [](const auto& entry) { return entry.second->is_loaded(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(all_loaded(), 120000);
+        QCoreApplication::processEvents();
+        // Four series a drawing chunk.
+        QVERIFY2(rig.chart.attached_series() <= 4 * KoControllerBase::k_most_drawing_chunks,
+                 qPrintable(QString::number(rig.chart.attached_series())));
+        int drawing = 0;
+        int port_points = 0;
+        for (const auto& entry : tension.chunks()) {
+            if (!entry.second->draws())
+                continue;
+            ++drawing;
+            if (auto* port = rig.chart.series_named(QStringLiteral("l_series%1").arg(entry.first)))
+                port_points += port->count();
+        }
+        QVERIFY(drawing <= KoControllerBase::k_most_drawing_chunks);
+        QCOMPARE(port_points, count);
+        // The first chunk after the pause draws, so the pause shows.
+        QVERIFY(tension.chunk(int(starts[count / 2]))->draws());
     }
 
     // A file that cannot be removed keeps its start time listed, with a log line.

@@ -493,6 +493,52 @@ private slots:
         QCOMPARE(hub->get_play_files(), (QStringList{"1600010000", "1600000000"}));
     }
 
+    // The recording being written heads the player's list, plays up to its newest sample
+    // and on as it grows, and cannot be removed while it records.
+    void recording_in_progress_plays_up_to_its_newest_sample()
+    {
+        auto hub = make_hub();
+        QCOMPARE(hub->get_play_list(), QVariantList());
+        QFile older(data_folder() + QStringLiteral("/1600000000.ndat"));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.close();
+        hub->tension_controller()->rescan_available_files();
+        for (int i = 0; i < 5; ++i)
+            record_cycle(*hub, 1000 * (i + 1), 30);
+        const int recording = hub->tension_controller()->current_chunk()->start_time();
+        const QVariantList list = hub->get_play_list();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].toMap().value("time").toDouble(), double(recording));
+        QCOMPARE(list[0].toMap().value("recording").toBool(), true);
+        QCOMPARE(list[1].toMap().value("time").toDouble(), 1600000000.0);
+        QCOMPARE(list[1].toMap().value("recording").toBool(), false);
+        QCOMPARE(hub->play_file_end(uint(recording)), double(m_now));
+
+        // Played second by second up to its newest sample, the values are those recorded.
+        hub->enable_play(true);
+        hub->set_player_pos(uint(recording));
+        hub->set_player_speed(10);
+        while (hub->current_second_show() < m_now)
+            hub->step_player();
+        QCOMPARE(hub->current_second_show(), m_now);
+        hub->sl_marker_pos_changed(int(hub->current_second_show()));
+        QCOMPARE(hub->get_l_tension(), 5.0f);
+        // It goes on recording while it plays, and the new sample plays too.
+        record_cycle(*hub, 6000, 30);
+        for (int i = 0; i < 3; ++i)
+            hub->step_player();
+        QCOMPARE(hub->current_second_show(), m_now);
+        hub->sl_marker_pos_changed(int(hub->current_second_show()));
+        QCOMPARE(hub->get_l_tension(), 6.0f);
+
+        hub->remove_file_data(uint(recording));
+        QCOMPARE(hub->tension_controller()->current_chunk()->start_time(), recording);
+        QCOMPARE(hub->get_play_list().value(0).toMap().value("time").toDouble(), double(recording));
+        hub->save_recordings_now();
+        QVERIFY(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(recording)));
+        QCOMPARE(read_tension_file(data_folder() + QStringLiteral("/%1.ndat").arg(recording)).size(), 6);
+    }
+
     void cleaner_once_per_four_hours()
     {
         m_now = 1700006400 - 7;  // a four-hour boundary 7 s ahead

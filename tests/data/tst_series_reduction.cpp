@@ -1,6 +1,9 @@
+#include "data/ko_column_points.h"
 #include "data/series_reduction.h"
 
 #include <QtTest>
+
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -35,6 +38,71 @@ private slots:
         const int peaks = int(std::count_if(reduced.begin(), reduced.end(), [](const QPointF& p) { return p.y() == 5.0; }));
         QCOMPARE(peaks, 28800 / 400);
         QVERIFY(std::is_sorted(reduced.begin(), reduced.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
+    }
+
+    // The pyramid's lowest and highest point of random runs of random series, against a
+    // scan of every point: built whole, grown point by point, its last point changed.
+    void pyramid_extremes_match_a_scan()
+    {
+        QRandomGenerator random(20261219);
+        for (int round = 0; round < 200; ++round) {
+            const int count = 1 + int(random.bounded(700));
+            QVector<QPointF> points;
+            KoColumnPoints grown;
+            for (int i = 0; i < count; ++i) {
+                // Few distinct values, so that ties (the first of equals) are tried too.
+                const QPointF p(i * 3.0, double(random.bounded(12)) - 4);
+                points.append(p);
+                grown.append(p);
+                if (random.bounded(8) == 0) {
+                    points.last().setY(double(random.bounded(12)) - 4);
+                    grown.replace_last(points.last());
+                }
+            }
+            const KoColumnPoints whole(points);
+            for (int query = 0; query < 50; ++query) {
+                const int first = int(random.bounded(count));
+                const int last = first + 1 + int(random.bounded(count - first));
+                int scan_low = first;
+                int scan_high = first;
+                for (int i = first; i < last; ++i) {
+                    if (points[i].y() < points[scan_low].y())
+                        scan_low = i;
+                    if (points[i].y() > points[scan_high].y())
+                        scan_high = i;
+                }
+                for (const KoColumnPoints* pyramid : {&whole, static_cast<const KoColumnPoints*>(&grown)}) {
+                    int low = -1;
+                    int high = -1;
+                    QVERIFY(pyramid->extremes(first, last, &low, &high));
+                    QCOMPARE(low, scan_low);
+                    QCOMPARE(high, scan_high);
+                }
+            }
+            int unused = 0;
+            QVERIFY(!whole.extremes(count, count, &unused, &unused));
+        }
+    }
+
+    // Thinned through the pyramid, a series is what the scan of every point gives, at any
+    // width of the columns; a one-sample peak survives every zoom.
+    void pyramid_thinning_matches_a_scan()
+    {
+        QRandomGenerator random(7);
+        for (int round = 0; round < 40; ++round) {
+            QVector<QPointF> points;
+            double x = 1700000000;
+            for (int i = 0; i < 3600; ++i) {
+                x += 1 + random.bounded(5);
+                points.append(QPointF(x, i == 1234 ? 25.0 : 2 + random.generateDouble()));
+            }
+            const KoColumnPoints pyramid(points);
+            for (double width : {0.5, 3.0, 13.1, 60.0, 900.0, 20000.0}) {
+                const QVector<QPointF> thinned = pyramid.reduced(width, points.first().x());
+                QCOMPARE(thinned, reduce_to_columns(points, width));
+                QVERIFY(std::any_of(thinned.begin(), thinned.end(), [](const QPointF& p) { return p.y() == 25.0; }));
+            }
+        }
     }
 };
 

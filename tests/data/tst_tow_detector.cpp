@@ -17,12 +17,14 @@ constexpr qint64 k_t0 = 1700000000;
 constexpr int k_step = 3;
 
 // A stretch of the trace: both lengths (m) for a number of seconds. A stretch with
-// restart set stands for the program being off that long: no samples, then a new book.
+// restart set stands for the program being off that long: no samples, then a new book;
+// one with silent set for the meter being silent that long.
 struct Stretch {
     int seconds;
     int port_m;
     int starboard_m;
     bool restart = false;
+    bool silent = false;
 };
 using Trace = QVector<Stretch>;
 
@@ -51,6 +53,10 @@ std::unique_ptr<KoTowBook> play(const QString& folder, const Trace& trace, qint6
             book.reset();
             t += stretch.seconds;
             book = std::make_unique<KoTowBook>(folder);
+            continue;
+        }
+        if (stretch.silent) {
+            t += stretch.seconds;
             continue;
         }
         for (const qint64 end = t + stretch.seconds; t < end; t += k_step)
@@ -101,6 +107,9 @@ private slots:
         QTest::newRow("restart in the middle of a tow")
             << Trace{{120, 0, 0}, {1800, 800, 800}, {120, 0, 0, true}, {1800, 800, 800}, {300, 0, 0}} << 50
             << QStringList{"120-3840"};
+        QTest::newRow("readings lost before the minute was up")
+            << Trace{{120, 0, 0}, {30, 800, 800}, {600, 0, 0, false, true}, {30, 800, 800}, {300, 0, 0}} << 50
+            << QStringList();
         QTest::newRow("still towing") << Trace{{120, 0, 0}, {900, 800, 800}} << 50 << QStringList{"120-"};
         QTest::newRow("the setting's length")
             << Trace{{120, 0, 0}, {900, 40, 45}, {300, 0, 0}} << 30 << QStringList{"120-1020"};

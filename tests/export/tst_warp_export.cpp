@@ -4,6 +4,7 @@
 
 #include "data/data_file_codec.h"
 #include "data/ko_tow_log.h"
+#include "export/ko_export_service.h"
 #include "export/ko_exporter.h"
 #include "tests/export/recorded_folder.h"
 
@@ -103,6 +104,12 @@ QStringList listing(const QString& folder)
     }
     entries.sort();
     return entries;
+}
+
+bool write_file_here(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0;
 }
 
 } // namespace
@@ -423,6 +430,47 @@ private slots:
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.out, QByteArray());
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+    }
+
+    // The play dialog's export: both files in exports/ of the data folder, said where;
+    // a name that is not a plain file name is refused.
+    void export_service_writes_into_the_exports_folder()
+    {
+        RecordedFolder folder;
+        for (int i = 0; i < 5; ++i)
+            folder.add(full_sample(k_t0 + 3 * i, i));
+        folder.finish();
+        KoExportService service(folder.path());
+        QSignalSpy finished(&service, &KoExportService::sg_finished);
+        const QString name = service.name_for(k_t0, 4);
+        QCOMPARE(name, QStringLiteral("tow-4-20231114-221320"));
+        QCOMPARE(service.name_for(k_t0, 0), QStringLiteral("recording-20231114-221320"));
+        QVERIFY(!service.export_span(k_t0, k_t0 + 12, QStringLiteral("../outside")));
+        QVERIFY(!service.export_span(k_t0, k_t0 + 12, QStringLiteral("a/b")));
+        QVERIFY(service.export_span(k_t0, k_t0 + 12, name));
+        QVERIFY(service.is_busy());
+        QVERIFY(!service.export_span(k_t0, k_t0 + 12, name));
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!service.is_busy());
+        QCOMPARE(finished[0][0].toBool(), true);
+        QVERIFY(finished[0][1].toString().contains(folder.path() + "/exports"));
+        QFile csv(folder.path() + "/exports/" + name + ".csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(rows_of(QString::fromUtf8(csv.readAll())).size(), 1 + 5);
+        QFile gpx(folder.path() + "/exports/" + name + ".gpx");
+        QVERIFY(gpx.open(QIODevice::ReadOnly));
+        QCOMPARE(gpx.readAll().count("<trkpt "), 5);
+
+        // exports/ cannot be made: said so, nothing written.
+        RecordedFolder blocked;
+        blocked.finish();
+        QVERIFY(write_file_here(blocked.path() + "/exports"));
+        KoExportService failing(blocked.path());
+        QSignalSpy failed(&failing, &KoExportService::sg_finished);
+        QVERIFY(failing.export_span(k_t0, k_t0 + 12, name));
+        QVERIFY(failed.wait(20000));
+        QCOMPARE(failed[0][0].toBool(), false);
+        QVERIFY(failed[0][1].toString().startsWith("Export failed"));
     }
 
     void help_says_how()

@@ -70,9 +70,12 @@ private slots:
             for (const char* key : {"alarm_output", "tension_lost_alarm", "position_lost_alarm", "speed_lost_alarm",
                                     "depth_lost_alarm", "trawl_lost_alarm"})
                 QCOMPARE(settings_value(QLatin1String(key)), QVariant(true));
+            // The hook-up warning is on, at its normal sensitivity.
+            QCOMPARE(settings_value("hookup_alarm"), QVariant(true));
+            QCOMPARE(settings_value("hookup_sensitivity"), QVariant(1));
             keys = store.map()->keys();
         }
-        QCOMPARE(keys.size(), 99);
+        QCOMPARE(keys.size(), 101);
         const QByteArray saved = read_file(user_file());
         QVERIFY(saved.startsWith("{\n    \"alarm_output\": true,\n    \"auto_mode_graph\": false,\n    \"bar_max_range\": 5,\n"));
         QVERIFY(saved.contains("\n    \"kf_speed_correction\": 1.1299999952316284,\n"));

@@ -460,6 +460,51 @@ private slots:
         QCOMPARE(count(QAbstractSocket::ConnectedState), 8);
     }
 
+    void hookup_fault_climbs_one_warp_while_the_vessel_loses_way()
+    {
+        // The same tow with and without the hook-ups: what differs is the hook-up.
+        QVERIFY(start({"--meter-link", "none", "--nmea-link", "none", "--meter-faults", "hookup:50"}));
+        SimOptions plain_options;
+        QString error;
+        QVERIFY(SimOptions::parse({"instrument-sim", "--meter-link", "none", "--nmea-link", "none"}, &plain_options,
+                                  &error));
+        InstrumentSimulator plain(plain_options, m_report.get());
+        QVERIFY(plain.start(false).isEmpty());
+
+        QVector<bool> starboard_sides;
+        while (starboard_sides.size() < 2 && m_sim->state().second < 20000) {
+            m_sim->step_second();
+            plain.step_second();
+            const TowState& caught = m_sim->state();
+            const TowState& free = plain.state();
+            if (caught.second % 50 != 0 || caught.phase != TowPhase::Towing)
+                continue;
+            const bool starboard = caught.tension_starboard_kg != free.tension_starboard_kg;
+            starboard_sides << starboard;
+            for (int elapsed = 0; elapsed < 20; ++elapsed) {
+                if (elapsed > 0) {
+                    m_sim->step_second();
+                    plain.step_second();
+                }
+                const double rise = starboard ? m_sim->state().tension_starboard_kg - plain.state().tension_starboard_kg
+                                              : m_sim->state().tension_port_kg - plain.state().tension_port_kg;
+                QVERIFY2(rise >= 100.0 * (elapsed + 1) - 1e-6 && rise <= 400.0 * (elapsed + 1) + 1e-6,
+                         qPrintable(QString::number(rise)));
+                QCOMPARE(starboard ? m_sim->state().tension_port_kg : m_sim->state().tension_starboard_kg,
+                         starboard ? plain.state().tension_port_kg : plain.state().tension_starboard_kg);
+                QVERIFY(m_sim->state().speed_knots < plain.state().speed_knots);
+            }
+            // Free again: the tow is the plain one.
+            m_sim->step_second();
+            plain.step_second();
+            QCOMPARE(m_sim->state().tension_port_kg, plain.state().tension_port_kg);
+            QCOMPARE(m_sim->state().tension_starboard_kg, plain.state().tension_starboard_kg);
+            QCOMPARE(m_sim->state().speed_knots, plain.state().speed_knots);
+        }
+        // Port first, then starboard.
+        QCOMPARE(starboard_sides, (QVector<bool>{false, true}));
+    }
+
     void trace_holds_what_was_sent_each_second()
     {
         QTemporaryDir folder;

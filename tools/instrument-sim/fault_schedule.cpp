@@ -16,6 +16,7 @@ const KindName kKinds[] = {
     {FaultSchedule::Kind::BadChecksum, "bad-checksum", 1},
     {FaultSchedule::Kind::Split, "split", 1},
     {FaultSchedule::Kind::Disconnect, "disconnect", 3},
+    {FaultSchedule::Kind::Hookup, "hookup", 20},
 };
 
 const int kDefaultEvery = 20;
@@ -78,11 +79,16 @@ bool FaultSchedule::parse(const QString& list, FaultSchedule* schedule, QString*
 
 bool FaultSchedule::active(Kind kind, int second) const
 {
+    return elapsed(kind, second) >= 0;
+}
+
+int FaultSchedule::elapsed(Kind kind, int second) const
+{
     for (const Fault& fault : m_faults) {
         if (fault.kind == kind && second >= fault.every && second % fault.every < fault.length)
-            return true;
+            return second % fault.every;
     }
-    return false;
+    return -1;
 }
 
 int FaultSchedule::garbage_bytes(int second) const

@@ -15,6 +15,7 @@ namespace {
 // Garbage bursts on the two links differ, yet follow the seed.
 const quint32 kMeterNoiseSalt = 0x6d657465;
 const quint32 kNmeaNoiseSalt = 0x6e6d6561;
+const quint32 kHookupSalt = 0x686f6f6b;
 
 } // namespace
 
@@ -23,13 +24,15 @@ InstrumentSimulator::InstrumentSimulator(const SimOptions& options, SimReport* r
     , m_options(options)
     , m_report(report)
     , m_scenario(options.seed)
+    , m_hookups(options.meter_faults, options.seed ^ kHookupSalt)
+    , m_world(m_scenario.state())
     , m_meter_link(SimLink::create(QStringLiteral("meter"), options.meter_link, report))
     , m_nmea_link(SimLink::create(QStringLiteral("nmea"), options.nmea_link, report))
 {
     if (m_meter_link) {
         m_meter_output = new FaultInjector(m_meter_link.get(), options.meter_faults, options.seed ^ kMeterNoiseSalt, report, this);
         m_meter = new TensionMeter(options.meter_protocol, options.check_values, m_meter_output, report, this);
-        m_meter->set_values(m_scenario.state());
+        m_meter->set_values(m_world);
         connect(m_meter_link.get(), &SimLink::sg_received, m_meter, &TensionMeter::sl_received);
     }
     if (m_nmea_link) {
@@ -85,9 +88,10 @@ QString InstrumentSimulator::open_link(SimLink* link)
 void InstrumentSimulator::step_second()
 {
     m_scenario.step();
-    const int second = m_scenario.state().second;
+    m_world = m_hookups.apply(m_scenario.state());
+    const int second = m_world.second;
     if (m_meter) {
-        m_meter->set_values(m_scenario.state());
+        m_meter->set_values(m_world);
         m_meter_output->begin_second(second);
     }
     if (m_nmea_output)
@@ -101,14 +105,14 @@ void InstrumentSimulator::send_nmea()
     if (m_nmea_output->silent())
         return;
     const QVector<QByteArray> sentences
-        = NmeaTalker::sentences(m_scenario.state(), QDateTime::currentDateTimeUtc(), m_nmea_output->bad_checksums());
+        = NmeaTalker::sentences(m_world, QDateTime::currentDateTimeUtc(), m_nmea_output->bad_checksums());
     for (const QByteArray& sentence : sentences)
         m_nmea_output->send(sentence);
 }
 
 QByteArray InstrumentSimulator::trace_line() const
 {
-    const TowState& s = m_scenario.state();
+    const TowState& s = m_world;
     QByteArray line = "t=" + QByteArray::number(s.second) + " phase=" + TowState::phase_name(s.phase).toLatin1();
     if (m_meter) {
         const MeterReading r = m_meter->reading();

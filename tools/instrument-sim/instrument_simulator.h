@@ -3,6 +3,7 @@
 // their links, the faults and the trace. The scenario clock ticks once per second by
 // its own timer, or, for tests, only when step_second() is called. Main thread only.
 
+#include "tools/instrument-sim/hookup_play.h"
 #include "tools/instrument-sim/sim_options.h"
 #include "tools/instrument-sim/tow_scenario.h"
 
@@ -29,7 +30,8 @@ public:
     SimLink* meter_link() const { return m_meter_link.get(); }
     SimLink* nmea_link() const { return m_nmea_link.get(); }
     const TensionMeter* meter() const { return m_meter; }
-    const TowState& state() const { return m_scenario.state(); }
+    // The tow as the instruments report it (a hook-up laid over the scenario).
+    const TowState& state() const { return m_world; }
     // The line written to the trace for the current second.
     QByteArray trace_line() const;
 
@@ -46,6 +48,8 @@ private:
     SimOptions m_options;
     SimReport* m_report;
     TowScenario m_scenario;
+    HookupPlay m_hookups;
+    TowState m_world;
     std::unique_ptr<SimLink> m_meter_link;
     std::unique_ptr<SimLink> m_nmea_link;
     FaultInjector* m_meter_output = nullptr;

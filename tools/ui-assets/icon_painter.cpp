@@ -292,6 +292,61 @@ const std::map<QString, Drawing>& drawings()
              for (qreal y : {40.0, 56.0, 72.0})
                  p.drawLine(QPointF(32, y), QPointF(68, y));
          }},
+        {QStringLiteral("marker"), [](QPainter& p) {
+             // A flag on its pole: marks the present moment.
+             p.drawLine(QPointF(26, 90), QPointF(26, 10));
+             QPainterPath flag;
+             flag.moveTo(26, 12);
+             flag.lineTo(82, 28);
+             flag.lineTo(26, 46);
+             flag.closeSubpath();
+             p.fillPath(flag, p.pen().color());
+         }},
+        {QStringLiteral("mk_shot"), [](QPainter& p) {
+             // The gear going out: an arrow down through the sea surface.
+             p.drawLine(QPointF(10, 30), QPointF(90, 30));
+             p.drawLine(QPointF(50, 8), QPointF(50, 88));
+             p.drawLine(QPointF(50, 88), QPointF(30, 66));
+             p.drawLine(QPointF(50, 88), QPointF(70, 66));
+         }},
+        {QStringLiteral("mk_bottom"), [](QPainter& p) {
+             // The net resting on the bottom line.
+             QPainterPath net;
+             net.moveTo(14, 70);
+             net.lineTo(50, 24);
+             net.lineTo(86, 70);
+             net.closeSubpath();
+             p.drawPath(net);
+             p.drawLine(QPointF(6, 86), QPointF(94, 86));
+         }},
+        {QStringLiteral("mk_haul"), [](QPainter& p) {
+             // The gear coming in: an arrow up through the sea surface.
+             p.drawLine(QPointF(10, 70), QPointF(90, 70));
+             p.drawLine(QPointF(50, 92), QPointF(50, 12));
+             p.drawLine(QPointF(50, 12), QPointF(30, 34));
+             p.drawLine(QPointF(50, 12), QPointF(70, 34));
+         }},
+        {QStringLiteral("mk_catch"), [](QPainter& p) {
+             // A fish.
+             QPainterPath body;
+             body.moveTo(12, 50);
+             body.cubicTo(30, 22, 60, 22, 74, 50);
+             body.cubicTo(60, 78, 30, 78, 12, 50);
+             p.drawPath(body);
+             QPainterPath tail;
+             tail.moveTo(74, 50);
+             tail.lineTo(92, 32);
+             tail.lineTo(92, 68);
+             tail.closeSubpath();
+             p.drawPath(tail);
+             p.drawPoint(QPointF(28, 46));
+         }},
+        {QStringLiteral("mk_note"), [](QPainter& p) {
+             // A note: a sheet with two lines of writing.
+             p.drawRect(QRectF(18, 14, 64, 72));
+             p.drawLine(QPointF(30, 38), QPointF(70, 38));
+             p.drawLine(QPointF(30, 58), QPointF(60, 58));
+         }},
         {QStringLiteral("mag_minus"), [](QPainter& p) { magnifier(p, false); }},
         {QStringLiteral("mag_plus"), [](QPainter& p) { magnifier(p, true); }},
     };

@@ -4,6 +4,7 @@ import QtQuick.Extras 1.4
 import Theme 1.0
 import Components 1.0
 import Menu 1.0
+import KoTension 1.0
 
 // The main screen's instrument panels in fixed states, with the edge cases a skipper
 // meets beside them: a tank beyond its full scale, an empty one, a length difference
@@ -113,6 +114,9 @@ Item {
             Layout.fillHeight: true
             max: 5
             setuped_value: 3.4
+            trend_valid: true
+            trend_value: 2.4
+            trend_direction: TensionWatch.Rising
         }
         WarpDifferenceColumn {
             id: difference
@@ -134,6 +138,9 @@ Item {
             max: port_tank.max
             setuped_value: 2.9
             enable_combo: false
+            trend_valid: true
+            trend_value: -0.3
+            trend_direction: TensionWatch.Steady
         }
     }
 
@@ -143,7 +150,13 @@ Item {
         x: 1140
         y: 10
         spacing: 10
-        WarpTensionPanel { side: "port"; width: 90; height: 295; max: 10; setuped_value: 14 }
-        WarpTensionPanel { side: "starboard"; width: 90; height: 295; max: 25; setuped_value: -1 }
+        WarpTensionPanel {
+            side: "port"; width: 90; height: 295; max: 10; setuped_value: 14
+            trend_valid: true; trend_value: 12.5; trend_direction: TensionWatch.Rising
+        }
+        WarpTensionPanel {
+            side: "starboard"; width: 90; height: 295; max: 25; setuped_value: -1
+            trend_valid: true; trend_value: -4.2; trend_direction: TensionWatch.Falling
+        }
     }
 }

@@ -4,8 +4,9 @@ import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
 
-// Limits and sounds of the six alarms, the switches of the sensor-loss warnings and of
-// the alarm sentences, and the test of the alarms. Controls write only on the
+// Limits and sounds of the six alarms, the hook-up warning and its sensitivity, the
+// switches of the sensor-loss warnings and of the alarm sentences, and the test of the
+// alarms. Controls write only on the
 // operator's action; leaving the page saves what changed.
 Item {
     id: id_page
@@ -45,6 +46,9 @@ Item {
         default: return qsTr("Alarm sentences out (ALR):")
         }
     }
+
+    // The hook-up warning's steps, as `hookup_sensitivity` stores them.
+    readonly property var hookup_steps: [qsTr("Low"), qsTr("Normal"), qsTr("High")]
 
     function row_text(label) {
         switch (label) {
@@ -194,6 +198,66 @@ Item {
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.tension_rows; AlarmRow { row: modelData } }
+                }
+            }
+            KoGroupBox {
+                title: qsTr("Hook-up warning")
+                Layout.fillWidth: true
+                ColumnLayout {
+                    anchors.fill: parent
+                    RowLayout {
+                        spacing: 10
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 45
+                        PageText {
+                            text: qsTr("Warning, sensitivity:")
+                            font.pixelSize: 22
+                            Layout.preferredWidth: 240
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 17
+                        }
+                        KoActionButton {
+                            objectName: "hookup_alarm_button"
+                            checkable: true
+                            checked: settings.hookup_alarm !== false
+                            txt: checked ? qsTr("ON") : qsTr("OFF")
+                            fontPixelSize: 20
+                            color_hightlight: Theme.colors.red_light
+                            Layout.preferredWidth: 90
+                            Layout.fillHeight: true
+                            onClicked: {
+                                settings.hookup_alarm = checked
+                                id_page.changed = true
+                            }
+                        }
+                        // The steps take the place of a limit's spinner, unit and sound,
+                        // so the columns line up with the rows above and below.
+                        RowLayout {
+                            spacing: 10
+                            Layout.preferredWidth: 200 + id_page.unit_width + 150 + 20
+                            Layout.fillHeight: true
+                            Repeater {
+                                model: id_page.hookup_steps
+                                KoActionButton {
+                                    objectName: "hookup_sensitivity_" + index
+                                    enabled: settings.hookup_alarm !== false
+                                    checkable: true
+                                    checked: Number(settings.hookup_sensitivity) === index
+                                    txt: modelData
+                                    fontPixelSize: 18
+                                    Layout.fillWidth: true
+                                    Layout.fillHeight: true
+                                    onClicked: {
+                                        settings.hookup_sensitivity = index
+                                        checked = Qt.binding(function() { return Number(settings.hookup_sensitivity) === index })
+                                        id_page.changed = true
+                                    }
+                                }
+                            }
+                        }
+                    }
                 }
             }
             KoGroupBox {

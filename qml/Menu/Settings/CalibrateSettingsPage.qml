@@ -3,7 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Theme 1.0
 import Components 1.0
-import "keypad.js" as Keypad
+import Menu.Settings 1.0
 
 // Tare and scale coefficients of both warps, worked on the tension meter driver. Each
 // side keeps a snapshot: Save makes the current values the snapshot and writes the file,

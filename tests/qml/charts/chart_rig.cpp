@@ -1,11 +1,14 @@
 #include "tests/qml/charts/chart_rig.h"
 
 #include "data/ko_data_source.h"
+#include "data/ko_tow_book.h"
+#include "export/ko_export_service.h"
 #include "settings/ko_settings.h"
 #include "tests/qml/harness/ko_qml_harness.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -47,6 +50,8 @@ namespace {
 struct Rig {
     std::unique_ptr<KoDataSource> hub;
     std::unique_ptr<ChartRig> rig;
+    std::unique_ptr<KoTowBook> tow_book;
+    std::unique_ptr<KoExportService> export_service;
 };
 
 Rig& rig()
@@ -57,6 +62,12 @@ Rig& rig()
         settings_set_value(QStringLiteral("period_update_log_msec"), 3600 * 1000);
         instance.hub = std::make_unique<KoDataSource>();
         instance.rig = std::make_unique<ChartRig>(instance.hub.get());
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        instance.tow_book = std::make_unique<KoTowBook>(folder);
+        instance.tow_book->set_clock([] { return qint64(rig().rig->now()); });
+        QObject::connect(instance.hub.get(), &KoDataSource::sg_tension_recorded, instance.tow_book.get(),
+                         &KoTowBook::sl_tension_sample);
+        instance.export_service = std::make_unique<KoExportService>(folder);
     }
     return instance;
 }
@@ -65,6 +76,8 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     QQmlContext* context = engine->rootContext();
     context->setContextProperty("data_source", rig().hub.get());
     context->setContextProperty("chart_rig", rig().rig.get());
+    context->setContextProperty("tow_book", rig().tow_book.get());
+    context->setContextProperty("export_service", rig().export_service.get());
 });
 
 }  // namespace

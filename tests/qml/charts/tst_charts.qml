@@ -22,6 +22,8 @@ Item {
         MainCharts {
             width: root.width
             height: root.height
+            markers: tow_book.markers
+            tows: tow_book.tows
         }
     }
     Component {
@@ -29,6 +31,7 @@ Item {
         ChartPlayer {
             anchors.fill: parent
             player_button: player_toggle
+            tows: tow_book.tows
         }
     }
 
@@ -535,6 +538,142 @@ Item {
             player.remove_entry(other)
             verify(player.files.indexOf(other) < 0)
             compare(player.play_from, 0)
+        }
+    }
+
+    TestCase {
+        name: "TowsAndMarkers"
+        when: windowShown
+
+        property var charts: null
+        property var player: null
+
+        function init() {
+            settings.saved_scale = 600
+            charts = createTemporaryObject(charts_component, root)
+            player = createTemporaryObject(player_component, root, { charts: charts })
+        }
+
+        function cleanup() {
+            player_toggle.checked = false
+        }
+
+        // With KO_SCREEN_PICTURES naming a folder, what the test shows is saved there.
+        function _picture(item, name) {
+            var folder = ko_test.environment("KO_SCREEN_PICTURES")
+            if (folder === "")
+                return
+            var picture
+            item.grabToImage(function (result) { picture = result.image })
+            tryVerify(function () { return picture !== undefined })
+            verify(ko_test.save_image(picture, folder + "/" + name + ".png"))
+        }
+
+        function _visible_markers(layer) {
+            var shown = []
+            var repeater = findChild(layer, "marker_repeater")
+            for (var i = 0; i < repeater.count; ++i) {
+                var item = repeater.itemAt(i)
+                if (item.visible)
+                    shown.push(item)
+            }
+            return shown
+        }
+
+        // A marker set now shows on both charts at its second, with its kind's icon on the
+        // tension chart; once the window has moved past it, it is gone from view.
+        function test_marker_round_trips_to_the_charts() {
+            chart_rig.set_now(day + 30 * 86400)
+            chart_rig.record(10, 3, 700, 10, 30, 90)
+            var marked = chart_rig.now() - 12
+            chart_rig.set_now(marked)
+            verify(tow_book.add_marker(tow_book.marker_kinds[3], "cod, 2 t"))
+            chart_rig.set_now(marked + 12)
+            chart_rig.record(1, 3, 800, 0, 30, 90)
+            var cursor = charts.cursor
+            cursor.follow_update(data_source.currentSecondShow)
+            charts.correct_show_range()
+
+            var layer = findChild(charts, "tension_markers")
+            var markers = tow_book.markers
+            compare(markers[markers.length - 1].time, marked)
+            compare(markers[markers.length - 1].text, "cod, 2 t")
+            tryVerify(function () { return _visible_markers(layer).length === 1 })
+            var item = _visible_markers(layer)[0]
+            compare(item.time, marked)
+            var expected_x = (marked - cursor.from) / (cursor.to - cursor.from) * layer.width
+            verify(Math.abs(item.line_x - expected_x) <= 1, item.line_x + " for " + expected_x)
+            compare(findChild(item, "marker_icon").source, Theme.icoMarkKinds[3])
+            compare(findChild(item, "marker_line").height, layer.height)
+            compare(layer.width, charts.tension_chart.plotArea.width)
+            var trawl_layer = findChild(charts, "trawl_markers")
+            tryVerify(function () { return _visible_markers(trawl_layer).length === 1 })
+            _picture(root, "charts_with_marker")
+
+            cursor.offset = -3 * 3600
+            charts.correct_show_range()
+            tryVerify(function () { return _visible_markers(layer).length === 0 })
+        }
+
+        // The tow book's tows show on the time line and in the player, which plays and
+        // exports them; the recording being written is marked and cannot be deleted.
+        function test_tows_in_the_time_line_and_the_player() {
+            chart_rig.set_now(day + 40 * 86400)
+            // Both warps past 50 m for five minutes: a tow, still going on.
+            chart_rig.record(100, 3, 600, 5, 30, 90)
+            var tows = tow_book.tows
+            verify(tows.length >= 1)
+            var tow = tows[tows.length - 1]
+            verify(tow.open)
+            compare(tow.start, day + 40 * 86400)
+            charts.cursor.follow_update(data_source.currentSecondShow)
+            charts.correct_show_range()
+            var time_line = findChild(charts, "tow_time_line")
+            tryVerify(function () { return time_line.visible && time_line.height === 15 })
+            compare(time_line.tows_in_window().length, 1)
+
+            player_toggle.checked = true
+            var dialog = player.file_dialog.contentItem
+            var list = findChild(dialog, "play_file_list")
+            tryVerify(function () { return list.count >= 1 })
+            compare(player.recording_entry, player.files[0])
+            compare(findChild(list, "row_note_0").text, "recording")
+            _picture(player.file_dialog.contentItem.parent, "play_list_recordings")
+            verify(!findChild(list, "trash_0").visible)
+            player.remove_entry(player.files[0])
+            compare(player.files[0], player.recording_entry)
+
+            mouseClick(findChild(dialog, "play_tab_tows"))
+            verify(player.showing_tows)
+            tryCompare(list, "count", tows.length)
+            verify(findChild(list, "row_note_0").text.indexOf("in progress") >= 0)
+            list.currentIndex = 0
+            player.play_from = 0
+            var export_button = findChild(dialog, "play_export")
+            verify(export_button.enabled)
+            mouseClick(export_button)
+            tryVerify(function () { return player.export_message.indexOf("exports") >= 0 }, 10000)
+            verify(player.export_message.indexOf("tow-" + tow.number + "-") >= 0, player.export_message)
+            _picture(root, "time_line_with_tow")
+            _picture(player.file_dialog.contentItem.parent, "play_list_tows_exported")
+            mouseClick(findChild(dialog, "play_choose"))
+            compare(data_source.currentSecondShow, tow.start)
+            verify(data_source.play_mode)
+        }
+
+        function test_empty_lists_say_why() {
+            player.tows = []
+            player_toggle.checked = true
+            var dialog = player.file_dialog.contentItem
+            player.files = []
+            var empty = findChild(dialog, "play_list_empty")
+            tryVerify(function () { return empty.visible })
+            verify(empty.text.indexOf("Nothing recorded yet") === 0, empty.text)
+            mouseClick(findChild(dialog, "play_tab_tows"))
+            tryVerify(function () { return empty.text.indexOf("No tows yet") === 0 })
+            verify(empty.text.indexOf("50 m") >= 0, empty.text)
+            verify(!findChild(dialog, "play_export").enabled)
+            _picture(player.file_dialog.contentItem.parent, "play_list_empty_tows")
         }
     }
 }

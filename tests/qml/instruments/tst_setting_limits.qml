@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/imports/Components/setting_limits.js" as Limits
+import Components 1.0
 
 // Hand-edited settings: whatever the file holds, an instrument gets an allowed value.
 TestCase {

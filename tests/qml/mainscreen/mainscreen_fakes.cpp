@@ -1,5 +1,7 @@
 #include "tests/qml/mainscreen/mainscreen_fakes.h"
 
+#include "data/ko_tow_book.h"
+#include "export/ko_export_service.h"
 #include "tests/qml/harness/ko_qml_harness.h"
 #include "ui/alarm_history_model.h"
 #include "ui/alarm_list_model.h"
@@ -8,6 +10,7 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 namespace {
 
@@ -17,10 +20,14 @@ struct Fakes {
     FakeDemoModel demo_model;
     AlarmSoundCounter sounds;
     WindowPlacement placement;
+    TensionFeed tension_feed;
     std::unique_ptr<AlarmModel> model;
     std::unique_ptr<AlarmListModel> list;
     std::unique_ptr<AlarmHistoryModel> history;
     std::unique_ptr<AlarmSources> sources;
+    // The real tow book and export in the harness's data folder.
+    std::unique_ptr<KoTowBook> tow_book;
+    std::unique_ptr<KoExportService> export_service;
 };
 
 Fakes& fakes()
@@ -55,6 +62,15 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("alarm_history", all.history.get());
     context->setContextProperty("alarm_sources", all.sources.get());
     context->setContextProperty("window_placement", &all.placement);
+    context->setContextProperty("tension_feed", &all.tension_feed);
+    context->setContextProperty("tension_watch", &all.tension_feed.watch);
+    if (!all.tow_book) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        all.tow_book = std::make_unique<KoTowBook>(folder);
+        all.export_service = std::make_unique<KoExportService>(folder);
+    }
+    context->setContextProperty("tow_book", all.tow_book.get());
+    context->setContextProperty("export_service", all.export_service.get());
 });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and live values differ, a tension meter, the serial model and the demonstration model.
 // GUI thread only.
 
+#include "tension/tension_watch.h"
 #include "tests/ui/fake_alarm_sound.h"
 
 #include <QFile>
@@ -193,4 +194,36 @@ public slots:
         sound.playing.fill(false);
         sound.played.clear();
     }
+};
+
+// The real tension watch on a clock of its own, fed one reading a second by the tests.
+class TensionFeed : public QObject {
+    Q_OBJECT
+public:
+    // A minute of validity: the tests look at the trend long after the last reading.
+    TensionWatch watch{60000};
+    TensionFeed()
+    {
+        watch.set_clock([this] { return m_now; });
+    }
+public slots:
+    // Readings for `seconds`, each warp changing by its rate in tonnes per second.
+    void feed(double port_rate, double starboard_rate, int seconds)
+    {
+        for (int s = 0; s < seconds; ++s) {
+            m_port += port_rate;
+            m_starboard += starboard_rate;
+            KoDataTensionStruct reading{};
+            reading.l_tension = int32_t(m_port * 1000);
+            reading.r_tension = int32_t(m_starboard * 1000);
+            reading.l_length = reading.r_length = 800;
+            watch.sl_tension_reading(reading);
+            m_now += 1000;
+        }
+    }
+
+private:
+    qint64 m_now = 0;
+    double m_port = 3.0;
+    double m_starboard = 3.0;
 };

@@ -329,4 +329,73 @@ TestCase {
         verify(bar.visual_effects)
         verify(gauge.__style.visual_effects)
     }
+
+    // The trend beside each tank: a dash until the watch knows it, then an arrow and the
+    // rate; a dash again while the readouts show history.
+    function test_trend_beside_each_tank() {
+        var port = findChild(page, "port_trend")
+        var starboard = findChild(page, "starboard_trend")
+        var port_text = findChild(port, "trend_text")
+        var port_arrow = findChild(port, "trend_arrow")
+        compare(port_text.text, "—")
+        verify(!port_arrow.visible)
+        tension_feed.feed(0.1, -0.05, 40)
+        compare(port_text.text, "+6.0")
+        compare(findChild(starboard, "trend_text").text, "-3.0")
+        verify(port_arrow.visible)
+        compare(port_arrow.shape, "up")
+        compare(findChild(starboard, "trend_arrow").shape, "down")
+        data_source.set_mode(false, false)
+        compare(port_text.text, "—")
+        verify(!port_arrow.visible)
+        data_source.set_mode(false, true)
+        tension_feed.feed(0, 0, 40)
+        compare(port_text.text, "0.0")
+        compare(port_arrow.shape, "level")
+    }
+
+    // With KO_SCREEN_PICTURES naming a folder, what the test shows is saved there.
+    function _picture(item, name) {
+        var folder = ko_test.environment("KO_SCREEN_PICTURES")
+        if (folder === "")
+            return
+        var picture
+        item.grabToImage(function (result) { picture = result.image })
+        tryVerify(function () { return picture !== undefined })
+        verify(ko_test.save_image(picture, folder + "/" + name + ".png"))
+    }
+
+    // The toolbar's marker button marks the present second with the kind pressed and the
+    // text typed; the marker shows at once on the charts of the same screen.
+    function test_marker_from_the_main_screen_shows_on_the_chart() {
+        var now = Math.floor(Date.now() / 1000)
+        data_source.currentSecondShow = now
+        data_source.chart_update()
+        var toolbar = findChild(page, "main_toolbar")
+        toolbar.panel = 2
+        var before = tow_book.markers.length
+        mouseClick(findChild(toolbar, "marker_button"))
+        var dialog = findChild(page, "marker_dialog")
+        tryVerify(function () { return dialog.opened })
+        var text = findChild(dialog.contentItem, "marker_text")
+        text.forceActiveFocus()
+        keyClick(Qt.Key_O)
+        keyClick(Qt.Key_K)
+        _picture(dialog.contentItem.parent, "marker_dialog")
+        mouseClick(findChild(dialog.contentItem, "marker_kind_" + tow_book.marker_kinds[0]))
+        tryVerify(function () { return !dialog.visible })
+        compare(tow_book.markers.length, before + 1)
+        var marker = tow_book.markers[before]
+        compare(marker.kind, tow_book.marker_kinds[0])
+        compare(marker.text, "ok")
+        verify(Math.abs(marker.time - now) <= 5)
+        // The next update cycle brings the window to the present (a second may have passed).
+        data_source.currentSecondShow = marker.time
+        data_source.chart_update()
+        var layer = findChild(page, "tension_markers")
+        var repeater = findChild(layer, "marker_repeater")
+        tryVerify(function () { return repeater.count === before + 1 && repeater.itemAt(before).visible })
+        _picture(page, "main_screen_with_marker")
+        toolbar.panel = 1
+    }
 }

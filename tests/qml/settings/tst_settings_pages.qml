@@ -39,6 +39,8 @@ PagesTestCase {
             { tag: "alarm metres", tab: 1, control: "diff_length_alarm_val_spin", action: "enable diff_length_alarm; up", key: "diff_length_alarm_val", value: 6 },
             { tag: "loss warning off", tab: 1, control: "position_lost_alarm_button", action: "click", key: "position_lost_alarm", value: false },
             { tag: "alarm sentences off", tab: 1, control: "alarm_output_button", action: "click", key: "alarm_output", value: false },
+            { tag: "hook-up warning off", tab: 1, control: "hookup_alarm_button", action: "click", key: "hookup_alarm", value: false },
+            { tag: "hook-up sensitivity high", tab: 1, control: "hookup_sensitivity_2", action: "click", key: "hookup_sensitivity", value: 2 },
             { tag: "request interval", tab: 3, control: "tension_interval_spin", action: "down", key: "tension_interval", value: 750 },
             { tag: "filter pings", tab: 3, control: "tension_filter_spin", action: "up", key: "tension_filter_pings", value: 11 }
         ]
