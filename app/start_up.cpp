@@ -21,6 +21,7 @@
 #include "ui/alarm_indicator.h"
 #include "ui/alarm_list_model.h"
 #include "ui/alarm_model.h"
+#include "ui/alarm_sound_check.h"
 #include "ui/limit_alarms.h"
 #include "ui/sensor_loss_alarms.h"
 #include "ui/sound_effect_alarm_sound.h"
@@ -119,6 +120,7 @@ StartUp::~StartUp()
     save_before_quit();
     m_engine.reset();
     m_window_placement.reset();
+    m_alarm_sound_check.reset();
     m_alarm_history.reset();
     m_alarm_list.reset();
     m_loss_alarms.reset();
@@ -192,6 +194,7 @@ void StartUp::create_alarms()
 {
     m_alarm_sound = std::make_unique<SoundEffectAlarmSound>(AlarmModel::SoundCount);
     m_alarm_model = std::make_unique<AlarmModel>(m_alarm_sound.get(), alarm_folder_url());
+    m_alarm_sound_check = std::make_unique<AlarmSoundCheck>(alarm_folder_url().toLocalFile());
     m_limit_alarms = std::make_unique<LimitAlarms>(m_alarm_model.get());
     m_loss_alarms = std::make_unique<SensorLossAlarms>(m_alarm_model.get());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -266,7 +269,11 @@ bool StartUp::load_ui(const QUrl& main_qml)
     publish_context_properties();
     m_settings->change_language(settings_value(settings_key::language).toString());
     m_engine->load(main_qml);
-    return !m_engine->rootObjects().isEmpty();
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    // Now that the banner is up: a silent alarm must be known before the first one comes.
+    m_alarm_sound_check->run();
+    return true;
 }
 
 void StartUp::publish_context_properties()
@@ -286,6 +293,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("alarm_model"), m_alarm_model.get());
     context->setContextProperty(QStringLiteral("alarm_list"), m_alarm_list.get());
     context->setContextProperty(QStringLiteral("alarm_history"), m_alarm_history.get());
+    context->setContextProperty(QStringLiteral("alarm_sound_check"), m_alarm_sound_check.get());
     context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());
     context->setContextProperty(QStringLiteral("build_version"), QString::fromLatin1(KO_BUILD_VERSION));
     context->setContextProperty(QStringLiteral("build_date"), QString::fromLatin1(KO_BUILD_DATE));

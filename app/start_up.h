@@ -11,6 +11,7 @@ class AlarmHistoryModel;
 class AlarmJournal;
 class AlarmListModel;
 class AlarmModel;
+class AlarmSoundCheck;
 class LimitAlarms;
 class SensorLossAlarms;
 class DemoModel;
@@ -51,6 +52,7 @@ public:
     KoSettings* settings() const { return m_settings.get(); }
     AlarmModel* alarm_model() const { return m_alarm_model.get(); }
     AlarmHistoryModel* alarm_history() const { return m_alarm_history.get(); }
+    AlarmSoundCheck* alarm_sound_check() const { return m_alarm_sound_check.get(); }
     SerialModel* serial_model() const { return m_serial_model.get(); }
     DemoModel* demo_model() const { return m_demo_model.get(); }
     KoDataSource* data_source() const { return m_data_source.get(); }
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<AlarmJournal> m_alarm_journal;
     std::unique_ptr<AlarmListModel> m_alarm_list;
     std::unique_ptr<AlarmHistoryModel> m_alarm_history;
+    std::unique_ptr<AlarmSoundCheck> m_alarm_sound_check;
     std::unique_ptr<WindowPlacement> m_window_placement;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     bool m_saved_before_quit = false;

@@ -163,12 +163,13 @@ struct Floor {
 // The qmloscilloscope example's ScopeView in a window of the given size, its own 60 Hz
 // timer stopped: each frame timed is its two series replaced, as its timer does, and
 // drawn.
-Floor measure_floor(QQmlEngine& engine, int width, int height)
+Floor measure_floor(int width, int height)
 {
     Floor floor;
     DataSource source(nullptr);
-    QQmlContext context(engine.rootContext());
-    context.setContextProperty(QStringLiteral("dataSource"), &source);
+    // An engine of its own: nothing of the example stays with the charts' one.
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("dataSource"), &source);
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport \"file://%1/qml/qmloscilloscope\"\n"
                                      "Window { width: %2; height: %3; visible: true\n"
@@ -179,7 +180,7 @@ Floor measure_floor(QQmlEngine& engine, int width, int height)
                           .arg(height)
                           .toUtf8(),
                       QUrl(QStringLiteral("qrc:/bench_floor.qml")));
-    std::unique_ptr<QObject> root(component.create(&context));
+    std::unique_ptr<QObject> root(component.create());
     if (!root) {
         std::fprintf(stderr, "floor: %s\n", qPrintable(component.errorString()));
         return floor;
@@ -316,8 +317,14 @@ int main(int argc, char** argv)
     const int redraw_points = points_and_series().first;
     std::printf("redraw after a window move: median %.1f ms, p95 %.1f ms, %d points: %.2f ms per 1000 points\n",
                 redraw_median, percentile(redraws, 0.95), redraw_points, redraw_median * 1000 / std::max(1, redraw_points));
+    // The picture before the floor's window comes and goes.
+    if (argc > 1) {
+        hub.calc_tw_auto_range();
+        ms_until_next_frame(window, [] {});
+        window->grabWindow().save(QString::fromLocal8Bit(argv[1]));
+    }
 #ifdef KO_QMLOSCILLOSCOPE_DIR
-    const Floor floor = measure_floor(engine, window->width(), window->height());
+    const Floor floor = measure_floor(window->width(), window->height());
     const double floor_per_point = floor.median_ms * 1000 / std::max(1, floor.points);
     std::printf("floor, qmloscilloscope in the same run and size: median frame %.1f ms, p95 %.1f ms, %d points: "
                 "%.2f ms per 1000 points; charts per point %.2fx the floor\n",
@@ -327,11 +334,6 @@ int main(int argc, char** argv)
     std::printf("floor: qmloscilloscope not built (install qtcharts5-examples)\n");
 #endif
 
-    if (argc > 1) {
-        hub.calc_tw_auto_range();
-        ms_until_next_frame(window, [] {});
-        window->grabWindow().save(QString::fromLocal8Bit(argv[1]));
-    }
 
     std::vector<double> drag;
     for (int i = 0; i < 60; ++i)

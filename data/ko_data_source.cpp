@@ -93,6 +93,8 @@ KoDataSource::KoDataSource(QObject* parent)
     m_tension_controller = new KoControllerData(tension_folder(), this);
     m_depth_controller = new KoDepthControllerData(depth_folder(), this);
     m_trawl_controller = new KoTrawlControllerData(trawl_folder(), this);
+    connect(m_tension_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
+    connect(m_trawl_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
     qRegisterMetaType<QtCharts::QAbstractSeries*>("QAbstractSeries *");
     qRegisterMetaType<QtCharts::QAbstractAxis*>("QAbstractAxis *");
     connect(m_update_timer, &QTimer::timeout, this, &KoDataSource::update_data);
@@ -509,7 +511,12 @@ void KoDataSource::update_data()
         m_bottom.valid = false;
 
     if (!m_play_mode) {
+        // A marker on the present rides with it: the screen stays live whether or not
+        // the cursor's report of the new second is taken (a pause skips one).
+        const bool marker_on_present = m_marker_time == m_current_second_show;
         m_current_second_show = t;
+        if (marker_on_present)
+            m_marker_time = t;
         emit graphUpdate();
     }
     report_live_shown(live_was_shown);

@@ -267,6 +267,11 @@ private:
     void show_reset();
     void snapshot_from_recording(qint32 time);
     void snapshot_from_live();
+    // Takes the values of the marker's second (recorded or live, by the shown copy) and
+    // tells every reader of them.
+    void show_marker_values();
+    // A chunk came in from its file: the recorded second on show may be in it.
+    void refresh_recorded_values();
     void report_live_shown(bool was_shown);
 
     Clock m_clock;

@@ -98,8 +98,14 @@ void KoDataSource::sl_marker_pos_changed(int _pos_marker)
     m_marker_time = _pos_marker;
     if (settings_value(settings_key::auto_mode_graph).toBool() && !m_auto_range_timer->isActive())
         m_auto_range_timer->start();
+    show_marker_values();
+    report_live_shown(live_was_shown);
+}
+
+void KoDataSource::show_marker_values()
+{
     if (shows_snapshot())
-        snapshot_from_recording(_pos_marker);
+        snapshot_from_recording(qint32(m_marker_time));
     else
         snapshot_from_live();
     emit valid_horRevealChanged();
@@ -115,7 +121,12 @@ void KoDataSource::sl_marker_pos_changed(int _pos_marker)
     emit courseChanged();
     emit sg_new_tension_data();
     emit sg_new_trawl_data();
-    report_live_shown(live_was_shown);
+}
+
+void KoDataSource::refresh_recorded_values()
+{
+    if (shows_snapshot() && m_marker_time > 0)
+        show_marker_values();
 }
 
 void KoDataSource::snapshot_from_recording(qint32 time)
@@ -131,12 +142,12 @@ void KoDataSource::snapshot_from_recording(qint32 time)
         m_snapshot.speed.time = qint32(t);
         m_snapshot.speed.valid = true;
     } else {
-        m_snapshot.tension.valid = false;
-        m_snapshot.position.valid = false;
-        m_snapshot.course.valid = false;
-        m_snapshot.speed.speed = 0;
-        m_snapshot.tension.l_tension = 0;
-        m_snapshot.tension.r_tension = 0;
+        // Nothing recorded at that second (or its chunk still loading): no value at all,
+        // not the lengths or the track of another moment.
+        m_snapshot.tension = {};
+        m_snapshot.position = {};
+        m_snapshot.speed = {};
+        m_snapshot.course = {};
     }
     KoTrawlSample trawl;
     trawl.time = time;
@@ -148,7 +159,13 @@ void KoDataSource::snapshot_from_recording(qint32 time)
         m_snapshot.port_door = trawl.port_door_depth;
         m_snapshot.starboard_door = trawl.starboard_door_depth;
     } else {
+        const Snapshot nothing;
         m_snapshot.trawl_valid = false;
+        m_snapshot.up_rope = nothing.up_rope;
+        m_snapshot.reveal = nothing.reveal;
+        m_snapshot.hor_reveal = nothing.hor_reveal;
+        m_snapshot.port_door = nothing.port_door;
+        m_snapshot.starboard_door = nothing.starboard_door;
     }
     if (m_snapshot.position.valid)
         m_pos_show = true;
@@ -197,7 +214,17 @@ void KoDataSource::enable_play(bool _b_play)
     const bool live_was_shown = is_live_shown();
     if (_b_play) {
         m_play_mode = true;
+        // Until a recording is chosen nothing is shown: never the live values under the
+        // playback band.
+        m_snapshot = Snapshot{};
         show_reset();
+        emit valid_revealChanged();
+        emit valid_trawlChanged();
+        emit posChanged();
+        emit speedChanged();
+        emit courseChanged();
+        emit sg_new_tension_data();
+        emit sg_new_trawl_data();
         emit playModeChanged();
     } else {
         m_play_mode = false;
@@ -256,6 +283,9 @@ void KoDataSource::set_player_pos(uint _datetime)
     m_current_second_show = _datetime;
     m_marker_time = _datetime;
     m_player_clock.set_position(_datetime);
+    // The chosen second's recorded values at once, before Play and whether or not the
+    // cursor reports it.
+    show_marker_values();
     emit graphUpdate();
     report_live_shown(live_was_shown);
 }

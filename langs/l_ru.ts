@@ -669,6 +669,21 @@ Difference</source>
     </message>
 </context>
 <context>
+    <name>AlarmSoundCheck</name>
+    <message>
+        <source>The alarm sound folder %1 is missing: alarms are silent</source>
+        <translation>Нет папки звуков тревоги %1: тревоги без звука</translation>
+    </message>
+    <message>
+        <source>Alarm sounds missing: %1</source>
+        <translation>Нет звуков тревоги: %1</translation>
+    </message>
+    <message>
+        <source>No audio output: alarms are silent</source>
+        <translation>Нет звукового выхода: тревоги без звука</translation>
+    </message>
+</context>
+<context>
     <name>TensionDevice</name>
     <message>
         <source>No data available</source>

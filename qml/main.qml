@@ -202,6 +202,10 @@ ApplicationWindow {
         target: alarm_model
         function onSg_error(text) { root.show_error(text) }
     }
+    Connections {
+        target: alarm_sound_check
+        function onSg_error(text) { root.show_error(text) }
+    }
     // A screenshot that could not be taken or written is never reported as taken.
     Connections {
         target: data_settings

@@ -18,6 +18,9 @@ public:
     KoDataTensionStruct calibrated(const KoDataTensionStruct& raw) const;
 
     void set_filter_size(int size);
+    // Forgets the readings in the filter window: after the meter was lost, the first
+    // finished tension is its first new reading, never an average with the old ones.
+    void clear_filter() { m_window.clear(); }
     int window_size() const { return int(m_window.size()); }
 
     float scale_tension_left = 1;

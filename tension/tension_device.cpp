@@ -23,6 +23,9 @@ constexpr int resend_command_after_ms = 7000;
 // A poll period shorter than this, 0 above all, would keep the GUI thread busy polling.
 constexpr int shortest_poll_interval_ms = 100;
 constexpr int default_poll_interval_ms = 1000;
+// A reading counts as current this long, as the screen and the hub hold it; a meter
+// silent for longer has been lost even while the link stays up.
+constexpr qint64 reading_valid_for_ms = 5000;
 
 // Elapsed times between readings: a step of the wall clock (GPS, NTP) must not show up
 // as a warp standing still or racing.
@@ -441,6 +444,13 @@ void TensionDevice::process_reading()
 
 void TensionDevice::finish_reading(Announcements& announce)
 {
+    const qint64 now = m_clock();
+    // After a loss (link down, timeout, or a silence longer than a reading stays valid)
+    // the window starts empty: the old readings describe warps that may have changed.
+    const bool silent_too_long = m_last_reading_ms && now - *m_last_reading_ms > reading_valid_for_ms;
+    if (!m_connected || silent_too_long)
+        m_calibration.clear_filter();
+    m_last_reading_ms = now;
     m_reading = m_calibration.calibrated(m_raw_sides);
     KoDataTensionStruct finished = m_calibration.finish(m_raw_sides);
     if (!m_connected) {
@@ -453,7 +463,7 @@ void TensionDevice::finish_reading(Announcements& announce)
     finished.r_block_speed = float(m_speed.right_speed()) * correction;
     m_current = finished;
     announce.packet = true;
-    m_speed.add_reading(m_clock(), m_raw_sides.l_length, m_raw_sides.r_length);
+    m_speed.add_reading(now, m_raw_sides.l_length, m_raw_sides.r_length);
 }
 
 void TensionDevice::perform_length_reset()

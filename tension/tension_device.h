@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class Port;
 class PortManager;
@@ -140,6 +141,8 @@ private:
     TensionCommandFrames m_frames;
     int m_command_clock = 0;
     int m_missed_ticks = 0;
+    // The clock's time of the last finished reading; none before the first.
+    std::optional<qint64> m_last_reading_ms;
     bool m_connected = false;
     bool m_length_reset_requested = false;
     bool m_swap_sides = false;

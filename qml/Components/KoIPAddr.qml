@@ -8,36 +8,37 @@ GridLayout {
 
     property string ip_addr: "192.168.0.1"
     property var edit_digit_cb: undefined
+    // The four texts shown. The frames bind to them, so they show the address whenever
+    // they are made: inside a page that loads asynchronously they come after this item.
+    property var _parts: ["", "", "", ""]
 
     columns: 4
     // A layout inside a layout would fill the height by default: keep the row's own.
     Layout.fillHeight: false
 
-    function set_ip(ip) {
+    // A text of fewer than four parts keeps the address shown before.
+    function _show(ip) {
         const parts = String(ip).split(".")
-        // Before the frames exist, completion sets them.
-        if (parts.length < 4 || parts_repeater.count < 4)
-            return
-        for (let i = 0; i < 4; ++i)
-            parts_repeater.itemAt(i).txt = parts[i]
+        if (parts.length >= 4)
+            _parts = parts.slice(0, 4)
     }
 
-    function udate_ip() {
-        const texts = []
-        for (let i = 0; i < 4; ++i)
-            texts.push(parts_repeater.itemAt(i).txt)
-        ip_addr = texts.join(".")
+    function _set_part(index, text) {
+        const parts = _parts.slice()
+        parts[index] = text
+        ip_addr = parts.join(".")
     }
 
-    onIp_addrChanged: set_ip(ip_addr)
+    onIp_addrChanged: _show(ip_addr)
+    Component.onCompleted: _show(ip_addr)
 
     Repeater {
-        id: parts_repeater
         model: 4
 
         KoLabelFrame {
             id: part
             objectName: "part" + index
+            txt: address._parts[index]
             radius: 4
             Layout.minimumHeight: 30
             Layout.preferredHeight: 30
@@ -50,14 +51,9 @@ GridLayout {
                 onClicked: {
                     if (typeof address.edit_digit_cb !== "function")
                         return
-                    address.edit_digit_cb(part.txt, 0, 255, function(text) {
-                        part.txt = text
-                        address.udate_ip()
-                    })
+                    address.edit_digit_cb(part.txt, 0, 255, function(text) { address._set_part(index, text) })
                 }
             }
         }
     }
-
-    Component.onCompleted: set_ip(ip_addr)
 }

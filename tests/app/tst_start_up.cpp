@@ -13,6 +13,7 @@
 #include "ui/alarm_model.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/full_filesystem.h"
+#include "ui/alarm_sound_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,6 +167,26 @@ private slots:
                     .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("\\]:Linux Ver\\.:  \"\\d+\\.\\d+\"  build:  \\d+\n")).match(log).hasMatch());
         QVERIFY(QFile::exists(data_folder(m_app_data.path()) + QStringLiteral("/settings.json")));
+    }
+
+    // This program's folder has no alarm sounds: that is told as the window opens, in the
+    // banner and the log, with no alarm raised.
+    void missing_alarm_sounds_are_told_at_start()
+    {
+        {
+            StartUp start_up({QStringLiteral("prog")});
+            QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+            QObject* banner = start_up.engine()->rootObjects().first()->property("error_banner").value<QObject*>();
+            QVERIFY(banner);
+            QCOMPARE(banner->property("state").toString(), QStringLiteral("show"));
+            const QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/alarm");
+            QVERIFY2(banner->property("text").toString().startsWith(
+                         QStringLiteral("The alarm sound folder %1 is missing: alarms are silent").arg(folder)),
+                     qPrintable(banner->property("text").toString()));
+            QCOMPARE(start_up.alarm_sound_check()->problems().join("; "), banner->property("text").toString());
+        }
+        const QString log = read_all(data_folder(m_app_data.path()) + QStringLiteral("/log.txt"));
+        QVERIFY(log.contains(QStringLiteral("AlarmSoundCheck.run: нет папки звуков тревоги")));
     }
 
     // A reading over the limit raises its alarm through the hub, without QML; an ACK from

@@ -16,6 +16,7 @@
 #include "signal_log.h"
 #include "tests/data/data_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QValueAxis>
 #include <QStandardPaths>
@@ -139,11 +140,11 @@ private slots:
         record_cycle(*hub, 1000, 30);  // at +3
         record_cycle(*hub, 2000, 33);  // at +6
         record_cycle(*hub, 4000, 36);  // at +9, the present
-        QVERIFY(!hub->is_live_shown());
+        QVERIFY(hub->is_live_shown());
 
         SignalLog log(hub.get());
         hub->sl_marker_pos_changed(int(start_time + 4));
-        QCOMPARE(log.take(), marker_signals);
+        QCOMPARE(log.take(), marker_signals + QStringList{"liveShownChanged"});
         QVERIFY(!hub->is_live_shown());
         QCOMPARE(hub->get_l_tension(), 1.333f);
         QCOMPARE(hub->get_r_tension(), 2.666f);
@@ -156,15 +157,18 @@ private slots:
         // The alarms still see the present.
         QCOMPARE(hub->get_live_l_tension(), 4.0f);
 
-        // Nothing recorded there: the snapshot turns invalid, the lengths stay.
+        // Nothing recorded there: no value at all, not even the lengths of another moment.
         hub->sl_marker_pos_changed(int(start_time - 1000));
         QVERIFY(!hub->is_valid_pos());
+        QVERIFY(!hub->is_valid_speed());
         QVERIFY(!hub->is_valid_course());
         QVERIFY(!hub->is_valid_trawl_up_rope());
         QVERIFY(!hub->is_valid_trawl_starboard_sensor_depth());
         QCOMPARE(hub->get_l_tension(), 0.0f);
         QCOMPARE(hub->get_ship_speed(), 0.0f);
-        QCOMPARE(hub->get_l_length(), 100.0f);
+        QCOMPARE(hub->get_l_length(), 0.0f);
+        QCOMPARE(hub->get_r_length(), 0.0f);
+        QCOMPARE(hub->get_trawl_up_rope(), 0.0f);
     }
 
     void marker_at_the_present_shows_live_values()
@@ -175,15 +179,120 @@ private slots:
         hub->sl_tensor_packet(tension(5000, 222));
         SignalLog log(hub.get());
         hub->sl_marker_pos_changed(int(hub->current_second_show()));
-        QCOMPARE(log.take(), marker_signals + QStringList{"liveShownChanged"});
+        QCOMPARE(log.take(), marker_signals);
         QVERIFY(hub->is_live_shown());
         QCOMPARE(hub->get_l_tension(), 5.0f);
         QCOMPARE(hub->get_l_length(), 222.0f);
         QCOMPARE(hub->get_trawl_up_rope(), 30.0f);
-        // The next cycle moves the present on; the snapshot taken holds the live copy.
+        // The next cycle moves the present on and the marker standing on it with it: the
+        // screen stays live, reading the new values, before the cursor reports.
+        m_now += 3;
+        hub->sl_tensor_packet(tension(6000, 223));
         hub->update_data();
+        QVERIFY(hub->is_live_shown());
+        QCOMPARE(hub->marker_time(), hub->current_second_show());
+        QCOMPARE(hub->get_l_tension(), 6.0f);
+        QVERIFY(!log.take().contains("liveShownChanged"));
+    }
+
+    // Under the playback band the instruments never read the present: nothing until a
+    // recording is chosen, then the chosen second's recorded values before Play, and no
+    // value at all where the recording has none.
+    void playback_shows_recorded_values_only()
+    {
+        auto hub = make_hub();
+        KoPositionDataNmeaStruct position;
+        position.latitude = 5443.1234;
+        hub->sl_position_packet(position);
+        record_cycle(*hub, 1000, 30);  // at +3
+        record_cycle(*hub, 2000, 33);  // at +6
+        m_now += 1;
+        hub->sl_tensor_packet(tension(9000, 500));
+        hub->sl_marker_pos_changed(int(hub->current_second_show()));  // the cursor on now
+        QCOMPARE(hub->get_l_tension(), 9.0f);
+
+        hub->enable_play(true);
         QVERIFY(!hub->is_live_shown());
-        QCOMPARE(hub->get_l_tension(), 5.0f);
+        QCOMPARE(hub->get_l_tension(), 0.0f);
+        QCOMPARE(hub->get_r_tension(), 0.0f);
+        QCOMPARE(hub->get_l_length(), 0.0f);
+        QCOMPARE(hub->get_trawl_up_rope(), 0.0f);
+        QVERIFY(!hub->is_valid_pos());
+        QVERIFY(!hub->is_valid_trawl_up_rope());
+
+        SignalLog log(hub.get());
+        hub->set_player_pos(uint(start_time + 6));
+        const QStringList told = log.take();
+        QVERIFY2(told.contains("sg_new_tension_data") && told.contains("sg_new_trawl_data"), qPrintable(told.join(' ')));
+        QCOMPARE(hub->get_l_tension(), 2.0f);
+        QCOMPARE(hub->get_r_tension(), 4.0f);
+        QCOMPARE(hub->get_l_length(), 100.0f);
+        QCOMPARE(hub->get_trawl_up_rope(), 33.0f);
+        QVERIFY(hub->is_valid_pos());
+        QCOMPARE(hub->latitude(), QStringLiteral("54°43.123N"));
+
+        hub->set_player_pos(uint(start_time - 1000));
+        QCOMPARE(hub->get_l_tension(), 0.0f);
+        QCOMPARE(hub->get_l_length(), 0.0f);
+        QCOMPARE(hub->get_trawl_up_rope(), 0.0f);
+        QVERIFY(!hub->is_valid_pos());
+        QVERIFY(!hub->is_valid_trawl_up_rope());
+    }
+
+    // A recording whose chunk is still on disk when it is chosen shows its values as soon
+    // as the chunk has loaded, with no step of the player or report of the cursor.
+    void chosen_recording_shows_once_its_chunk_has_loaded()
+    {
+        const qint64 start = start_time - 7200;
+        QVERIFY(QDir().mkpath(data_folder() + QStringLiteral("/ropes_trawl")));
+        QVERIFY(write_bytes(data_folder() + QStringLiteral("/%1.ldat").arg(start),
+                            data_file_codec::encode_tension(tension_run(start, 200))));
+        QVERIFY(write_bytes(data_folder() + QStringLiteral("/ropes_trawl/%1.ltwr").arg(start),
+                            data_file_codec::encode_trawl({trawl_sample(start, 40, 12), trawl_sample(start + 600, 42, 12)})));
+        auto hub = make_hub();
+        FakeChart tension_chart;
+        FakeChart trawl_chart;
+        QValueAxis x_axis;
+        QValueAxis y_axis;
+        hub->initialize(&tension_chart, &x_axis, &y_axis);
+        hub->initialize_depth(&trawl_chart, &x_axis, &y_axis);
+        QCOMPARE(hub->get_play_files(), QStringList{QString::number(start)});
+
+        hub->enable_play(true);
+        hub->set_player_pos(uint(start + 30));
+        QCOMPARE(hub->get_l_tension(), 0.0f);  // not loaded yet: nothing, not the present
+        hub->set_current_show_range(int(start + 30 - 600), int(start + 30));
+        // tension_run: 1000 + i kg at start + 3 i seconds.
+        QTRY_COMPARE(hub->get_l_tension(), 1.010f);
+        QCOMPARE(hub->get_l_length(), 100.0f);
+        QTRY_COMPARE(hub->get_trawl_up_rope(), 40.1f);
+    }
+
+    // A full-screen toggle pauses the marker: the cursor's next report is skipped. The
+    // marker standing on the present still rides with it, so no history is shown.
+    void a_paused_marker_on_the_present_stays_live()
+    {
+        auto hub = make_hub();
+        FakeCursor cursor;
+        hub->set_connect_marker_pos(&cursor);
+        record_cycle(*hub, 1000, 30);
+        emit cursor.sg_marker_time_changed(qint32(hub->current_second_show()));
+        QVERIFY(hub->is_live_shown());
+        QSignalSpy shown(hub.get(), &KoDataSource::liveShownChanged);
+        hub->pause_update();
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            record_cycle(*hub, 2000 + cycle, 31);
+            QVERIFY2(hub->is_live_shown(), qPrintable(QStringLiteral("cycle %1").arg(cycle)));
+            emit cursor.sg_marker_time_changed(qint32(hub->current_second_show()));
+            QVERIFY(hub->is_live_shown());
+            QCOMPARE(hub->get_l_tension(), 2.0f + 0.001f * float(cycle));
+        }
+        QCOMPARE(shown.count(), 0);
+        // Moved off the present by the operator, it is history until it comes back.
+        emit cursor.sg_marker_time_changed(qint32(hub->current_second_show() - 60));
+        QVERIFY(!hub->is_live_shown());
+        record_cycle(*hub, 3000, 32);
+        QVERIFY(!hub->is_live_shown());
     }
 
     void player_speeds_data()
@@ -244,7 +353,10 @@ private slots:
         hub->enable_play(true);
         QCOMPARE(log.take(), (QStringList{"valid_posChanged", "valid_speedChanged", "valid_courseChanged",
                                           "valid_horRevealChanged", "valid_sensorDepthPortChanged",
-                                          "valid_sensorDepthStarboardChanged", "playModeChanged"}));
+                                          "valid_sensorDepthStarboardChanged", "valid_revealChanged",
+                                          "valid_trawlChanged", "posChanged", "speedChanged", "courseChanged",
+                                          "sg_new_tension_data", "sg_new_trawl_data", "playModeChanged",
+                                          "liveShownChanged"}));
         QVERIFY(hub->is_play_mode());
         QVERIFY(!hub->is_show_hor_reveal());
         hub->set_player_pos(uint(start_time - 500));

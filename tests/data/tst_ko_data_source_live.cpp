@@ -215,9 +215,10 @@ private slots:
 
         m_now = start_time + 5;
         hub->update_data();
-        // The first cycle moves the shown time off the marker: the snapshot is shown now.
+        // The marker has not moved off the present: it rides along, the screen stays live.
         QCOMPARE(log.take(), (QStringList{"sg_tension_recorded", "sg_new_trawl_data", "sg_new_trawl_depth_data",
-                                          "graphUpdate", "liveShownChanged"}));
+                                          "graphUpdate"}));
+        QVERIFY(hub->is_live_shown());
         QVERIFY(hub->is_bottom_point_valid());
         QCOMPARE(hub->bottom_point(), 50.0f);
         QCOMPARE(hub->speed_for_calculation(), 12.37f);
@@ -453,7 +454,8 @@ private slots:
         hub->sl_tw_depth_packet(value_record<KoTWDepthDataNmeaStruct>(20));
         hub->sl_tw_reveal_packet(value_record<KoTWRevealDataNmeaStruct>(16));
         hub->update_data();
-        // After the cycle the screen shows the (empty) snapshot until the cursor reports.
+        // The cursor in the past, where nothing was recorded.
+        hub->sl_marker_pos_changed(int(start_time - 600));
         QVERIFY(!hub->is_live_shown());
         QVERIFY(!hub->is_valid_trawl_up_rope());
         QVERIFY(hub->is_warning_trawl_depth());

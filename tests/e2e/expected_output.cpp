@@ -9,8 +9,15 @@
 
 ExpectedOutput::ExpectedOutput(const QVector<MeterSample>& readings, int filter_size)
 {
+    int window_start = 0;
     for (int newest = 0; newest < readings.size(); ++newest) {
-        const int oldest = std::max(0, newest - filter_size + 1);
+        if (newest > 0) {
+            const MeterSample& previous = readings.at(newest - 1);
+            const MeterSample& reading = readings.at(newest);
+            if (reading.link_session != previous.link_session || reading.at_ms - previous.at_ms > reading_valid_for_ms)
+                window_start = newest;
+        }
+        const int oldest = std::max(window_start, newest - filter_size + 1);
         int r_sum = 0;
         int l_sum = 0;
         for (int i = oldest; i <= newest; ++i) {

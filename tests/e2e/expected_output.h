@@ -2,7 +2,8 @@
 // The monitor's NMEA output as the default calibration makes it from the readings its
 // tension port took in: raw counts averaged over the filter window with integer
 // division, tare 0 and scale 1 for kilograms and metres, the length sentence and the
-// tension sentence byte for byte.
+// tension sentence byte for byte. The window starts empty after a loss of the meter: a
+// new connection, or a pause longer than a reading stays valid.
 
 #include "e2e_rig.h"
 #include "meter_transcript.h"
@@ -10,6 +11,7 @@
 class ExpectedOutput {
 public:
     static constexpr int default_filter_size = 10;
+    static constexpr qint64 reading_valid_for_ms = 5000;
 
     explicit ExpectedOutput(const QVector<MeterSample>& readings, int filter_size = default_filter_size);
 

@@ -95,6 +95,7 @@ MeterTranscript::MeterTranscript(Protocol protocol, const QVector<SimLine>& cons
         if (line.text.startsWith(QLatin1String("meter: client")) && line.text.endsWith(QLatin1String(" connected"))) {
             counts_clients = true;
             ++clients;
+            ++m_link_session;
         } else if (line.text == QLatin1String("meter: client disconnected")) {
             --clients;
         } else if (line.text == QLatin1String("meter: link dropped")) {
@@ -146,6 +147,7 @@ void MeterTranscript::take_json(qint64 at_ms)
         sample.r_length = qint16(sample.trace_values.value("LenR"));
         sample.l_length = qint16(sample.trace_values.value("LenL"));
         sample.at_ms = at_ms;
+        sample.link_session = m_link_session;
         m_readings.append(sample);
     }
 }
@@ -165,6 +167,7 @@ void MeterTranscript::take_lines(qint64 at_ms)
         sample.trace_values = {{"kgR", sample.r_raw}, {"kgL", sample.l_raw},
                                {"LenR", sample.r_length}, {"LenL", sample.l_length}};
         sample.at_ms = at_ms;
+        sample.link_session = m_link_session;
         m_readings.append(sample);
     }
 }

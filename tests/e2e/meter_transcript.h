@@ -18,6 +18,8 @@ struct MeterSample {
     int l_length = 0;
     QHash<QString, int> trace_values;
     qint64 at_ms = 0;
+    // Counts the meter's TCP clients: a new one is a new connection of the monitor.
+    int link_session = 0;
 };
 
 class MeterTranscript {
@@ -42,4 +44,5 @@ private:
     QVector<MeterSample> m_readings;
     int m_garbage_bursts = 0;
     bool m_answered = false;  // the line protocol: the meter has answered a first poll
+    int m_link_session = 0;
 };

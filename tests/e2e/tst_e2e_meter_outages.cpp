@@ -71,6 +71,21 @@ class TestE2eMeterOutages : public QObject {
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
+    // The message the monitor sends once the readings from `first` to `last` are all the
+    // filter holds: their average, none from before.
+    QByteArray made_of_readings(int first, int last) const
+    {
+        int r_sum = 0;
+        int l_sum = 0;
+        for (int i = first; i <= last; ++i) {
+            r_sum += m_readings.at(i).r_raw;
+            l_sum += m_readings.at(i).l_raw;
+        }
+        const int n = last - first + 1;
+        return ExpectedOutput::sentences(m_readings.at(last).r_length, m_readings.at(last).l_length, r_sum / n,
+                                         l_sum / n);
+    }
+
     QString sim_notices() const
     {
         QStringList notices;
@@ -108,6 +123,9 @@ private slots:
         // Back only once the meter speaks again, from the new readings.
         QVERIFY(m_reading_of_output.at(pause) > last_heard);
         QVERIFY(m_outputs.at(pause).at_ms >= m_readings.at(last_heard + 1).at_ms);
+        // The filter starts afresh: the first message back carries only what the meter
+        // measured since it spoke again.
+        QCOMPARE(m_outputs.at(pause).sentences, made_of_readings(last_heard + 1, m_reading_of_output.at(pause)));
         qInfo("silence of %lld ms: %d outputs carried the last reading, output paused %lld ms", silence_ms,
               outputs_of_the_last_reading, m_outputs.at(pause).at_ms - m_outputs.at(pause - 1).at_ms);
     }
@@ -146,6 +164,11 @@ private slots:
         QVERIFY2(outputs_while_dropped <= 1, qPrintable(QStringLiteral("%1 outputs without a meter").arg(outputs_while_dropped)));
         QVERIFY(first_after > 0);
         QVERIFY(m_readings.at(m_reading_of_output.at(first_after)).at_ms > reconnected_at);
+        int first_reading_back = m_reading_of_output.at(first_after);
+        while (first_reading_back > 0 && m_readings.at(first_reading_back - 1).at_ms > reconnected_at)
+            --first_reading_back;
+        QCOMPARE(m_outputs.at(first_after).sentences,
+                 made_of_readings(first_reading_back, m_reading_of_output.at(first_after)));
         qInfo("reconnected %lld ms after the server listened again, output back %lld ms after that",
               reconnected_at - back_at, m_outputs.at(first_after).at_ms - reconnected_at);
     }

@@ -442,6 +442,60 @@ private slots:
         QCOMPARE(m_packets.last().r_tension, 7);
     }
 
+    void filter_starts_empty_after_a_loss_data()
+    {
+        QTest::addColumn<QString>("loss");
+        QTest::addColumn<bool>("starts_empty");
+        QTest::newRow("timeout ticks") << "timeout" << true;
+        QTest::newRow("link down and up") << "link" << true;
+        QTest::newRow("silent past the validity time") << "silence 5001" << true;
+        QTest::newRow("a pause within the validity time") << "silence 5000" << false;
+    }
+
+    // A meter that comes back after a loss is shown with what it measures now: the
+    // averages must not carry the tensions from before the loss for a window's length.
+    void filter_starts_empty_after_a_loss()
+    {
+        QFETCH(QString, loss);
+        QFETCH(bool, starts_empty);
+        TensionDevice& device = make_device();
+        qint64 now = 1'700'000'000'000;
+        device.set_clock([&now] { return now; });
+        for (int reading = 0; reading < 10; ++reading) {
+            device.sl_rx_vendel_data(meter_line(2200, 4600, 0, 0));
+            now += 1000;
+        }
+        QCOMPARE(m_packets.last().r_tension, 2200);
+
+        if (loss == QLatin1String("timeout")) {
+            for (int tick = 0; tick < 8; ++tick) {
+                device.sl_send_req();
+                now += 1000;
+            }
+            QVERIFY(!device.is_connected());
+        } else if (loss == QLatin1String("link")) {
+            device.sl_stop();
+            device.sl_start();
+        } else {
+            now += loss.section(' ', 1).toInt() - 1000;
+        }
+        device.sl_rx_vendel_data(meter_line(500, 1000, 0, 0));
+        now += 1000;
+        device.sl_rx_vendel_data(meter_line(700, 1200, 0, 0));
+
+        const KoDataTensionStruct first = m_packets.at(m_packets.size() - 2);
+        const KoDataTensionStruct second = m_packets.last();
+        if (starts_empty) {
+            QCOMPARE(first.r_tension, 500);
+            QCOMPARE(first.l_tension, 1000);
+            QCOMPARE(second.r_tension, 600);
+            QCOMPARE(second.l_tension, 1100);
+        } else {
+            QCOMPARE(first.r_tension, (9 * 2200 + 500) / 10);
+            QCOMPARE(first.l_tension, (9 * 4600 + 1000) / 10);
+        }
+    }
+
     void length_reset_takes_the_place_of_one_reading()
     {
         TensionDevice& device = make_device();

@@ -16,6 +16,16 @@ Item {
         id: addressComponent
         KoIPAddr { width: 300; height: 40; ip_addr: "127.9.8.7" }
     }
+    // A page made asynchronously, as the settings pages are: its repeaters make their
+    // frames after the items around them are complete.
+    Component {
+        id: asyncPageComponent
+        Column {
+            Repeater { model: 20; Rectangle { width: 10; height: 10 } }
+            KoIPAddr { objectName: "page_address"; width: 300; height: 40; ip_addr: "127.9.8.7" }
+        }
+    }
+    Loader { id: asyncLoader; asynchronous: true }
 
     TestCase {
         id: testCase
@@ -133,6 +143,16 @@ Item {
             compare(frameTexts(address), ["127", "9", "8", "7"])
             address.ip_addr = data.ip
             compare(frameTexts(address), data.shown)
+        }
+
+        function test_address_in_an_asynchronous_page() {
+            for (let round = 0; round < 3; ++round) {
+                asyncLoader.sourceComponent = null
+                asyncLoader.sourceComponent = asyncPageComponent
+                tryCompare(asyncLoader, "status", Loader.Ready)
+                compare(frameTexts(findChild(asyncLoader.item, "page_address")), ["127", "9", "8", "7"])
+            }
+            asyncLoader.sourceComponent = null
         }
 
         function test_address_part_edited_through_the_callback() {

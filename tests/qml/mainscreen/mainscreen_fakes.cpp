@@ -6,6 +6,7 @@
 #include "ui/alarm_history_model.h"
 #include "ui/alarm_list_model.h"
 #include "ui/alarm_model.h"
+#include "ui/alarm_sound_check.h"
 #include "ui/window_placement.h"
 
 #include <QQmlContext>
@@ -25,6 +26,8 @@ struct Fakes {
     std::unique_ptr<AlarmListModel> list;
     std::unique_ptr<AlarmHistoryModel> history;
     std::unique_ptr<AlarmSources> sources;
+    // Looks at the fake sound folder, with an audio output; the tests call its run.
+    AlarmSoundCheck sound_check{sounds.folder.path(), [] { return true; }};
     // The real tow book and export in the harness's data folder.
     std::unique_ptr<KoTowBook> tow_book;
     std::unique_ptr<KoExportService> export_service;
@@ -61,6 +64,7 @@ const KoQmlContextSetup setup([](QQmlEngine* engine) {
     context->setContextProperty("alarm_list", all.list.get());
     context->setContextProperty("alarm_history", all.history.get());
     context->setContextProperty("alarm_sources", all.sources.get());
+    context->setContextProperty("alarm_sound_check", &all.sound_check);
     context->setContextProperty("window_placement", &all.placement);
     context->setContextProperty("tension_feed", &all.tension_feed);
     context->setContextProperty("tension_watch", &all.tension_feed.watch);

@@ -272,4 +272,14 @@ TestCase {
         settings.sound_alarm = false
         alarm_sources.all_normal()
     }
+
+    // Told at start, before any alarm needs the sound.
+    function test_missing_alarm_sound_is_told_by_the_start_check() {
+        verify(alarm_sounds.remove("alarm2.wav"))
+        ignoreWarning(new RegExp("^AlarmSoundCheck.run: нет звукового файла .*alarm2.wav$"))
+        alarm_sound_check.run()
+        verify(alarm_sounds.restore("alarm2.wav"))
+        compare(window.error_banner.state, "show")
+        compare(window.error_banner.text, "Alarm sounds missing: alarm2.wav")
+    }
 }
