@@ -106,7 +106,8 @@ Item {
         GridLayout {
             anchors.fill: parent
             columns: 2
-            rowSpacing: 6
+            // Tight enough that the buttons stay on an 800 x 600 page with the banner shown.
+            rowSpacing: 4
             columnSpacing: 8
 
             PageText { text: qsTr("Tare:"); font.pixelSize: 22; Layout.columnSpan: 2 }
@@ -114,20 +115,20 @@ Item {
                 objectName: id_side.side + "_tare_frame"
                 txt: id_side.is_left ? id_page.device.left_tara : id_page.device.right_tara
                 Layout.fillWidth: true
-                Layout.preferredHeight: 40
+                Layout.preferredHeight: 36
             }
             KoLabelFrame {
                 objectName: id_side.side + "_raw_tare_frame"
                 txt: id_side.is_left ? id_page.device.raw_left_tara : id_page.device.raw_right_tara
                 Layout.fillWidth: true
-                Layout.preferredHeight: 40
+                Layout.preferredHeight: 36
             }
             KoActionButton {
                 objectName: id_side.side + "_set_tare"
                 txt: qsTr("Set tare")
                 fontPixelSize: 20
                 Layout.fillWidth: true
-                Layout.preferredHeight: 45
+                Layout.preferredHeight: 40
                 onClicked: {
                     id_side.setup_tare(id_side.is_left ? id_page.device.raw_left_tara : id_page.device.raw_right_tara)
                     id_side.update_changed()
@@ -138,7 +139,7 @@ Item {
                 txt: qsTr("Manual enter tare")
                 fontPixelSize: 20
                 Layout.fillWidth: true
-                Layout.preferredHeight: 45
+                Layout.preferredHeight: 40
                 onClicked: id_dialog_tare.open_for(id_side)
             }
 
@@ -149,7 +150,7 @@ id: id_tension_spin
                 objectName: id_side.side + "_tension_scale_spin"
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
-                Layout.preferredHeight: 45
+                Layout.preferredHeight: 40
                 // A scale of zero or below would silence the tension alarms.
                 min: 0.001
                 speed_kf_change: 1
@@ -166,7 +167,7 @@ id: id_tension_spin
                 txt: id_side.current_tension
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
-                Layout.preferredHeight: 40
+                Layout.preferredHeight: 36
             }
 
             PageText { text: qsTr("Length:"); font.pixelSize: 22; Layout.columnSpan: 2 }
@@ -176,7 +177,7 @@ id: id_length_spin
                 objectName: id_side.side + "_length_scale_spin"
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
-                Layout.preferredHeight: 45
+                Layout.preferredHeight: 40
                 min: 0.001
                 speed_kf_change: 1
                 value: id_page.device[id_side.length_scale_property]
@@ -192,7 +193,7 @@ id: id_length_spin
                 txt: id_side.current_length
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
-                Layout.preferredHeight: 40
+                Layout.preferredHeight: 36
             }
 
             Item { Layout.fillHeight: true; Layout.columnSpan: 2 }

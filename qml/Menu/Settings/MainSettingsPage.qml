@@ -135,18 +135,27 @@ objectName: "log_days_spin"
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 10
+                // On a short page the logo and the name give up their room first, so that
+                // the buttons below stay on the page.
                 Image {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 0
+                    Layout.maximumHeight: 80
                     Layout.preferredHeight: 80
                     fillMode: Image.PreserveAspectFit
                     source: Theme.logoImg
                 }
                 PageText {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 30
+                    Layout.maximumHeight: 70
+                    Layout.preferredHeight: 70
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Korvel KO-RV")
                     font.pixelSize: 60
-                    fontSizeMode: Text.HorizontalFit
+                    fontSizeMode: Text.Fit
                     minimumPixelSize: 20
                 }
                 PageText {
