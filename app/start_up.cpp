@@ -32,6 +32,8 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -50,6 +52,13 @@ namespace {
 QUrl alarm_folder_url()
 {
     return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/"));
+}
+
+// The licences of the program and of what it is built on, for the About page.
+QString notices_text()
+{
+    QFile file(QStringLiteral(":/doc/NOTICES"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString data_folder()
@@ -297,6 +306,7 @@ void StartUp::publish_context_properties()
     context->setContextProperty(QStringLiteral("window_placement"), m_window_placement.get());
     context->setContextProperty(QStringLiteral("build_version"), QString::fromLatin1(KO_BUILD_VERSION));
     context->setContextProperty(QStringLiteral("build_date"), QString::fromLatin1(KO_BUILD_DATE));
+    context->setContextProperty(QStringLiteral("notices"), notices_text());
 }
 
 int run_monitor(int& argc, char** argv, const QUrl& main_qml)

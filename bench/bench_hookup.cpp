@@ -4,6 +4,9 @@
 //
 //   bench_hookup [ordinary tows] [hook-ups] [seed]     (defaults 200 200 1)
 //
+// With KO_BENCH_VERBOSE set, every false warning is told on stderr with its second, warp,
+// length, tension and rise, to see which part of a tow set it off.
+//
 // Every tow is made of phases: shooting (the warps paid out while the tension builds
 // up), towing with a swell (0.2–0.8 t amplitude, 6–12 s period, in wave groups), sensor
 // noise and slow changes of the bottom, turns at reduced speed, and hauling back (the
@@ -180,7 +183,7 @@ struct Outcome {
     std::vector<double> margin_to_limit;  // t: tension at the limit minus tension at detection
 };
 
-// Plays one tow through a detector per warp; returns per warp the first time it raised.
+// Plays one tow through a detector per warp and adds what it did to `out`.
 void play(const Tow& tow, HookupDetector::Sensitivity sensitivity, Outcome& out, double& seconds_in_detector,
           long& readings)
 {

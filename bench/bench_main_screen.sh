@@ -5,12 +5,21 @@
 # instrument, then while the data stand still (the simulator paused). Asserts nothing.
 #   bench/bench_main_screen.sh [build folder, default build] [seconds per phase, default 30]
 # KO_BENCH_CPUS names the two cores the monitor is pinned to (taskset list, default 0,1),
-# so that runs sharing a machine can keep to cores of their own.
+# so that runs sharing a machine can keep to cores of their own. KO_BENCH_BACKEND is the
+# renderer: "software" (default), "opengl" (Qt Quick's OpenGL renderer forced, here
+# Mesa's llvmpipe) or "auto" (no choice in the environment: the monitor picks one at
+# start, as for a new user).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 seconds=${2:-30}
 cpus=${KO_BENCH_CPUS:-0,1}
+case "${KO_BENCH_BACKEND:-software}" in
+software) backend=(QT_QUICK_BACKEND=software) ;;
+opengl) backend=(QT_QUICK_BACKEND=opengl) ;;  # not a plugin's name: Qt keeps its OpenGL default
+auto) backend=(-u QT_QUICK_BACKEND -u QMLSCENE_DEVICE) ;;
+*) echo "KO_BENCH_BACKEND is software, opengl or auto" >&2; exit 2 ;;
+esac
 monitor="$build_dir/app/warp-monitor"
 sim="$build_dir/tools/instrument-sim/instrument-sim"
 work=$(mktemp -d)
@@ -50,7 +59,7 @@ cat >"$work/data/warp-monitor/settings.json" <<JSON
 JSON
 
 # "panel" keeps Qt's own message output, where the render loop writes its timing.
-DISPLAY=$display XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \
+env "${backend[@]}" DISPLAY=$display XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
     QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" \
     taskset -c "$cpus" "$monitor" panel >"$work/monitor.out" 2>&1 &
 monitor_pid=$!
@@ -82,3 +91,4 @@ kill -STOP "$sim_pid"
 sleep 12  # the last animations end; the meter times out
 read -r still_cpu still_from still_to < <(measure)
 echo "still data: CPU $still_cpu % of one core; render $(render_figures "$still_from" "$still_to")"
+echo "renderer: $(grep -m1 'RendererChoice::apply' "$work/monitor.out" || echo "${KO_BENCH_BACKEND:-software}")"

@@ -974,6 +974,18 @@ Difference</source>
         <translation>Основные настройки</translation>
     </message>
     <message>
+        <source>Free software under the GNU General Public License, version 3 or later.</source>
+        <translation>Свободная программа под лицензией GNU General Public License версии 3 или более поздней.</translation>
+    </message>
+    <message>
+        <source>Licences</source>
+        <translation>Лицензии</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
         <source>Language:</source>
         <translation>Язык:</translation>
     </message>
@@ -1095,6 +1107,13 @@ build date: </source>
     <message>
         <source>The settings could not be saved.</source>
         <translation>Не удалось сохранить настройки.</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractSocket</name>
+    <message>
+        <source>Socket operation timed out</source>
+        <translation>Время на операцию с сокетом истекло</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,8 @@
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -284,32 +286,51 @@ bool KoSettings::keep_unreadable_user_file(const QString& path)
 void KoSettings::load_settings()
 {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/"));
-    const FileRead read = overlay_file(user_file_path());
+    QString problem;
+    const FileRead read = overlay_file(user_file_path(), &problem);
     if (read != FileRead::missing)
         m_user_file_unreadable = read == FileRead::unreadable;
-    // Said at once: a file the program cannot read leaves every port and calibration at
-    // its default for this run.
-    if (m_user_file_unreadable)
+    // Said at once, with what is wrong in it: a file the program cannot read leaves every
+    // port and calibration at its default for this run.
+    if (read == FileRead::unreadable)
         qWarning() << "KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию: "
-                   << user_file_path();
+                   << user_file_path() << problem.toUtf8().constData();
 }
 
 void KoSettings::load_static_settings()
 {
-    overlay_file(static_file_path());
+    QString problem;
+    if (overlay_file(static_file_path(), &problem) == FileRead::unreadable && !m_static_problem_logged) {
+        m_static_problem_logged = true;
+        qWarning() << "KoSettings.load_static_settings нечитаемый файл установки, его значения не применены: "
+                   << static_file_path() << problem.toUtf8().constData();
+    }
 }
 
-KoSettings::FileRead KoSettings::overlay_file(const QString& path)
+KoSettings::FileRead KoSettings::overlay_file(const QString& path, QString* problem)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo(path).isFile() ? FileRead::unreadable : FileRead::missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(path).isFile())
+            return FileRead::missing;
+        *problem = QStringLiteral("файл не открывается: ") + file.errorString();
+        return FileRead::unreadable;
+    }
     const QByteArray bytes = file.readAll();
     // A document that fails to parse or is not an object is ignored whole. An empty file
     // holds nothing worth keeping.
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject())
-        return bytes.trimmed().isEmpty() ? FileRead::missing : FileRead::unreadable;
+    if (bytes.trimmed().isEmpty())
+        return FileRead::missing;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        *problem = QStringLiteral("ошибка разбора JSON на позиции %1: %2").arg(error.offset).arg(error.errorString());
+        return FileRead::unreadable;
+    }
+    if (!document.isObject()) {
+        *problem = QStringLiteral("документ JSON не является объектом");
+        return FileRead::unreadable;
+    }
     const QJsonObject members = document.object();
     for (auto it = members.constBegin(); it != members.constEnd(); ++it)
         set_value(it.key(), it.value().toVariant());
@@ -321,12 +342,42 @@ void KoSettings::change_language(QString _lang)
     if (_lang == QStringLiteral("English")) {
         if (!m_translator.isEmpty())
             QCoreApplication::removeTranslator(&m_translator);
+        remove_qt_translations();
     } else if (_lang == QStringLiteral("Русский")) {
+        install_qt_translations();
+        // Installed last, so the program's own texts win over Qt's.
         (void)m_translator.load(QStringLiteral("l_ru.qm"), QStringLiteral(":/langs"));
         QCoreApplication::installTranslator(&m_translator);
     }
     if (m_engine)
         m_engine->retranslate();
+}
+
+void KoSettings::install_qt_translations()
+{
+    if (!m_qt_translators.empty())
+        return;
+    // Where Qt keeps them here, and the "translations" folder that a Windows deployment
+    // puts beside the program.
+    const QStringList folders{QLibraryInfo::location(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const char* catalogue : {"qtbase", "qtdeclarative", "qtserialport", "qtmultimedia", "qtquickcontrols"}) {
+        auto translator = std::make_unique<QTranslator>();
+        for (const QString& folder : folders) {
+            if (translator->load(QLocale(QLocale::Russian), QLatin1String(catalogue), QStringLiteral("_"), folder)) {
+                QCoreApplication::installTranslator(translator.get());
+                m_qt_translators.push_back(std::move(translator));
+                break;
+            }
+        }
+    }
+}
+
+void KoSettings::remove_qt_translations()
+{
+    for (const auto& translator : m_qt_translators)
+        QCoreApplication::removeTranslator(translator.get());
+    m_qt_translators.clear();
 }
 
 void KoSettings::set_factory_defaults()

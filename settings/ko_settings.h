@@ -9,6 +9,9 @@
 #include <QTranslator>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 class QQmlEngine;
 class QQmlPropertyMap;
 class Screenshots;
@@ -61,10 +64,16 @@ public slots:
 
 private:
     enum class FileRead { missing, unreadable, read };
-    FileRead overlay_file(const QString& path);
+    // *problem says what made a file unreadable: the parse error and its offset.
+    FileRead overlay_file(const QString& path, QString* problem);
     bool keep_unreadable_user_file(const QString& path);
 
+    // Qt's own Russian texts (socket, serial port and QML errors), where installed.
+    void install_qt_translations();
+    void remove_qt_translations();
+
     QTranslator m_translator;
+    std::vector<std::unique_ptr<QTranslator>> m_qt_translators;
     QQmlEngine* m_engine = nullptr;
     QQmlPropertyMap* m_map = nullptr;
     Screenshots* m_screenshots = nullptr;
@@ -74,6 +83,8 @@ private:
     QHash<QString, QVariant> m_other_values;
     // settings.json held something that did not parse: kept aside before the first save.
     bool m_user_file_unreadable = false;
+    // The installation file is read again after each factory reset: its fault is told once.
+    bool m_static_problem_logged = false;
 };
 
 // Access to the one store by key; harmless when no store exists.

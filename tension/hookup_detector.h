@@ -9,7 +9,8 @@
 // state as this warp feels it). The present level is the mean of the last 3 s. The warning
 // rises when the level stands above the baseline by more than a multiple of that scatter
 // plus a fixed margin, the least-squares slope of the last 8 s is a climb, the warp's
-// length has stayed within a few metres for 20 s, and all of that has held for 2 s. Where
+// length has stayed within a few metres for the last 90 s (so the baseline too is of a
+// warp being towed, not one being shot away), and all of that has held for 2 s. Where
 // a speed over ground is known it must also have fallen below its own baseline, and the
 // tension thresholds are lower; without a speed they are higher, and the level must also
 // stand above the highest half-minute mean of the last fifteen minutes, so that the tension

@@ -109,7 +109,8 @@ void TensionWatch::sl_tension_reading(KoDataTensionStruct reading)
 
 void TensionWatch::sl_speed_packet(KoSpeedDataNmeaStruct speed)
 {
-    if (!speed.valid || !std::isfinite(speed.speed))
+    // The decoders leave `valid` to the hub, which takes every packet as a reading.
+    if (!std::isfinite(speed.speed))
         return;
     m_speed_kn = speed.speed;
     m_speed_at = m_clock();

@@ -14,13 +14,16 @@ Rectangle {
     property url icoSource: ""
     property int icoFillMode: Image.Stretch
     property alias text: label.text
-    property alias txt_color: label.color
+    property color txt_color: Theme.colors.main
     property alias icoMirror: icon.mirror
     property bool alarm_lit: false
     property bool alarm_active: false
     signal sg_click_alarmed()
 
     readonly property bool _has_icon: icoSource.toString() !== ""
+    // On a light alarm colour (the day themes) the lit label's text turns dark, so a
+    // side colour never sits on orange; on the dark night colours it keeps its colour.
+    readonly property bool _light_alarm: 0.299 * alarm_color.r + 0.587 * alarm_color.g + 0.114 * alarm_color.b > 0.5
 
     implicitWidth: 150
     implicitHeight: 50
@@ -49,7 +52,7 @@ Rectangle {
         y: root._has_icon ? root.height / 2 : 2
         width: Math.max(1, root.width - 8)
         height: Math.max(1, (root._has_icon ? root.height / 2 : root.height) - 2)
-        color: Theme.colors.main
+        color: root.alarm_lit && root._light_alarm ? Qt.darker(Theme.colors.bg, 1.5) : root.txt_color
         font.family: Theme.defaultFont
         font.bold: true
         font.pixelSize: 100

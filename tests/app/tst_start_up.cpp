@@ -321,6 +321,26 @@ private slots:
         qputenv("XDG_DATA_HOME", m_app_data.path().toUtf8());
     }
 
+    void the_translator_is_installed_before_the_ports_start()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        QDir().mkpath(data_folder(home.path()));
+        QFile file(data_folder(home.path()) + QStringLiteral("/settings.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"language": "Русский"})");
+        file.close();
+        {
+            // The ports opened while the object graph was made: their errors are already
+            // in the chosen language, before any user interface exists.
+            StartUp start_up({QStringLiteral("prog")});
+            QCOMPARE(QCoreApplication::translate("QAbstractSocket", "Socket operation timed out"),
+                     QStringLiteral("Время на операцию с сокетом истекло"));
+            start_up.settings()->change_language(QStringLiteral("English"));
+        }
+        qputenv("XDG_DATA_HOME", m_app_data.path().toUtf8());
+    }
+
     void a_full_data_disk_at_start_is_said_on_stderr()
     {
         ko_test::FullFilesystem disk(256 * 1024);

@@ -1,5 +1,6 @@
 #include "settings/ko_settings.h"
 #include "tests/support/full_filesystem.h"
+#include "tests/support/warning_log.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QLibraryInfo>
 #include <QtTest>
 
 #include <memory>
@@ -122,28 +124,39 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("blanks") << QByteArray(" \n\n") << false;
-        QTest::newRow("truncated") << QByteArray(R"({"theme": 3, "width": 12)") << true;
-        QTest::newRow("one typo") << QByteArray(R"({"theme": 3, "tara_l": 41,2})") << true;
-        QTest::newRow("array") << QByteArray(R"([{"theme": 3}])") << true;
-        QTest::newRow("string") << QByteArray(R"("theme")") << true;
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\"theme\":3}", 14) << true;
+        // What the warning at start says is wrong.
+        QTest::addColumn<QString>("problem");
+        const QString no_object = QStringLiteral("документ JSON не является объектом");
+        QTest::newRow("empty") << QByteArray() << false << QString();
+        QTest::newRow("blanks") << QByteArray(" \n\n") << false << QString();
+        QTest::newRow("truncated") << QByteArray(R"({"theme": 3, "width": 12)") << true
+                                   << "ошибка разбора JSON на позиции 24: invalid termination by number";
+        QTest::newRow("one typo") << QByteArray(R"({"theme": 3, "tara_l": 41,2})") << true
+                                  << "ошибка разбора JSON на позиции 27: unterminated object";
+        QTest::newRow("array") << QByteArray(R"([{"theme": 3}])") << true << no_object;
+        // Qt reads no document but an object or an array.
+        QTest::newRow("string") << QByteArray(R"("theme")") << true << "ошибка разбора JSON на позиции 1: illegal value";
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\"theme\":3}", 14) << true
+                                << "ошибка разбора JSON на позиции 1: illegal value";
         QTest::newRow("nested too deep")
-            << QByteArray(R"({"theme": 3, "deep": )") + QByteArray(5000, '[') + QByteArray(5000, ']') + '}' << true;
+            << QByteArray(R"({"theme": 3, "deep": )") + QByteArray(5000, '[') + QByteArray(5000, ']') + '}' << true
+            << "ошибка разбора JSON на позиции 1045: too deeply nested document";
     }
 
     void unusable_files_are_ignored_whole()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, kept);
+        QFETCH(QString, problem);
         write_file(user_file(), content);
         const QString kept_file = user_file() + QStringLiteral(".unreadable");
         {
-            // Said at the start, not only when the first save moves the file aside.
+            // Said at the start with what is wrong, not only when the first save moves the
+            // file aside.
             if (kept) {
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-                    "^KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию:  \".*settings.json\"$"));
+                    "^KoSettings.load_settings нечитаемый файл настроек, действуют значения по умолчанию:  \".*settings.json\" "
+                    + QRegularExpression::escape(problem) + "$"));
             }
             KoSettings store;
             QCOMPARE(settings_value("theme").toInt(), 0);
@@ -160,6 +173,29 @@ private slots:
         }  // the second save writes over the store's own file only
         QCOMPARE(read_file(kept_file), kept ? content : QByteArray());
         QCOMPARE(QJsonDocument::fromJson(read_file(user_file())).object().value("theme").toInt(), 2);
+    }
+
+    void unreadable_installation_file_is_told_once_and_not_applied()
+    {
+        write_file(KoSettings::static_file_path(), R"({"demo_mode": true, "theme": 3,})");
+        ko_test::WarningLog warnings;
+        {
+            KoSettings store;
+            QCOMPARE(settings_value("demo_mode").toBool(), false);
+            QCOMPARE(settings_value("theme").toInt(), 0);
+            // Read again by the factory reset: told once all the same.
+            store.set_factory_defaults();
+            QCOMPARE(settings_value("demo_mode").toBool(), false);
+        }
+        QFile::remove(KoSettings::static_file_path());
+        const QStringList told = warnings.lines().filter(QStringLiteral("ssettings.json"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(QRegularExpression("^KoSettings.load_static_settings нечитаемый файл установки, его значения не "
+                                    "применены:  \".*ssettings.json\" ошибка разбора JSON на позиции 32: object is "
+                                    "missing after a comma$")
+                     .match(told.first())
+                     .hasMatch(),
+                 qPrintable(told.first()));
     }
 
     void only_the_newest_unreadable_file_is_kept()
@@ -274,6 +310,24 @@ private slots:
             QCOMPARE(object->property("text").toString(), english);
             store.change_language(QStringLiteral("English"));
             QCOMPARE(object->property("text").toString(), english);
+        }
+    }
+
+    void qt_own_texts_follow_the_language()
+    {
+        if (!QFileInfo::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+            QSKIP("Qt's Russian texts are not installed (Debian package qttranslations5-l10n)");
+        KoSettings store;
+        const auto refused = [] { return QCoreApplication::translate("QAbstractSocket", "Connection refused"); };
+        const auto timed_out = [] { return QCoreApplication::translate("QAbstractSocket", "Socket operation timed out"); };
+        for (int round = 0; round < 2; ++round) {
+            store.change_language(QStringLiteral("Русский"));
+            QVERIFY2(refused() != QStringLiteral("Connection refused"), qPrintable(refused()));
+            // The program's own Russian wins where both have one.
+            QCOMPARE(timed_out(), QStringLiteral("Время на операцию с сокетом истекло"));
+            store.change_language(QStringLiteral("English"));
+            QCOMPARE(refused(), QStringLiteral("Connection refused"));
+            QCOMPARE(timed_out(), QStringLiteral("Socket operation timed out"));
         }
     }
 

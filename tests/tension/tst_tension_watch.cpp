@@ -45,10 +45,10 @@ KoDataTensionStruct reading(double port_t, double starboard_t, int16_t length = 
     return r;
 }
 
+// As the decoders emit it: the hub, not the decoder, marks a packet valid.
 KoSpeedDataNmeaStruct speed_packet(double knots)
 {
     KoSpeedDataNmeaStruct speed{};
-    speed.valid = true;
     speed.speed = float(knots);
     return speed;
 }
@@ -138,6 +138,7 @@ private slots:
         QTest::newRow("hauling back") << 3 << false << 0;
         QTest::newRow("speeding up after a turn, no speed known") << 4 << false << 0;
         QTest::newRow("shooting") << 5 << false << 0;
+        QTest::newRow("towing after shooting, no speed known") << 6 << false << 0;
     }
 
     void detector_over_scripted_tows()
@@ -179,6 +180,13 @@ private slots:
         case 5:
             tow.tension = [sea](int s) { return sea(s) * std::min(1.0, 0.2 + s / 250.0); };
             tow.length = [](int s) { return 2.0 * s; };
+            break;
+        case 6:
+            // Shot away for 150 s at 2 m/s, the tension growing with the length; then the
+            // brakes on and the tow's pull within seconds.
+            tow.tension = [sea](int s) { return s < 150 ? 0.6 + 0.0024 * s + noise(s, 0.05) : sea(s); };
+            tow.length = [](int s) { return 2.0 * std::min(s, 150); };
+            tow.speed = no_speed;
             break;
         }
         const int second = first_warning(tow, 300, HookupDetector::Sensitivity::Normal);
@@ -263,9 +271,11 @@ private slots:
             ++s;
         };
         while (s < 120)
-            second(3.0 + swell(s, 0.3, 8) + noise(s, 0.05), 3.5);
+            second(3.0 + noise(s, 0.05), 3.5);
+        // A climb to 0.45 t above the tow, too little for the tension alone: the speed
+        // lost with it decides.
         for (int i = 0; i < 30 && hookups.isEmpty(); ++i)
-            second(3.0 + swell(s, 0.3, 8) + 0.15 * i, 3.5 - 0.1 * i);
+            second(3.0 + std::min(0.45, 0.06 * i) + noise(s, 0.05), 3.5 - 0.1 * i);
         QCOMPARE(hookups.size(), 1);
         QCOMPARE(hookups[0][0].toInt(), int(TensionWatch::Port));
         QCOMPARE(hookups[0][1].toBool(), true);

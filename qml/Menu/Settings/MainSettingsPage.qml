@@ -160,6 +160,19 @@ objectName: "log_days_spin"
                     wrapMode: Text.WordWrap
                     text: qsTr("ver.:") + build_version + qsTr(",\nbuild date: ") + build_date
                 }
+                PageText {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: qsTr("Free software under the GNU General Public License, version 3 or later.")
+                }
+                KoActionButton {
+                    objectName: "licences_button"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 40
+                    fontPixelSize: 20
+                    txt: qsTr("Licences")
+                    onClicked: id_dialog_licences.open()
+                }
                 Item { Layout.fillHeight: true }
                 KoActionButton {
                     objectName: "demo_button"
@@ -177,6 +190,45 @@ objectName: "log_days_spin"
                         data_source.sl_switch_demo_mode()
                     }
                 }
+            }
+        }
+    }
+
+    KoDialogWindow {
+        id: id_dialog_licences
+        objectName: "dialog_licences"
+        title_dialog: qsTr("Licences")
+        width: parent ? parent.width - 40 : 760
+        height: parent ? parent.height - 40 : 560
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 10
+            Flickable {
+                id: id_notices_view
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: width
+                contentHeight: id_notices_text.height
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                PageText {
+                    id: id_notices_text
+                    objectName: "notices_text"
+                    width: id_notices_view.width
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 16
+                    text: notices
+                }
+            }
+            KoActionButton {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 200
+                Layout.preferredHeight: 40
+                txt: qsTr("Close")
+                onClicked: id_dialog_licences.close()
             }
         }
     }

@@ -10,7 +10,7 @@ KoDialogWindow {
     id: id_dialog
     parent: Overlay.overlay
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    title_dialog: tr("Settings Port")
+    title_dialog: qsTranslate("DataSettingsPage", "Settings Port")
     width: parent ? parent.width - 40 : 760
     height: parent ? parent.height - 60 : 540
     x: parent ? (parent.width - width) / 2 : 0
@@ -31,8 +31,6 @@ KoDialogWindow {
     property var monitor: []
     property var serial_names: []
     readonly property var speeds: ["4800", "9600", "14400", "19200", "38400", "56000", "57600", "115200"]
-
-    function tr(text) { return qsTranslate("DataSettingsPage", text) }
 
     function edit_port(_manager, _id, _is_new) {
         manager = _manager
@@ -55,7 +53,7 @@ KoDialogWindow {
     }
     function serial_label(name) {
         var present = serial_model.get_serials_ports().indexOf(name) >= 0
-        return present ? name : name + " " + tr("(absent)")
+        return present ? name : name + " " + qsTranslate("DataSettingsPage", "(absent)")
     }
     function load_editor() {
         if (port_type === "SerialPort") {
@@ -86,7 +84,7 @@ KoDialogWindow {
     }
     function save_file() {
         if (!data_settings.save_settings()) {
-            error_text = tr("The settings could not be saved.")
+            error_text = qsTranslate("DataSettingsPage", "The settings could not be saved.")
             return false
         }
         return true
@@ -94,7 +92,7 @@ KoDialogWindow {
     function apply_and_save() {
         var edited = edited_prop()
         if (!manager.set_prop_port(port_id, edited)) {
-            error_text = tr("The port refused these settings.")
+            error_text = qsTranslate("DataSettingsPage", "The port refused these settings.")
             return
         }
         is_new = false
@@ -164,7 +162,7 @@ KoDialogWindow {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
 
-                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Name:"); Layout.maximumWidth: 200 }
+                PageText { visible: id_dialog.port_type === "SerialPort"; text: qsTranslate("DataSettingsPage", "Name:"); Layout.maximumWidth: 200 }
                 RowLayout {
                     visible: id_dialog.port_type === "SerialPort"
                     Layout.fillWidth: true
@@ -186,7 +184,7 @@ KoDialogWindow {
                         onClicked: id_dialog.read_serial_names()
                     }
                 }
-                PageText { visible: id_dialog.port_type === "SerialPort"; text: id_dialog.tr("Speed:"); Layout.maximumWidth: 200 }
+                PageText { visible: id_dialog.port_type === "SerialPort"; text: qsTranslate("DataSettingsPage", "Speed:"); Layout.maximumWidth: 200 }
                 KoComboBox {
                     id: id_serial_speed
                     objectName: "serial_speed_combo"
@@ -199,7 +197,7 @@ KoDialogWindow {
 
                 PageText {
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
-                    text: id_dialog.tr("Remote Host:")
+                    text: qsTranslate("DataSettingsPage", "Remote Host:")
                     font.pixelSize: 20
                     wrapMode: Text.WordWrap
                     Layout.maximumWidth: 200
@@ -215,7 +213,7 @@ KoDialogWindow {
                 }
                 PageText {
                     visible: id_dialog.port_type === "UdpPort" || id_dialog.port_type === "TcpPort"
-                    text: id_dialog.tr("Remote Port:")
+                    text: qsTranslate("DataSettingsPage", "Remote Port:")
                     font.pixelSize: 20
                     wrapMode: Text.WordWrap
                     Layout.maximumWidth: 200
@@ -228,7 +226,7 @@ KoDialogWindow {
                 }
                 PageText {
                     visible: id_dialog.port_type === "UdpPort"
-                    text: id_dialog.tr("Listen local port:")
+                    text: qsTranslate("DataSettingsPage", "Listen local port:")
                     font.pixelSize: 20
                     wrapMode: Text.WordWrap
                     Layout.maximumWidth: 200
@@ -241,7 +239,7 @@ KoDialogWindow {
                 }
                 PageText {
                     visible: id_dialog.port_type === "TcpServerPort"
-                    text: id_dialog.tr("Listen Port:")
+                    text: qsTranslate("DataSettingsPage", "Listen Port:")
                     font.pixelSize: 20
                     wrapMode: Text.WordWrap
                     Layout.maximumWidth: 200
@@ -293,7 +291,7 @@ KoDialogWindow {
             Layout.fillWidth: true
             KoActionButton {
                 objectName: "port_apply"
-                txt: id_dialog.tr("Apply and Save")
+                txt: qsTranslate("DataSettingsPage", "Apply and Save")
                 fontPixelSize: 22
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
@@ -301,7 +299,7 @@ KoDialogWindow {
             }
             KoActionButton {
                 objectName: "port_clear_monitor"
-                txt: id_dialog.tr("Clear Monitor")
+                txt: qsTranslate("DataSettingsPage", "Clear Monitor")
                 fontPixelSize: 22
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45
@@ -312,7 +310,7 @@ KoDialogWindow {
             }
             KoActionButton {
                 objectName: "port_close"
-                txt: id_dialog.tr("Close")
+                txt: qsTranslate("DataSettingsPage", "Close")
                 fontPixelSize: 22
                 Layout.fillWidth: true
                 Layout.preferredHeight: 45

@@ -7,6 +7,7 @@
 #include "ui/alarm_model.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -59,6 +60,9 @@ void KoQmlHarness::prepare_engine(QQmlEngine* engine)
         QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/alarm/")).toString());
     context->setContextProperty(QStringLiteral("build_version"), QStringLiteral("1.0.0.0"));
     context->setContextProperty(QStringLiteral("build_date"), QStringLiteral("01/01/2020"));
+    QFile notices(QStringLiteral(":/doc/NOTICES"));
+    context->setContextProperty(QStringLiteral("notices"),
+                                notices.open(QIODevice::ReadOnly) ? QString::fromUtf8(notices.readAll()) : QString());
     context->setContextProperty(QStringLiteral("ko_test"), m_support.get());
     for (const ContextSetup& setup : context_setups())
         setup(engine);

@@ -34,12 +34,21 @@ TestCase {
     }
 
     function test_alarm_look_follows_its_inputs() {
+        var theme_before = Theme.themeChoosed
+        Theme.themeChoosed = 0
         var label = createTemporaryObject(alarm_component, test)
         var rest = String(label.bkg_color)
         compare(String(label.color), rest)
         compare(label.border.width, 2)
+        label.txt_color = "#00ff00"
         label.alarm_lit = true
         compare(String(label.color), String(label.alarm_color))
+        // The day theme's orange is light: the text turns dark while lit, and back after.
+        var text = texts_in(label)[0]
+        verify(!Qt.colorEqual(text.color, "#00ff00"))
+        label.alarm_lit = false
+        verify(Qt.colorEqual(text.color, "#00ff00"))
+        label.alarm_lit = true
         label.alarm_active = true
         compare(String(label.border.color), String(label.alarm_color))
         verify(label.border.width > 2)
@@ -49,7 +58,10 @@ TestCase {
         Theme.nextTheme()
         compare(String(label.color), String(label.bkg_color))
         verify(String(label.color) !== rest)
-        Theme.themeChoosed = 0
+        // Dusk's alarm colour is dark: the lit text keeps its own colour there.
+        label.alarm_lit = true
+        verify(Qt.colorEqual(text.color, "#00ff00"))
+        Theme.themeChoosed = theme_before
     }
 
     function test_click_reports_the_alarm_seen() {

@@ -304,6 +304,22 @@ PagesTestCase {
         close_menu(holder)
     }
 
+    function test_about_shows_the_licences() {
+        var holder = open_menu()
+        var page = select_tab(holder, 0)
+        mouseClick(child(page, "licences_button"))
+        var dialog = child(page, "dialog_licences")
+        tryCompare(dialog, "opened", true)
+        var text = child(dialog.contentItem, "notices_text").text
+        verify(text.indexOf("GNU General Public License") >= 0, text)
+        verify(text.indexOf("Qt Charts") >= 0 && text.indexOf("GPL-3.0") >= 0, text)
+        verify(text.indexOf("LGPL-3.0") >= 0, text)
+        verify(text.indexOf("DSEG7") >= 0 && text.indexOf("OFL-1.1") >= 0, text)
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        close_menu(holder)
+    }
+
     function test_failed_save_is_shown_and_keeps_the_changes_marked() {
         var holder = open_menu()
         var page = select_tab(holder, 4)

@@ -75,6 +75,14 @@ TestCase {
                         tryVerify(function() { return loader.status === Loader.Ready && loader.item && loader.item.ready })
                         settle()
                         picture(tabs[t] + suffix, w, h)
+                        if (tabs[t] === "main") {
+                            var licences = findChild(loader.item, "dialog_licences")
+                            licences.open()
+                            settle()
+                            picture("licences" + suffix, w, h)
+                            licences.close()
+                            settle()
+                        }
                     }
                     holder.item.current_index = 3
                     tryVerify(function() { return loader.status === Loader.Ready && loader.item && loader.item.port_dialog !== undefined })
@@ -101,7 +109,7 @@ TestCase {
             }
         }
         // One sheet per picture kind, language and size with the four themes, for looking at.
-        var kinds = tabs.concat(["port_dialog", "keypad", "screenshots"])
+        var kinds = tabs.concat(["licences", "port_dialog", "keypad", "screenshots"])
         for (var k = 0; k < kinds.length; ++k) {
             for (var sl = 0; sl < 4; ++sl) {
                 var tail = "_" + (sl % 2 === 0 ? "en" : "ru") + "_" + sizes[Math.floor(sl / 2)].join("x")
