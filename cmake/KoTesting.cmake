@@ -13,12 +13,12 @@ function(ko_add_test)
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()
-    # The time-out only catches a hang: a loaded two-core machine runs the slowest of
-    # these several times longer than an idle one.
+    # The time-outs (CTest's and Qt Test's own per function) only catch a hang: a loaded
+    # two-core machine runs the slowest of these several times longer than an idle one.
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS "${T_LABELS}"
         TIMEOUT 900
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
 # ko_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...> [SECONDS <n>])
@@ -62,5 +62,5 @@ function(ko_add_qml_test)
     set_tests_properties(${Q_NAME} PROPERTIES
         LABELS qml
         TIMEOUT 900
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
 endfunction()

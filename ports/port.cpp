@@ -29,6 +29,13 @@ constexpr unsigned long k_idle_wait_slice_ms = 1000;
 // dispatcher and the transport take some, and a Qt thread that finds none aborts the
 // whole process.
 constexpr int k_descriptor_reserve = 64;
+// What a worker may take before its first opening: the dispatcher's wake-up descriptor,
+// the transport's socket or device, and a margin.
+constexpr int k_descriptors_per_start = 4;
+
+// Workers started whose descriptors are not all taken yet: a new thread opens them only
+// when it runs, so a row of starts must not all count the same free descriptors.
+std::atomic<int> s_workers_starting{0};
 
 QByteArray printable_only(const QByteArray& line)
 {
@@ -259,7 +266,8 @@ void Port::update_property_port()
 
 bool Port::start_worker()
 {
-    if (platform::free_descriptors() < k_descriptor_reserve) {
+    const int promised = s_workers_starting.load() * k_descriptors_per_start;
+    if (platform::free_descriptors() - promised < k_descriptor_reserve) {
         // A failure of this port alone: the rest of the program runs on.
         const QString message = tr("Error open port: ") + tr("No free descriptors in the system, the port is not started.");
         set_monitor_string(message);
@@ -272,8 +280,18 @@ bool Port::start_worker()
         return false;
     }
     m_start_refused = false;
+    if (!m_start_counted.exchange(true))
+        ++s_workers_starting;
     start(m_transport->use_idle_priority() ? IdlePriority : NormalPriority);
+    if (!isRunning() && !isFinished())
+        end_start_count();
     return true;
+}
+
+void Port::end_start_count()
+{
+    if (m_start_counted.exchange(false))
+        --s_workers_starting;
 }
 
 void Port::set_reopen_interval(int interval_ms)
@@ -360,6 +378,7 @@ void Port::run()
         m_worker_dispatcher = QThread::currentThread()->eventDispatcher();
     }
     serve();
+    end_start_count();
     QMutexLocker lock(&m_dispatcher_lock);
     m_worker_dispatcher = nullptr;
 }
@@ -418,6 +437,8 @@ bool Port::serve_open_request(bool& first_error)
 {
     set_monitor_string(tr("Try port opening..."));
     const QString error = m_transport->open_port();
+    // Its descriptors are taken now, or the opening failed without them.
+    end_start_count();
     // Destroyed while opening: whatever the opening gave (an interrupted connect is no
     // failure), the transport is closed as at a normal end.
     if (end_requested())

@@ -119,6 +119,8 @@ private:
     // Starts the worker unless the process is short of descriptors; then the port fails
     // alone (monitor, one log line, sg_fatal_error) and the reopen timer tries again.
     bool start_worker();
+    // The worker no longer counts among those whose descriptors are still to be taken.
+    void end_start_count();
     bool serve_close_request();
     bool serve_open_request(bool& first_error);
     void resume_pending_restart();
@@ -167,6 +169,8 @@ private:
     bool m_lines_on_worker = false;
     // The last start was refused for want of descriptors (owner's thread).
     bool m_start_refused = false;
+    // Counted among the workers starting (any thread).
+    std::atomic<bool> m_start_counted{false};
     bool m_log_failures = true;
     // The last failure written to the log since the port last opened (worker only).
     QString m_last_logged_failure;

@@ -135,10 +135,18 @@ TestCase {
         return n
     }
 
+    // Waits until every canvas can paint and none has a paint still to come (a quiet
+    // quarter second), so that only the paints of the change under test are counted.
     function settle(canvases) {
         for (var i = 0; i < canvases.length; ++i)
             tryVerify(function () { return canvases[i].available })
-        wait(50)
+        for (var attempt = 0; attempt < 80; ++attempt) {
+            var spies = paint_spies(canvases)
+            wait(250)
+            if (painted(spies) === 0)
+                return
+        }
+        fail("the canvases never stopped painting")
     }
 
     // A theme change repaints every canvas of both gauges. The tension gauge's sector
@@ -174,10 +182,11 @@ TestCase {
         var spies = paint_spies(canvases)
         tension.__style.visual_effects = false
         // Glow and rim, and the value sector, not the needle.
-        tryVerify(function () { return painted(spies) === 2 })
+        tryVerify(function () { return painted(spies) === 2 }, 20000)
+        settle(canvases)
         spies = paint_spies(canvases)
         tension.__style.visual_effects = true
-        tryVerify(function () { return painted(spies) === 2 })
+        tryVerify(function () { return painted(spies) === 2 }, 20000)
     }
 
     function test_tension_labels_in_tonnes() {
