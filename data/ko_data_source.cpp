@@ -385,6 +385,11 @@ bool KoDataSource::is_valid_trawl_up_rope() const
     return shown_trawl_validity(m_up_rope);
 }
 
+bool KoDataSource::is_valid_tension() const
+{
+    return shown_tension().valid;
+}
+
 float KoDataSource::get_l_tension()
 {
     return float(shown_tension().l_tension) / 1000.0f;

@@ -63,6 +63,9 @@ class KoDataSource : public QObject {
     // The present, whatever the screen shows: what the alarms watch while the cursor is
     // in the past or a recording plays.
     Q_PROPERTY(bool live_tension_valid READ is_live_tension_valid NOTIFY sg_new_tension_data)
+    // Whether the shown tension is a reading at all: false once the live one went stale,
+    // or where the shown second has none.
+    Q_PROPERTY(bool valid_tension READ is_valid_tension NOTIFY sg_new_tension_data)
     Q_PROPERTY(bool live_shown READ is_live_shown NOTIFY liveShownChanged)
 public:
     // Seconds since the epoch; the wall clock by default.
@@ -109,6 +112,7 @@ public:
     qint64 current_second_show() const { return m_current_second_show; }
     bool is_play_mode() const { return m_play_mode; }
     bool is_live_tension_valid() const { return m_tension.valid; }
+    bool is_valid_tension() const;
     // True while the shown values are the live ones, false while they come from the
     // marker snapshot (cursor in the past, or playback).
     bool is_live_shown() const { return !shows_snapshot(); }

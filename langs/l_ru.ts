@@ -385,6 +385,10 @@ exit from applications?</source>
         <translation>Корвел KO-RV</translation>
     </message>
     <message>
+        <source>NO DATA</source>
+        <translation>НЕТ ДАННЫХ</translation>
+    </message>
+    <message>
         <source>Tow clock</source>
         <translation>Таймер</translation>
     </message>
@@ -617,6 +621,10 @@ Difference</source>
     <message>
         <source> t</source>
         <translation> т</translation>
+    </message>
+    <message>
+        <source>NO DATA</source>
+        <translation>НЕТ ДАННЫХ</translation>
     </message>
 </context>
 <context>

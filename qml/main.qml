@@ -115,22 +115,46 @@ ApplicationWindow {
         return id_stack_view.push(page) !== null
     }
 
-    // Tension meter errors; demonstration data are not the meter's, so they stay quiet.
+    // The meter's fault stays in the banner for as long as the meter does not talk: the
+    // operator must not see the tanks empty with nothing saying why. Demonstration data
+    // are not the meter's, so meanwhile it stays quiet.
+    readonly property var _meter: serial_model.get_tension_device()
+    property string meter_fault: ""
+    readonly property bool meter_faulty: meter_fault !== "" && !_meter.connected && !demo_model.started
+    // A one-off report (a screenshot not written, a missing sound) for 10 s or until clicked.
+    property string passing_report: ""
+    property int passing_report_ms: 10000
+
     function error(_text) {
         if (demo_model.started)
             return
-        show_error(_text)
+        meter_fault = _text
+        // While the meter still talks, its complaint passes like any other report.
+        if (_meter.connected)
+            show_error(_text)
+        else
+            _banner_changed()
     }
 
     function show_error(_text) {
-        id_error_text.text = _text
-        if (id_error.state !== "show") {
-            id_error.y = root.height
-            id_error.state = "show"
-        } else {
-            id_error_flash.restart()
-        }
+        passing_report = _text
         id_error_timer.restart()
+        _banner_changed()
+    }
+
+    // A new text in a banner already shown flashes it, so the change is seen.
+    function _banner_changed() {
+        if (id_error.state === "show")
+            id_error_flash.restart()
+    }
+
+    on_MeterChanged: meter_fault = ""
+    Connections {
+        target: root._meter
+        function onConnectedChanged() {
+            if (root._meter.connected)
+                root.meter_fault = ""
+        }
     }
 
     onClosing: {
@@ -153,7 +177,10 @@ ApplicationWindow {
     StackView {
         id: id_stack_view
         objectName: "page_stack"
+        // The banner has a band of its own below the pages, so it covers none of their
+        // controls.
         anchors.fill: parent
+        anchors.bottomMargin: id_error.band_height
         focus: true
         initialItem: MainMenu {
             onSg_close_requested: root.close()
@@ -182,7 +209,7 @@ ApplicationWindow {
         height: 62
         anchors.right: parent.right
         anchors.rightMargin: 2
-        anchors.bottom: parent.bottom
+        anchors.bottom: id_stack_view.bottom
         anchors.bottomMargin: 5
         z: 2
         radius_btn: 10
@@ -215,15 +242,18 @@ ApplicationWindow {
     Rectangle {
         id: id_error
         objectName: "error_banner"
+        readonly property string text: id_error_timer.running ? root.passing_report
+                                                              : (root.meter_faulty ? root.meter_fault : "")
+        // The band the pages leave free for the banner while it is shown.
+        readonly property real band_height: state === "show" ? height : 0
         width: root.width
-        height: 70
+        height: 48
         z: 3
         y: root.height
         color: Theme.colors.alarm
         opacity: 0
         enabled: false
-        state: "hide"
-        readonly property alias text: id_error_text.text
+        state: text !== "" ? "show" : "hide"
         states: [
             State {
                 name: "show"
@@ -244,12 +274,12 @@ ApplicationWindow {
         }
         Timer {
             id: id_error_timer
-            interval: 10000
-            onTriggered: id_error.state = "hide"
+            interval: root.passing_report_ms
         }
         Image {
             x: 10
-            height: parent.height
+            y: 4
+            height: parent.height - 8
             width: height
             source: Theme.icoError
             fillMode: Image.PreserveAspectFit
@@ -259,20 +289,20 @@ ApplicationWindow {
             anchors.fill: parent
             anchors.leftMargin: 10 + parent.height + 10
             anchors.rightMargin: 10
+            text: id_error.text
             font.family: Theme.defaultFont
-            font.pixelSize: 30
+            font.pixelSize: 26
             fontSizeMode: Text.Fit
-            minimumPixelSize: 10
+            minimumPixelSize: 12
+            wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: Theme.colors.main
         }
+        // A click puts a one-off report away; the meter's fault stays while it lasts.
         MouseArea {
             anchors.fill: parent
-            onClicked: {
-                id_error_timer.stop()
-                id_error.state = "hide"
-            }
+            onClicked: id_error_timer.stop()
         }
     }
 

@@ -80,22 +80,24 @@ CircularGaugeStyle {
             function onChanged() { background.requestPaint() }
         }
 
-        // Between the numbers of both ends of the scale, shrunk on a small gauge.
+        // Between the numbers of both ends of the scale; a gauge too small to write them
+        // readably goes without.
         Column {
+            visible: outerRadius * 0.11 >= 10
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height * 0.62
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: outerRadius * 0.6
-                height: Math.max(9, outerRadius * 0.11) * 1.2
+                width: outerRadius * 0.8
+                height: outerRadius * 0.11 * 1.4
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Trawl Speed")
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
-                font.pixelSize: Math.max(9, outerRadius * 0.11)
+                font.pixelSize: outerRadius * 0.11
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 6
+                minimumPixelSize: 10
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -103,7 +105,7 @@ CircularGaugeStyle {
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
-                font.pixelSize: Math.max(8, outerRadius * 0.09)
+                font.pixelSize: Math.max(10, outerRadius * 0.09)
             }
         }
     }
@@ -126,7 +128,7 @@ CircularGaugeStyle {
         text: Math.round(styleData.value * 1000) / 1000
         color: Theme.colors.main
         font.family: Theme.numberFont
-        font.pixelSize: Math.max(7, outerRadius * 0.17)
+        font.pixelSize: Math.max(10, outerRadius * 0.17)
     }
 
     needle: null

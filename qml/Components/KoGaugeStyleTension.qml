@@ -12,6 +12,8 @@ CircularGaugeStyle {
     property real minValue: control.minimumValue
     property bool is_hor_mirrored: false
     property bool visual_effects: true
+    // False while no tension is known: no needle and no sector, rather than a needle at 0.
+    property bool has_value: true
 
     readonly property bool _effects: visual_effects
     // Heavier starboard shows on the right, heavier port on the left, unless mirrored.
@@ -67,7 +69,7 @@ CircularGaugeStyle {
         Item {
             id: sector_quarter
             readonly property real _v: Math.min(Math.max(style.currentValue, style.minValue), style.maxValue)
-            visible: _v !== 0
+            visible: _v !== 0 && style.has_value
             clip: true
             x: _v > 0 ? background.width / 2 : 0
             width: background.width / 2
@@ -136,7 +138,9 @@ CircularGaugeStyle {
             }
         }
 
+        // A gauge too small to write its title readably goes without.
         Column {
+            visible: outerRadius * 0.13 >= 10
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height / 5
             Text {
@@ -154,7 +158,7 @@ CircularGaugeStyle {
                 color: Theme.colors.main
                 font.family: Theme.defaultFont
                 font.bold: true
-                font.pixelSize: Math.max(1, outerRadius * 0.07)
+                font.pixelSize: Math.max(10, outerRadius * 0.07)
             }
         }
     }
@@ -176,10 +180,12 @@ CircularGaugeStyle {
     // Numbers in the number font, the unit in the default one (the number font has no
     // Cyrillic letters).
     tickmarkLabel: Row {
+        // The number before its unit, whichever side the gauge stands on.
+        LayoutMirroring.enabled: false
         readonly property real _v: Math.round(styleData.value * 1000) / 1000
-        readonly property real _size: _v === 0 ? Math.max(7, outerRadius * 0.15)
-                                    : (Math.abs(_v) % 20 === 0 ? Math.max(6, outerRadius * 0.12)
-                                                               : Math.max(4, outerRadius * 0.09))
+        readonly property real _size: _v === 0 ? Math.max(11, outerRadius * 0.15)
+                                    : (Math.abs(_v) % 20 === 0 ? Math.max(10, outerRadius * 0.12)
+                                                               : Math.max(10, outerRadius * 0.09))
         Text {
             id: label_number
             text: _v === 0 ? "0" : String(Math.round(Math.abs(_v) / 20 * 1000) / 1000)
@@ -199,6 +205,7 @@ CircularGaugeStyle {
 
     needle: Canvas {
         id: needle_canvas
+        visible: style.has_value
         implicitWidth: outerRadius * 0.06
         implicitHeight: outerRadius - 1.25 * tickmarkInset
         onPaint: {

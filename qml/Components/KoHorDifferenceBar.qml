@@ -7,6 +7,10 @@ import Components 1.0
 // the next full scale by sg_max_value_chosen; its owner decides and sets maxValue.
 Item {
     id: root
+    // The bar mirrors its scale itself (is_hor_mirrored); its texts and its button keep
+    // their reading order and places when the sides are swapped around it.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     property real currentValue: 0
     property real maxValue: 15

@@ -69,9 +69,10 @@ Item {
         color: root.color_text
         font.family: Theme.defaultFont
         font.bold: true
-        font.pixelSize: Math.max(8, root._unit * 0.58)
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 8
+        font.pixelSize: Math.max(10, root._unit * 0.58)
+        // Fitted both ways: the bold digits are taller than their line otherwise.
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 10
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
     }

@@ -39,11 +39,12 @@ ToolButton {
             opacity: control.enabled ? 1 : 0.5
         }
         Text {
-            // Margins of 10 along the text and 2 across it; a text turned upright gets
-            // the button's long side to fit into.
+            // Margins of 10 along the text (2 on a button too narrow for them) and 2
+            // across it; a text turned upright gets the button's long side to fit into.
             readonly property bool upright: Math.abs(control.rot_text % 180) === 90
+            readonly property real _along: upright ? parent.height : parent.width
             anchors.centerIn: parent
-            width: Math.max(0, (upright ? parent.height : parent.width) - 20)
+            width: Math.max(0, _along - (_along < 40 ? 4 : 20))
             height: Math.max(0, (upright ? parent.width : parent.height) - 4)
             visible: control.txt !== ""
             text: control.txt

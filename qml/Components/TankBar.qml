@@ -6,6 +6,9 @@ import Theme 1.0
 // canvas repaints when the range, the size or the theme change.
 Item {
     id: root
+    // The tank is drawn the same on either side of the screen.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     property real min: 0
     property real max: 5
@@ -13,6 +16,9 @@ Item {
     property real value: 0
     readonly property real corr_value: isNaN(value) ? min : Math.min(Math.max(value, min), max)
     property bool enable_combo: true
+    // No reading to show: no fill and no level line, and the tube says so, so that an
+    // empty tank never passes for a slack warp.
+    property bool no_data: false
     property color color_border: "#ffffff"
     property color color_font: "#000000"
     property color color_tank_dark_main: "#325125"
@@ -103,6 +109,7 @@ Item {
     Rectangle {
         id: tube_filled
         readonly property real level_y: root.get_ypos_value(root.corr_value, root.height)
+        visible: !root.no_data
         x: 0
         y: level_y
         width: root._tube_width
@@ -118,11 +125,33 @@ Item {
 
     Rectangle {
         id: level_line
+        visible: !root.no_data
         x: 0
         y: Math.min(tube_filled.level_y, root.height - height)
         width: root._tube_width
         height: 2
         color: root.color_border
+    }
+
+    // Written up the tube, so that it fits a narrow tank; turned about its centre.
+    Text {
+        id: no_data_caption
+        objectName: "no_data_caption"
+        visible: root.no_data
+        width: Math.max(1, root.height_control - 8)
+        height: Math.max(1, root._tube_width - 4)
+        x: (root._tube_width - width) / 2
+        y: root.height_unused + (root.height_control - height) / 2
+        rotation: -90
+        text: qsTr("NO DATA")
+        color: root.color_font
+        font.family: Theme.defaultFont
+        font.bold: true
+        font.pixelSize: Math.max(10, height * 0.8)
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 10
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
     }
 
     Canvas {

@@ -17,15 +17,20 @@ Item {
     readonly property int _animation: Limits.animation_msec(settings.duration_animation_msec)
     readonly property bool _mirrored: settings.change_board === true
 
-    // The meter is lost while it is not connected and the demonstration does not stand
-    // in for it: its tension readouts then say so instead of showing a slack 0 t.
+    // The meter is lost while it does not talk and the demonstration does not stand in
+    // for it. Then, or whenever the shown second has no valid reading, the tension
+    // readouts say there is no data instead of showing a slack 0 t; why is the banner's.
     readonly property var _meter: serial_model.get_tension_device()
     readonly property bool meter_lost: !demo_model.started && !_meter.connected
-    property string meter_message: qsTr("No data from the tension meter")
+    readonly property bool tension_missing: !data_source.valid_tension || (data_source.live_shown && meter_lost)
 
     // The screen shows the past (the cursor moved back, or a recording plays) while the
     // alarms keep watching the live values.
     readonly property bool shows_history: !data_source.live_shown
+    // A short screen (800 x 600, less the banner's band): the instruments take their
+    // smallest heights and the charts a little less than their usual minimum, so that
+    // nothing overlaps and no text shrinks below a readable size.
+    readonly property bool compact: height < 700
 
     readonly property alias port_tank: id_port_tank
     readonly property alias starboard_tank: id_starboard_tank
@@ -60,7 +65,7 @@ Item {
     readonly property var _alarm_trawl_bottom: alarm_model.indicator([AlarmModel.TrawlNearBottom])
     readonly property bool sound_off: settings.sound_alarm !== true
     readonly property alias alarm_dialog: id_alarm_dialog
-    readonly property alias sound_off_band: id_sound_off_band
+    readonly property Item sound_off_band: id_voyage.sound_off_band
 
     function _show_tension() {
         var l = data_source.get_l_tension()
@@ -85,10 +90,6 @@ Item {
         target: data_source
         function onSg_new_tension_data() { id_main_menu._show_tension() }
         function onSg_new_trawl_data() { id_main_menu._show_trawl() }
-    }
-    Connections {
-        target: id_main_menu._meter
-        function onSg_error(_str_error) { id_main_menu.meter_message = _str_error }
     }
 
     Component.onCompleted: {
@@ -123,6 +124,9 @@ Item {
                     VoyageColumn {
                         id: id_voyage
                         Layout.fillWidth: true
+                        compact: id_main_menu.compact
+                        logo_shown: !id_main_menu.compact || id_main_menu.sound_off
+                        sound_off: id_main_menu.sound_off
                         time_text: Qt.formatTime(new Date(data_source.currentSecondShow * 1000), "hh:mm:ss")
                         position_shown: data_source.pos_show
                         position_valid: data_source.valid_pos
@@ -147,6 +151,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         speed_valid: data_source.valid_speed
+                        block_speeds_known: !id_main_menu.tension_missing
                         manual_speed: Limits.as_number(settings.manual_speed, 5)
                         ship_speed: speed_valid ? data_source.ship_speed : manual_speed
                         animation_msec: id_main_menu._animation
@@ -182,12 +187,12 @@ Item {
                         // The starboard side stands on the left while the sides are swapped.
                         LayoutMirroring.enabled: id_main_menu._mirrored
                         LayoutMirroring.childrenInherit: true
-                        opacity: id_main_menu.meter_lost ? 0.5 : 1
 
                         WarpTensionPanel {
                             id: id_port_tank
                             objectName: "port_tank"
                             side: "port"
+                            no_data: id_main_menu.tension_missing
                             trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
                             trend_value: tension_watch.l_trend
                             trend_direction: tension_watch.l_direction
@@ -205,13 +210,13 @@ Item {
                             port_level: id_port_tank.value
                             starboard_level: id_starboard_tank.value
                             full_scale: id_port_tank.max
+                            compact: id_main_menu.compact
                             mirrored: id_main_menu._mirrored
                             animation_msec: id_main_menu._animation
                             visual_effects: settings.enabled_visual_effects === true
                             length_range: Limits.diff_len_range(settings.range_diff_len)
                             onSg_length_range_chosen: settings.range_diff_len = _range
-                            meter_lost: id_main_menu.meter_lost
-                            meter_message: id_main_menu.meter_message
+                            tension_known: !id_main_menu.tension_missing
                             port_tension_alarm: id_main_menu._alarm_port_tension
                             tension_difference_alarm: id_main_menu._alarm_tension_difference
                             starboard_tension_alarm: id_main_menu._alarm_starboard_tension
@@ -224,6 +229,7 @@ Item {
                             id: id_starboard_tank
                             objectName: "starboard_tank"
                             side: "starboard"
+                            no_data: id_main_menu.tension_missing
                             trend_valid: !id_main_menu.shows_history && tension_watch.trend_valid
                             trend_value: tension_watch.r_trend
                             trend_direction: tension_watch.r_direction
@@ -242,8 +248,9 @@ Item {
                 Layout.fillWidth: true
                 // The instruments above need the rest of a small window: the charts take
                 // their minimum there and a share of a larger one.
-                Layout.minimumHeight: visible ? (_both ? 270 : 120) : 0
-                Layout.preferredHeight: visible ? Math.max(_both ? 270 : 120, id_main_menu.height * 0.38) : 0
+                readonly property real _least: _both ? Math.min(270, Math.round(0.37 * id_main_menu.height)) : 120
+                Layout.minimumHeight: visible ? _least : 0
+                Layout.preferredHeight: visible ? Math.max(_least, id_main_menu.height * 0.38) : 0
                 // Room below for the time labels, which the charts draw under their plots.
                 Layout.bottomMargin: 12
                 visible: settings.tension_graph === true || settings.trawl_graph === true
@@ -307,36 +314,6 @@ Item {
         txt_color: Theme.colors.main
     }
 
-    // Says plainly that the alarms are silent (they still flash), over the logo line at
-    // the top left, where it hides nothing the watch reads.
-    Rectangle {
-        id: id_sound_off_band
-        objectName: "sound_off_band"
-        visible: id_main_menu.sound_off
-        x: 5
-        y: 3
-        z: 2
-        width: id_voyage.width
-        height: 36
-        radius: 5
-        color: Qt.darker(Theme.colors.bg, 1.6)
-        border.color: Theme.colors.alarm_label
-        border.width: 2
-        Text {
-            id: id_sound_off_text
-            anchors.fill: parent
-            anchors.margins: 4
-            text: qsTr("ALARM SOUND OFF")
-            color: Theme.colors.alarm_label
-            font.family: Theme.defaultFont
-            font.bold: true
-            font.pixelSize: 20
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 10
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
 
     AlarmDialog {
         id: id_alarm_dialog
@@ -349,15 +326,18 @@ Item {
     }
 
     // Says plainly that the readouts are history; the alarms meanwhile watch the present.
+    // It stands between the two tanks, over the top of the difference gauge, so that it
+    // covers neither full-scale choice.
     Rectangle {
         id: id_history_band
         objectName: "history_band"
         visible: id_main_menu.shows_history
-        anchors.horizontalCenter: id_instrument_area_frame.horizontalCenter
-        y: 0
+        readonly property real _room: id_difference.width - 10
+        x: id_tension_area.x + id_tension_row.x + id_difference.x + (id_difference.width - width) / 2
+        y: id_tension_area.y + id_tension_row.y
         z: 2
-        width: Math.min(id_main_menu.width - 80, id_history_text.implicitWidth + 40)
-        height: 34
+        width: Math.min(_room, id_history_text.implicitWidth + 40)
+        height: 44
         radius: 5
         color: Qt.darker(Theme.colors.cursor, 1.5)
         border.color: Theme.colors.main
@@ -371,9 +351,11 @@ Item {
             color: Theme.colors.main
             font.family: Theme.defaultFont
             font.bold: true
+            height: parent.height - 4
             font.pixelSize: 20
             fontSizeMode: Text.Fit
-            minimumPixelSize: 10
+            minimumPixelSize: 11
+            wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }

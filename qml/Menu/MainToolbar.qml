@@ -24,6 +24,9 @@ Item {
     signal sg_full_screen_requested(bool _on)
     signal sg_screenshots_requested()
     signal alarms_requested()
+    // A short toolbar (800 x 600 with the banner's band) takes slightly smaller buttons, so
+    // that the last one stays clear of the panel button.
+    readonly property real button_size: height < 600 ? 48 : 55
 
     BorderImage {
         anchors.fill: parent
@@ -48,8 +51,8 @@ Item {
         }
         IconToolButton {
             objectName: "sound_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: settings.sound_alarm === true
             icoSource: Theme.icoAlarm
@@ -57,8 +60,8 @@ Item {
         }
         IconToolButton {
             objectName: "alarm_list_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             icoSource: Theme.icoError
             onClicked: id_toolbar.alarms_requested()
             Rectangle {
@@ -85,16 +88,16 @@ Item {
         }
         IconToolButton {
             objectName: "theme_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             icoSource: Theme.icoLight
             // The tanks and every other canvas repaint on the theme's own change.
             onClicked: Theme.nextTheme()
         }
         IconToolButton {
             objectName: "fullscreen_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: id_toolbar.full_screen
             icoSource: id_toolbar.full_screen ? Theme.icoWindowed : Theme.icoFullscreen
@@ -102,16 +105,16 @@ Item {
         }
         IconToolButton {
             objectName: "zero_length_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             enabled: id_toolbar.meter_connected
             icoSource: Theme.icoZeroLen
             onClicked: id_toolbar.zero_length_requested()
         }
         IconToolButton {
             objectName: "tension_chart_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: settings.tension_graph === true
             icoSource: Theme.icoGraphTension
@@ -119,8 +122,8 @@ Item {
         }
         IconToolButton {
             objectName: "trawl_chart_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             checked: settings.trawl_graph === true
             icoSource: Theme.icoGraphTrawl
@@ -129,8 +132,8 @@ Item {
         IconToolButton {
             id: id_btn_save_data
             objectName: "save_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             icoSource: Theme.icoSave
             onCheckedChanged: data_source.enable_save(checked)
@@ -146,16 +149,16 @@ Item {
         IconToolButton {
             id: id_player_btn
             objectName: "player_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             checkable: true
             icoSource: Theme.icoPlay
         }
         // Beside the screenshot browser, so panel 1 keeps room for the alarm list.
         IconToolButton {
             objectName: "screenshot_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             icoSource: Theme.icoScreenshot
             onClicked: data_settings.do_screenshot()
         }
@@ -168,8 +171,8 @@ Item {
         }
         IconToolButton {
             objectName: "screenshots_button"
-            width: 55
-            height: 55
+            width: id_toolbar.button_size
+            height: id_toolbar.button_size
             icoSource: Theme.icoViewScreenshots
             onClicked: id_toolbar.sg_screenshots_requested()
         }

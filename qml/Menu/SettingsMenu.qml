@@ -71,6 +71,9 @@ Item {
             objectName: "settings_page_loader"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The settings/back button has the strip at the window's right edge to itself,
+            // so it covers none of the pages' controls.
+            Layout.rightMargin: 55
             asynchronous: true
             source: id_settings_menu.page_urls[id_settings_menu.current_index]
             // The page that edits ports gets the keypad.

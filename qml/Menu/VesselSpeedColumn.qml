@@ -18,11 +18,16 @@ ColumnLayout {
     property real manual_speed: 5
     property real port_block_speed: 0
     property real starboard_block_speed: 0
+    // False while the meter gives no block speeds: their labels and the trawl speed show
+    // dashes and the trawl needle goes, rather than a speed made of a missing 0.
+    property bool block_speeds_known: true
     property int animation_msec: 0
 
     signal sg_manual_speed_edited(real _speed)
 
     function _block_speed(value) {
+        if (!block_speeds_known)
+            return "-- " + qsTranslate("MainMenu", "kn")
         return (value > 0 ? "+" : "") + value.toFixed(1) + " " + qsTranslate("MainMenu", "kn")
     }
 
@@ -54,14 +59,15 @@ ColumnLayout {
             maximumValue: 10
             value: id_speed_area.ship_speed
             style: KoGaugeStyleSpeed {
-                labelStepSize: 1
+                // Eleven numbers do not fit readably round a small gauge.
+                labelStepSize: id_speed_gauge.width < 150 ? 2 : 1
                 tickmarkStepSize: 1
                 minorTickmarkCount: 5
                 // The arcs are drawn on a canvas: they follow the readings, not
                 // every frame of the needles' animation.
                 valueFrom: id_speed_area.ship_speed
-                leftValueAdd: -id_speed_area.speed_l
-                rightValueAdd: -id_speed_area.speed_r
+                leftValueAdd: id_vessel_speed.block_speeds_known ? -id_speed_area.speed_l : 0
+                rightValueAdd: id_vessel_speed.block_speeds_known ? -id_speed_area.speed_r : 0
             }
             readonly property real needle_length: Math.min(width, height) / 2
             KoGaugeNeedle {
@@ -80,6 +86,7 @@ ColumnLayout {
             }
             KoGaugeNeedle {
                 objectName: "trawl_speed_needle"
+                visible: id_vessel_speed.block_speeds_known
                 width: 10
                 height: id_speed_gauge.needle_length
                 x: id_speed_gauge.width / 2 - width / 2
@@ -109,7 +116,8 @@ ColumnLayout {
             // reading would make its three labels anew each time.
             readonly property var _texts: [
                 id_vessel_speed._block_speed(id_speed_area.speed_l),
-                id_speed_area.trawl_speed.toFixed(1) + " " + qsTranslate("MainMenu", "kn"),
+                (id_vessel_speed.block_speeds_known ? id_speed_area.trawl_speed.toFixed(1) : "--") + " "
+                    + qsTranslate("MainMenu", "kn"),
                 id_vessel_speed._block_speed(id_speed_area.speed_r)
             ]
             Repeater {
@@ -141,12 +149,21 @@ ColumnLayout {
         Layout.preferredHeight: 40
         visible: !id_vessel_speed.speed_valid
         spacing: 5
+        // Narrow, the words wrap and shrink rather than widen the column.
         Text {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: implicitWidth
+            Layout.minimumWidth: 45
             text: qsTranslate("MainMenu", "Vessel speed:")
             color: Theme.colors.main
             font.family: Theme.defaultFont
             font.pixelSize: 18
             font.bold: true
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 10
+            wrapMode: Text.WordWrap
+            verticalAlignment: Text.AlignVCenter
         }
         KoSpinnerLabel {
             Layout.fillWidth: true

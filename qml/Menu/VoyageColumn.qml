@@ -31,6 +31,15 @@ ColumnLayout {
     property bool starboard_door_valid: false
     property real starboard_door_depth: 0
 
+    // On a short screen the logo line goes and the rows take their smallest heights, so
+    // that the speed gauge keeps its room below.
+    property bool compact: false
+    // The logo line, kept on a short screen while the sound-off band lies on it.
+    property bool logo_shown: true
+    // The alarms are silent (they still flash): the logo line says so instead.
+    property bool sound_off: false
+    readonly property alias sound_off_band: id_sound_off_band
+
     readonly property alias tow_clock: id_tow_clock
     readonly property alias tow_clock_button: id_tow_clock_button
 
@@ -41,8 +50,9 @@ ColumnLayout {
     // The logo and the name, centred together; the name shrinks in a narrow column.
     Item {
         id: id_logo_line
+        visible: id_voyage.logo_shown
         Layout.fillWidth: true
-        Layout.preferredHeight: 32
+        Layout.preferredHeight: id_voyage.compact ? 28 : 32
         Image {
             id: id_logo
             x: (id_logo_line.width - width - 6 - id_logo_text.contentWidth) / 2
@@ -50,6 +60,7 @@ ColumnLayout {
             width: height
             source: Theme.logoImg
             fillMode: Image.PreserveAspectFit
+            visible: !id_voyage.sound_off
         }
         Text {
             id: id_logo_text
@@ -58,6 +69,7 @@ ColumnLayout {
             anchors.leftMargin: 6
             width: id_logo_line.width - id_logo.width - 6
             height: parent.height
+            visible: !id_voyage.sound_off
             text: qsTranslate("MainMenu", "Korvel KO-RV")
             color: Theme.colors.main
             font.family: Theme.defaultFont
@@ -67,13 +79,36 @@ ColumnLayout {
             minimumPixelSize: 10
             verticalAlignment: Text.AlignVCenter
         }
+        Rectangle {
+            id: id_sound_off_band
+            objectName: "sound_off_band"
+            visible: id_voyage.sound_off
+            anchors.fill: parent
+            radius: 5
+            color: Qt.darker(Theme.colors.bg, 1.6)
+            border.color: Theme.colors.alarm_label
+            border.width: 2
+            Text {
+                anchors.fill: parent
+                anchors.margins: 4
+                text: qsTranslate("MainMenu", "ALARM SOUND OFF")
+                color: Theme.colors.alarm_label
+                font.family: Theme.defaultFont
+                font.bold: true
+                font.pixelSize: 20
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 10
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
     }
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.minimumHeight: 40
+        Layout.minimumHeight: 36
         Layout.maximumHeight: 50
-        Layout.preferredHeight: 50
+        Layout.preferredHeight: id_voyage.compact ? 36 : 50
         spacing: 5
         KoTimerLabel {
             id: id_tow_clock
@@ -98,9 +133,9 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.minimumHeight: 40
+        Layout.minimumHeight: 36
         Layout.maximumHeight: 50
-        Layout.preferredHeight: 50
+        Layout.preferredHeight: id_voyage.compact ? 36 : 50
         spacing: 5
         KoTimeLabel {
             Layout.fillWidth: true
@@ -148,9 +183,9 @@ ColumnLayout {
     RowLayout {
         objectName: "trawl_sensor_row"
         Layout.fillWidth: true
-        Layout.minimumHeight: 64
+        Layout.minimumHeight: 52
         Layout.maximumHeight: 68
-        Layout.preferredHeight: 68
+        Layout.preferredHeight: id_voyage.compact ? 52 : 68
         spacing: 5
         visible: id_voyage.port_door_shown || id_voyage.starboard_door_shown || id_voyage.spread_shown
         KoAlarmLabel {

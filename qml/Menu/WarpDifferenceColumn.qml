@@ -23,13 +23,15 @@ ColumnLayout {
     property real full_scale: 5
     // The starboard side stands on the left.
     property bool mirrored: false
+    // On a short screen the gauge and the reading rows take their smallest heights.
+    property bool compact: false
     property int animation_msec: 0
     property bool visual_effects: true
     // The length bar's full scale, metres; its button offers the next by sg_length_range_chosen.
     property real length_range: 15
-    // The meter is lost: the tension readouts say `meter_message` instead of a slack 0 t.
-    property bool meter_lost: false
-    property string meter_message: ""
+    // False while no tension is known: the tension readouts say so at their usual size
+    // and the gauge has no needle; the lengths, kept from the last reading, are dimmed.
+    property bool tension_known: true
 
     // The alarm model's indicators of the six reading labels.
     property var port_tension_alarm: null
@@ -44,6 +46,8 @@ ColumnLayout {
     readonly property alias tension_row: id_tension_labels
     readonly property alias length_row: id_length_labels
     readonly property alias length_bar: id_length_bar
+
+    readonly property string _no_data: qsTranslate("MainMenu", "NO DATA")
 
     function _tonnes(value) {
         return value.toFixed(1) + " " + qsTranslate("MainMenu", "t")
@@ -68,7 +72,7 @@ ColumnLayout {
         Layout.preferredWidth: 600
         Layout.preferredHeight: 200
         Layout.minimumWidth: 250
-        Layout.minimumHeight: 150
+        Layout.minimumHeight: id_difference.compact ? 110 : 150
         clip: true
         readonly property real range: 10 * Math.ceil(0.3 * id_difference.full_scale)
         CircularGauge {
@@ -83,6 +87,7 @@ ColumnLayout {
             style: KoGaugeStyleTension {
                 is_hor_mirrored: id_difference.mirrored
                 visual_effects: id_difference.visual_effects
+                has_value: id_difference.tension_known
                 labelStepSize: id_difference._diff_label_step(id_difference.full_scale, id_diff_gauge_area.range)
                 tickmarkStepSize: labelStepSize
                 minorTickmarkCount: id_difference._diff_minor_ticks(id_difference.full_scale)
@@ -94,7 +99,7 @@ ColumnLayout {
         id: id_tension_labels
         readonly property real d: Math.round(10 * (id_difference.starboard_tension - id_difference.port_tension)) / 10
         Layout.fillWidth: true
-        Layout.minimumHeight: 40
+        Layout.minimumHeight: 36
         Layout.maximumHeight: 100
         Layout.preferredHeight: 70
         port_name: "port_tension_label"
@@ -103,13 +108,14 @@ ColumnLayout {
         starboard_alarm: id_difference.starboard_tension_alarm
         difference_name: "tension_difference_label"
         starboard_name: "starboard_tension_label"
-        difference: d
-        port_text: id_difference.meter_lost ? id_difference.meter_message
-                                            : id_difference._tonnes(id_difference.port_tension)
-        difference_text: id_difference.meter_lost ? "" : (d === 0 ? "0 " + qsTranslate("MainMenu", "t")
-                                                                  : id_difference._tonnes(Math.abs(d)))
-        starboard_text: id_difference.meter_lost ? id_difference.meter_message
-                                                 : id_difference._tonnes(id_difference.starboard_tension)
+        difference: id_difference.tension_known ? d : 0
+        port_text: id_difference.tension_known ? id_difference._tonnes(id_difference.port_tension)
+                                               : id_difference._no_data
+        difference_text: !id_difference.tension_known ? id_difference._no_data
+                                                      : (d === 0 ? "0 " + qsTranslate("MainMenu", "t")
+                                                                 : id_difference._tonnes(Math.abs(d)))
+        starboard_text: id_difference.tension_known ? id_difference._tonnes(id_difference.starboard_tension)
+                                                    : id_difference._no_data
     }
 
     KoHorDifferenceBar {
@@ -120,6 +126,7 @@ ColumnLayout {
         Layout.minimumHeight: 70
         Layout.maximumHeight: 350
         Layout.margins: 5
+        opacity: id_difference.tension_known ? 1 : 0.5
         is_hor_mirrored: id_difference.mirrored
         visual_effects: id_difference.visual_effects
         maxValue: id_difference.length_range
@@ -134,9 +141,10 @@ ColumnLayout {
         id: id_length_labels
         readonly property real d: Math.round(id_difference.starboard_length - id_difference.port_length)
         Layout.fillWidth: true
-        Layout.minimumHeight: 40
+        Layout.minimumHeight: 36
         Layout.maximumHeight: 100
         Layout.preferredHeight: 70
+        opacity: id_difference.tension_known ? 1 : 0.5
         port_name: "port_length_label"
         port_alarm: id_difference.port_length_alarm
         difference_alarm: id_difference.length_difference_alarm

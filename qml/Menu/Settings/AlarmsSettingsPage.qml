@@ -89,8 +89,10 @@ Item {
             Layout.preferredWidth: 240
             Layout.fillWidth: true
             Layout.fillHeight: true
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 17
+            // Narrow, a long caption takes two lines rather than spilling into its switch.
+            fontSizeMode: Text.Fit
+            wrapMode: Text.WordWrap
+            minimumPixelSize: 13
         }
         KoActionButton {
             objectName: id_row.row.key + "_button"
@@ -215,8 +217,10 @@ Item {
                             Layout.preferredWidth: 240
                             Layout.fillWidth: true
                             Layout.fillHeight: true
-                            fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 17
+                            // As the alarm captions: two lines rather than a spill.
+                            fontSizeMode: Text.Fit
+                            wrapMode: Text.WordWrap
+                            minimumPixelSize: 13
                         }
                         KoActionButton {
                             objectName: "hookup_alarm_button"

@@ -217,7 +217,7 @@ Item {
                             id_dialog_port.edit_port(id_page.tension_mgr, ids[0], false)
                     }
                 }
-                PageText { text: qsTr("Request msec:") }
+                PageText { text: qsTr("Request msec:"); Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 12 }
                 KoSpinnerLabel {
                                         Layout.maximumHeight: 50
 objectName: "tension_interval_spin"
@@ -236,7 +236,7 @@ objectName: "tension_interval_spin"
                         id_page.changed = true
                     }
                 }
-                PageText { text: qsTr("Filter pings:") }
+                PageText { text: qsTr("Filter pings:"); Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 12 }
                 KoSpinnerLabel {
                                         Layout.maximumHeight: 50
 objectName: "tension_filter_spin"

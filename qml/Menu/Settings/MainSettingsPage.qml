@@ -55,7 +55,7 @@ Item {
                 rowSpacing: 15
                 columnSpacing: 10
 
-                PageText { text: qsTr("Language:"); font.pixelSize: 25 }
+                PageText { text: qsTr("Language:"); font.pixelSize: 25; Layout.fillWidth: true; Layout.maximumWidth: implicitWidth; Layout.minimumWidth: 60; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 14 }
                 KoComboBox {
                     id: id_language
                     objectName: "language_combo"
@@ -70,7 +70,7 @@ Item {
                     }
                 }
 
-                PageText { text: qsTr("Switch boards:"); font.pixelSize: 25 }
+                PageText { text: qsTr("Switch boards:"); font.pixelSize: 25; Layout.fillWidth: true; Layout.maximumWidth: implicitWidth; Layout.minimumWidth: 60; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 14 }
                 KoActionButton {
                     objectName: "change_board_button"
                     Layout.fillWidth: true
@@ -85,7 +85,7 @@ Item {
                     }
                 }
 
-                PageText { text: qsTr("LOG days:"); font.pixelSize: 25 }
+                PageText { text: qsTr("LOG days:"); font.pixelSize: 25; Layout.fillWidth: true; Layout.maximumWidth: implicitWidth; Layout.minimumWidth: 60; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 14 }
                 KoSpinnerLabel {
                                         Layout.maximumHeight: 50
 objectName: "log_days_spin"

@@ -144,6 +144,9 @@ Item {
                             objectName: id_group.group.name + "_auto"
                             Layout.columnSpan: 2
                             Layout.fillWidth: true
+                            // A short group squeezes its rows rather than spilling out.
+                            Layout.fillHeight: true
+                            Layout.minimumHeight: 30
                             Layout.preferredHeight: 40
                             checkable: true
                             checked: id_group.automatic
@@ -162,6 +165,8 @@ Item {
                             model: id_page.devices
                             font.pixelSize: 20
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            Layout.minimumHeight: 30
                             Layout.preferredHeight: 36
                             onActivated: {
                                 settings[id_group.group.id] = currentText
@@ -176,6 +181,8 @@ Item {
                             model: id_group.group.tokens
                             font.pixelSize: 20
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            Layout.minimumHeight: 30
                             Layout.preferredHeight: 36
                             onActivated: {
                                 settings[id_group.group.tok] = currentText

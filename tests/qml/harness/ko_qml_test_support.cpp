@@ -1,6 +1,7 @@
 #include "tests/qml/harness/ko_qml_test_support.h"
 
 #include "tests/qml/harness/ko_qml_harness.h"
+#include "tests/qml/harness/layout_inspector.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,4 +96,14 @@ bool KoQmlTestSupport::save_image(const QVariant& image, const QString& path) co
 {
     QDir().mkpath(QFileInfo(path).path());
     return image.value<QImage>().save(path);
+}
+
+QStringList KoQmlTestSupport::layout_faults(QQuickItem* root, double min_text_px) const
+{
+    return LayoutInspector::faults(root, min_text_px);
+}
+
+QStringList KoQmlTestSupport::covered_controls(QQuickItem* overlay, QQuickItem* root) const
+{
+    return LayoutInspector::covered_controls(overlay, root);
 }

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class KoQmlHarness;
+class QQuickItem;
 
 class KoQmlTestSupport : public QObject {
     Q_OBJECT
@@ -39,6 +41,12 @@ public:
     // than `channel_tolerance` in a channel; 1 when the sizes differ or the file is missing.
     Q_INVOKABLE double share_differing(const QVariant& image, const QString& reference_path,
                                        int channel_tolerance) const;
+
+    // What is broken in the laid-out screen under `root` (overlapping siblings of a layout,
+    // texts cut, spilling or smaller than `min_text_px`), one line each.
+    Q_INVOKABLE QStringList layout_faults(QQuickItem* root, double min_text_px) const;
+    // The controls under `root` that `overlay` covers, one line each.
+    Q_INVOKABLE QStringList covered_controls(QQuickItem* overlay, QQuickItem* root) const;
 
 private:
     KoQmlHarness* m_harness;

@@ -63,6 +63,7 @@ class FakeDataSource : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool play_mode MEMBER play_mode NOTIFY playModeChanged)
     Q_PROPERTY(bool live_shown MEMBER live_shown NOTIFY liveShownChanged)
+    Q_PROPERTY(bool valid_tension MEMBER tension_valid NOTIFY sg_new_tension_data)
     Q_PROPERTY(bool valid_pos MEMBER valid NOTIFY validityChanged)
     Q_PROPERTY(bool pos_show MEMBER show NOTIFY validityChanged)
     Q_PROPERTY(QString latitude MEMBER latitude NOTIFY validityChanged)
@@ -89,6 +90,7 @@ class FakeDataSource : public QObject {
 public:
     bool play_mode = false;
     bool live_shown = true;
+    bool tension_valid = true;
     bool valid = true;
     bool show = true;
     QString latitude = QStringLiteral("54°43.123N");
@@ -145,6 +147,11 @@ public slots:
         emit validityChanged();
     }
     void new_tension() { emit sg_new_tension_data(); }
+    void set_tension_valid(bool is_valid)
+    {
+        tension_valid = is_valid;
+        emit sg_new_tension_data();
+    }
     void new_trawl() { emit sg_new_trawl_data(); }
     void chart_update() { emit graphUpdate(); }
 };

@@ -55,6 +55,7 @@ TestCase {
         data_source.live = calm
         data_source.set_mode(false, true)
         data_source.set_validity(true, true)
+        data_source.set_tension_valid(true)
         serial_model.get_tension_device().set_connected(true)
         demo_model.set_started(false)
         data_source.new_tension()
@@ -228,25 +229,73 @@ TestCase {
         compare(page.starboard_tank.value, 3.1)
     }
 
-    // A lost meter must not look like a slack warp.
-    function test_lost_meter_is_marked_as_no_data() {
+    // The size the label's text is drawn at, after fitting.
+    function pixel_size(label) {
+        for (var i = 0; i < label.children.length; ++i) {
+            var c = label.children[i]
+            if (c.fontInfo !== undefined && c.text === label.text)
+                return c.fontInfo.pixelSize
+        }
+        return 0
+    }
+
+    function test_tension_missing_data() {
+        return [
+            { tag: "link lost", connected: false, valid: true, live_shown: true, no_data: true },
+            { tag: "connected, silent beyond the validity time", connected: true, valid: false, live_shown: true,
+              no_data: true },
+            { tag: "a recorded second without a reading", connected: true, valid: false, live_shown: false,
+              no_data: true },
+            { tag: "a recording shown while the link is lost", connected: false, valid: true, live_shown: false,
+              no_data: false },
+            { tag: "the demonstration stands in", connected: false, valid: true, live_shown: true, demo: true,
+              no_data: false },
+        ]
+    }
+
+    // No reading must not look like a slack warp: the tanks hold no fill, the gauge no
+    // needle, the tension labels say so at a readable size (the details are the banner's),
+    // the kept lengths are dimmed and the block speeds dashed.
+    function test_tension_missing(data) {
         var device = serial_model.get_tension_device()
         var port = findChild(page, "port_tension_label")
-        var row = findChild(page, "tension_row")
-        data_source.shown = values({ l_tension: 0, r_tension: 0 })
+        var labels = ["port_tension_label", "tension_difference_label", "starboard_tension_label"]
+        data_source.shown = values({ l_tension: 2.46, r_tension: 3.1, l_length: 412, r_length: 397,
+                                     l_block_speed: 0.8 })
         data_source.new_tension()
-        compare(port.text, "0.0 t")
-        device.set_connected(false)
-        device.raise_error("No data available")
-        compare(port.text, "No data available")
-        compare(findChild(page, "starboard_tension_label").text, "No data available")
-        compare(row.opacity, 0.5)
-        demo_model.set_started(true)  // the demonstration stands in for the meter
-        compare(port.text, "0.0 t")
-        compare(row.opacity, 1)
+        var number_size = pixel_size(port)
+        demo_model.set_started(data.demo === true)
+        device.set_connected(data.connected)
+        device.raise_error("Port read error: The remote host closed the connection")
+        data_source.set_mode(!data.live_shown, data.live_shown)
+        data_source.set_tension_valid(data.valid)
+        var lengths = findChild(page, "port_length_label")
+        compare(lengths.text, "412 m")
+        compare(page.port_tank.no_data, data.no_data)
+        compare(page.starboard_tank.no_data, data.no_data)
+        compare(findChild(page.port_tank, "no_data_caption").visible, data.no_data)
+        compare(findChild(page, "tension_difference_gauge").__style.has_value, !data.no_data)
+        compare(findChild(page, "trawl_speed_needle").visible, !data.no_data)
+        if (!data.no_data) {
+            compare(port.text, "2.5 t")
+            compare(lengths.parent.opacity, 1)
+            compare(findChild(page, "port_block_speed").text, "+0.8 kn")
+        } else {
+            for (var i = 0; i < labels.length; ++i) {
+                var label = findChild(page, labels[i])
+                compare(label.text, "NO DATA")
+                verify(pixel_size(label) >= Math.min(18, number_size / 2),
+                       labels[i] + " at " + pixel_size(label) + " px beside numbers at " + number_size)
+            }
+            compare(lengths.parent.opacity, 0.5)
+            compare(findChild(page, "port_block_speed").text, "-- kn")
+            compare(findChild(page, "trawl_speed").text, "-- kn")
+        }
         demo_model.set_started(false)
         device.set_connected(true)
-        compare(port.text, "0.0 t")
+        data_source.set_tension_valid(true)
+        compare(port.text, "2.5 t")
+        verify(!page.port_tank.no_data)
     }
 
     function test_trawl_sensor_labels() {

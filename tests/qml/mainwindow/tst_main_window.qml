@@ -34,6 +34,7 @@ TestCase {
         settings.frameless = false
         settings.show_demo_word = true
         demo_model.set_started(false)
+        serial_model.get_tension_device().set_connected(true)
         window = open_window()
         window.settings_page = Qt.resolvedUrl("StandInPage.qml")
         window.screenshot_page = Qt.resolvedUrl("StandInPage.qml")
@@ -234,17 +235,44 @@ TestCase {
         compare(calls, [])
     }
 
-    function test_meter_errors_in_the_banner() {
+    // The banner has a band of its own: the pages and the settings button stand above it.
+    function test_banner_covers_nothing() {
         var banner = window.error_banner
-        serial_model.get_tension_device().raise_error("No data available")
-        compare(banner.state, "show")
-        compare(banner.text, "Tension Device > No data available")
+        var button = child(window.contentItem, "settings_button")
+        var bottom = window.height
+        compare(window.stack.height, bottom)
+        window.show_error("Screenshot not written")
         tryCompare(banner, "opacity", 1)
-        serial_model.get_tension_device().raise_error("Port closed")
-        compare(banner.text, "Tension Device > Port closed")
-        compare(banner.state, "show")
+        compare(window.stack.height, bottom - banner.height)
+        verify(button.y + button.height <= banner.y, "the settings button lies on the banner")
+        compare(ko_test.covered_controls(banner, window.contentItem), [])
         mouseClick(banner)
         compare(banner.state, "hide")
+        compare(window.stack.height, bottom)
+    }
+
+    // The meter's fault stays while the meter does not talk, however long that is; one-off
+    // reports pass.
+    function test_meter_fault_stays_until_the_meter_talks_again() {
+        var banner = window.error_banner
+        var device = serial_model.get_tension_device()
+        window.passing_report_ms = 100
+        device.raise_error("No data available")  // the meter still talks: it passes
+        compare(banner.state, "show")
+        tryCompare(banner, "state", "hide")
+        device.set_connected(false)
+        device.raise_error("Port closed")
+        compare(banner.text, "Tension Device > Port closed")
+        window.show_error("Screenshot not written")
+        compare(banner.text, "Screenshot not written")
+        tryCompare(banner, "text", "Tension Device > Port closed")
+        mouseClick(banner)
+        wait(300)  // three times a one-off report's life
+        compare(banner.state, "show")
+        compare(banner.text, "Tension Device > Port closed")
+        device.set_connected(true)
+        compare(banner.state, "hide")
+        window.passing_report_ms = 10000
     }
 
     function test_demonstration_hides_meter_errors_and_shows_its_marker() {

@@ -48,6 +48,48 @@ TestCase {
         compare(String(Theme.icoTimeZero), "qrc:/imports/" + data.folder + "/img/ico/time_zero_icos.png")
     }
 
+    // Relative luminance and contrast ratio as the accessibility guidelines define them.
+    function luminance(c) {
+        function channel(v) { return v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4) }
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+    }
+    function contrast(a, b) {
+        var la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    function test_warp_numbers_read_in_every_theme_data() {
+        var rows = []
+        var names = ["day", "dusk", "night", "inverted night"]
+        var numbers = [
+            { name: "port", role: "l_tension", night_hue: "#4d0000" },
+            { name: "starboard", role: "r_tension", night_hue: "#213418" },
+            { name: "trawl", role: "trawl_graph", night_hue: "#663d00" },
+        ]
+        for (var t = 0; t < 4; ++t)
+            for (var n = 0; n < numbers.length; ++n)
+                rows.push({ tag: names[t] + ", " + numbers[n].name, theme: t, role: numbers[n].role,
+                            night_hue: numbers[n].night_hue })
+        return rows
+    }
+
+    // The main screen writes the warp and trawl numbers in their colour lightened 1.3 on
+    // the labels' background (the theme's bg darkened 1.5): at least 3:1, the usual floor
+    // for large text. At night the colours keep their hue and stay dark.
+    function test_warp_numbers_read_in_every_theme(data) {
+        Theme.themeChoosed = data.theme
+        var text = Qt.lighter(Theme.colors[data.role], 1.3)
+        var background = Qt.darker(Theme.colors.bg, 1.5)
+        var ratio = contrast(text, background)
+        verify(ratio >= 3, data.role + " " + text + " on " + background + ": " + ratio.toFixed(2) + ":1")
+        if (data.theme >= 2) {
+            var base = Qt.darker(data.night_hue, 1.0)
+            verify(Math.abs(Theme.colors[data.role].hsvHue - base.hsvHue) < 0.01, "hue changed")
+            verify(luminance(text) < luminance(Qt.lighter(Theme.colors.main, 1.5)),
+                   "brighter than the theme's own text lightened")
+        }
+    }
+
     SignalSpy { id: changedSpy; target: Theme; signalName: "changed" }
 
     function test_next_theme_data() {

@@ -1,0 +1,430 @@
+// The program's main window with its real objects, at the window sizes of the bridge
+// PCs, in both languages and in every state the main screen can be in (live, no vessel
+// speed, a lost meter, a silent one, alarms flashing, the boards switched, a recording
+// played): no control overlaps another, no text is cut or shrunk below a readable size,
+// and nothing that lies above the page (the settings button, the error banner, the
+// player, the bands) covers a control. The settings tabs are walked the same way.
+#include "app/start_up.h"
+#include "data/ko_data_source.h"
+#include "nmea/serial_model.h"
+#include "settings/ko_settings.h"
+#include "tension/tension_device.h"
+#include "tests/qml/harness/layout_inspector.h"
+#include "tests/support/app_data_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Below this a text is no longer read at a glance from the helm.
+constexpr qreal readable_px = 10;
+
+const QList<QSize> window_sizes{{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+const QStringList languages{QStringLiteral("English"), QStringLiteral("Русский")};
+
+}  // namespace
+
+class TestScreenLayout : public QObject {
+    Q_OBJECT
+    ko_test::AppDataFolder m_app_data{ko_test::AppDataFolder::Store::none};
+    // The tension meter's link: the meter is connected while a socket is open here.
+    QTcpServer m_meter;
+    QTcpSocket* m_meter_socket = nullptr;
+    bool m_meter_talks = true;
+    QTimer m_meter_stream;
+    std::unique_ptr<StartUp> m_start_up;
+    QQuickWindow* m_window = nullptr;
+    qint64 m_now = 1'750'000'000;
+
+    KoDataSource* hub() const { return m_start_up->data_source(); }
+    QObject* meter() { return m_start_up->serial_model()->get_tension_device(); }
+
+    QQuickItem* find(QQuickItem* from, const QString& name) const
+    {
+        QList<QQuickItem*> items{from};
+        while (!items.isEmpty()) {
+            QQuickItem* candidate = items.takeFirst();
+            if (candidate->objectName() == name)
+                return candidate;
+            items += candidate->childItems();
+        }
+        return nullptr;
+    }
+    QQuickItem* item(const QString& name) const { return find(m_window->contentItem(), name); }
+    QQuickItem* current_page() const
+    {
+        return qvariant_cast<QQuickItem*>(item(QStringLiteral("page_stack"))->property("currentItem"));
+    }
+
+    QVariant evaluate(const QString& expression)
+    {
+        QObject* root = m_start_up->engine()->rootObjects().first();
+        QQmlExpression qml(qmlContext(root), root, expression);
+        const QVariant result = qml.evaluate();
+        if (qml.hasError())
+            qWarning("%s", qPrintable(qml.error().toString()));
+        return result;
+    }
+
+    void write_settings()
+    {
+        const QString id = QStringLiteral("tension_device_mgr_port_1");
+        QJsonObject settings{
+            {QStringLiteral("tension_device_mgr_port"), QJsonArray{id}},
+            {id, QJsonArray{QStringLiteral("TcpPort"), QStringLiteral("127.0.0.1"), QString::number(m_meter.serverPort())}},
+            {QStringLiteral("nmea_mgr_in"), QJsonArray{}},
+            {QStringLiteral("nmea_mgr_out"), QJsonArray{}},
+            {QStringLiteral("demo_mode"), false},
+            {QStringLiteral("duration_animation_msec"), 0},
+            {QStringLiteral("fullscreen"), 2},
+            {QStringLiteral("width"), 1280},
+            {QStringLiteral("height"), 1024},
+            {QStringLiteral("tension_graph"), true},
+            {QStringLiteral("trawl_graph"), true},
+        };
+        const QString folder = m_app_data.path() + QStringLiteral("/warp-monitor");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/settings.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(settings).toJson());
+    }
+
+    // The NMEA instruments report once at the hub's present second.
+    void feed_instruments(bool with_speed)
+    {
+        KoPositionDataNmeaStruct position;
+        position.latitude = 6952.3512;
+        position.longitude = -2030.456;
+        hub()->sl_position_packet(position);
+        if (with_speed) {
+            KoSpeedDataNmeaStruct speed;
+            speed.speed = 3.7f;
+            hub()->sl_speed_packet(speed);
+        }
+        KoCourseDataNmeaStruct course;
+        course.course = 123.4f;
+        hub()->sl_course_packet(course);
+        KoTwSurfaceHeadDataNmeaStruct headrope;
+        headrope.value = 212;
+        hub()->sl_tw_up_packet(headrope);
+        KoTWHorRevealDataNmeaStruct spread;
+        spread.value = 81.6f;
+        hub()->sl_tw_hor_reveal_packet(spread);
+        for (int side = 0; side < 2; ++side) {
+            KoTWSensorDepthDataNmeaStruct door;
+            door.value = 209.5f + side;
+            door.side = side;
+            hub()->sl_tw_sensor_depth_packet(door);
+        }
+    }
+
+    // The meter streams its readings while it talks, as a real one does after the
+    // interval command.
+    void send_reading()
+    {
+        if (m_meter_talks && m_meter_socket)
+            m_meter_socket->write(QByteArrayLiteral("{\"pwrR\":3120,\"pwrL\":2460,\"LenL\":412,\"LenR\":397}"));
+    }
+
+    // Ten seconds of the hub's clock pass with only what is given reporting, so the rest
+    // goes stale.
+    void pass_seconds_with(bool with_speed)
+    {
+        for (int i = 0; i < 10; ++i) {
+            ++m_now;
+            feed_instruments(with_speed);
+        }
+        // A meter that talks has a reading of the new present before the hub judges it.
+        if (m_meter_talks) {
+            QSignalSpy reading(hub(), &KoDataSource::sg_new_tension_data);
+            QVERIFY(reading.wait(10000));
+        }
+        hub()->update_data();
+        // The chart cursor stays where it was when the present jumps ahead: back to now,
+        // so that the screen shows the live values and no history band.
+        if (QQuickItem* now_button = item(QStringLiteral("time_now")))
+            QMetaObject::invokeMethod(now_button, "clicked");
+    }
+
+    void connect_meter()
+    {
+        m_meter_talks = true;
+        if (!m_meter_socket) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_meter.hasPendingConnections(), 30000);
+            m_meter_socket = m_meter.nextPendingConnection();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(meter()->property("connected").toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hub()->is_live_tension_valid(), 10000);
+    }
+
+    void lose_meter()
+    {
+        m_meter_talks = false;
+        delete m_meter_socket;
+        m_meter_socket = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(!meter()->property("connected").toBool(), 10000);
+    }
+
+    void silence_meter()
+    {
+        m_meter_talks = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!meter()->property("connected").toBool(), 20000);
+    }
+
+    QQuickItem* player_button() const { return item(QStringLiteral("player_button")); }
+
+    // Back to a live tow with a connected meter on the main screen.
+    void calm_state()
+    {
+        settings_set_value(QStringLiteral("change_board"), false);
+        settings_set_value(QStringLiteral("max_tension_alarm"), false);
+        settings_set_value(QStringLiteral("diff_length_alarm"), false);
+        if (player_button()->property("checked").toBool()) {
+            evaluate(QStringLiteral("stack.currentItem.player.file_dialog.close()"));
+            player_button()->setProperty("checked", false);
+        }
+        QTRY_VERIFY(!hub()->is_play_mode());
+        connect_meter();
+        pass_seconds_with(true);
+        QTRY_VERIFY(hub()->is_live_shown());
+    }
+
+    void apply_state(const QString& state)
+    {
+        if (state == "no vessel speed") {
+            pass_seconds_with(false);
+        } else if (state == "lost meter") {
+            lose_meter();
+            pass_seconds_with(true);
+        } else if (state == "silent meter") {
+            silence_meter();
+            pass_seconds_with(true);
+        } else if (state == "alarms flashing") {
+            settings_set_value(QStringLiteral("max_tension_alarm"), true);
+            settings_set_value(QStringLiteral("max_tension_alarm_val"), 1);
+            settings_set_value(QStringLiteral("diff_length_alarm"), true);
+            settings_set_value(QStringLiteral("diff_length_alarm_val"), 5);
+            pass_seconds_with(true);
+        } else if (state == "boards switched") {
+            settings_set_value(QStringLiteral("change_board"), true);
+        } else if (state == "choosing a recording") {
+            player_button()->setProperty("checked", true);
+            QTRY_VERIFY(evaluate(QStringLiteral("stack.currentItem.player.file_dialog.opened")).toBool());
+        } else if (state == "playback") {
+            player_button()->setProperty("checked", true);
+            QTRY_VERIFY(evaluate(QStringLiteral("stack.currentItem.player.file_dialog.opened")).toBool());
+            // As if a recording of an hour ago was chosen and played.
+            evaluate(QStringLiteral("stack.currentItem.player.playing_entry = '%1'").arg(m_now - 3600));
+            evaluate(QStringLiteral("stack.currentItem.player.file_dialog.close()"));
+            QTRY_VERIFY(!evaluate(QStringLiteral("stack.currentItem.player.file_dialog.visible")).toBool());
+            hub()->set_player_pos(uint(m_now - 3600));
+            evaluate(QStringLiteral("stack.currentItem.player.play_button.checked = true"));
+            QTRY_COMPARE(item(QStringLiteral("player_panel"))->y(), 0.0);
+        }
+    }
+
+    // The faults of the main screen and of what lies above it.
+    QStringList main_screen_faults()
+    {
+        settle();
+        QStringList faults = LayoutInspector::faults(m_window->contentItem(), readable_px);
+        QQuickItem* page = current_page();
+        for (const char* overlay : {"settings_button", "error_banner", "player_panel", "history_band",
+                                    "trawl_bottom_label", "sound_off_band"}) {
+            if (QQuickItem* above = item(QLatin1String(overlay)))
+                faults += LayoutInspector::covered_controls(above, page);
+        }
+        return faults;
+    }
+
+    // The banner's slide and the page's move are over, and a grab has laid out and
+    // rendered the window as it is shown.
+    void settle()
+    {
+        QQuickItem* banner = item(QStringLiteral("error_banner"));
+        const auto at_rest = [this, banner] {
+            const bool shown = banner->property("state").toString() == QLatin1String("show");
+            return banner->opacity() == (shown ? 1 : 0)
+                && banner->y() == (shown ? m_window->height() - banner->height() : m_window->height());
+        };
+        QTRY_VERIFY(at_rest());
+        QTRY_VERIFY(!item(QStringLiteral("page_stack"))->property("busy").toBool());
+        m_window->grabWindow();
+    }
+
+    // One line per fault, since a test message is cut after a few of them.
+    void report(const QStringList& faults)
+    {
+        // The program's log takes the warnings: the faults go to the console.
+        for (const QString& fault : faults)
+            std::fprintf(stderr, "    %s\n", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+
+    void resize(const QSize& size)
+    {
+        m_window->resize(size);
+        // A real window manager takes its time on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), size, 30000);
+        // The page is shorter by the banner's band while the banner is shown.
+        QTRY_COMPARE_WITH_TIMEOUT(current_page()->width(), qreal(size.width()), 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("warp-monitor"));
+        QVERIFY(m_meter.listen(QHostAddress::LocalHost, 0));
+        connect(&m_meter_stream, &QTimer::timeout, this, &TestScreenLayout::send_reading);
+        m_meter_stream.start(200);
+        write_settings();
+        m_start_up = std::make_unique<StartUp>(QStringList{QStringLiteral("warp-monitor")});
+        hub()->set_clock([this] { return m_now; });
+        QVERIFY(m_start_up->load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+        m_window = qobject_cast<QQuickWindow*>(m_start_up->engine()->rootObjects().first());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        connect_meter();
+    }
+
+    void cleanupTestCase()
+    {
+        m_meter_stream.stop();
+        m_start_up.reset();
+    }
+
+    void main_screen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("state");
+        const QStringList states{"live",           "no vessel speed", "lost meter",           "silent meter",
+                                 "alarms flashing", "boards switched", "choosing a recording", "playback"};
+        for (const QString& language : languages) {
+            for (const QSize& size : window_sizes) {
+                for (const QString& state : states)
+                    QTest::addRow("%s, %s, %dx%d", qPrintable(state), qPrintable(language.left(2)), size.width(),
+                                  size.height())
+                        << language << size << state;
+            }
+        }
+    }
+
+    void main_screen()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, state);
+        if (settings_value(QStringLiteral("language")).toString() != language)
+            m_start_up->settings()->change_language(language);
+        calm_state();
+        resize(size);
+        apply_state(state);
+        report(main_screen_faults());
+    }
+
+    void settings_tabs_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const QString& language : languages) {
+            for (const QSize& size : window_sizes)
+                QTest::addRow("%s, %dx%d", qPrintable(language.left(2)), size.width(), size.height())
+                    << language << size;
+        }
+    }
+
+    // Every tab of the settings, and the back button over none of their controls.
+    void settings_tabs()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        if (settings_value(QStringLiteral("language")).toString() != language)
+            m_start_up->settings()->change_language(language);
+        calm_state();
+        resize(size);
+        QQuickItem* stack = item(QStringLiteral("page_stack"));
+        evaluate(QStringLiteral("toggle_settings()"));
+        QTRY_VERIFY(evaluate(QStringLiteral("is_settings && !stack.busy")).toBool());
+        QQuickItem* menu = current_page();
+        QStringList faults;
+        for (int tab = 0; tab < 5; ++tab) {
+            menu->setProperty("current_index", tab);
+            QQuickItem* loader = find(menu, QStringLiteral("settings_page_loader"));
+            QTRY_VERIFY(loader->property("item").value<QQuickItem*>()
+                        && loader->property("item").value<QQuickItem*>()->property("ready").toBool());
+            settle();
+            const QString name = QStringLiteral("tab %1: ").arg(tab);
+            for (const QString& fault : LayoutInspector::faults(m_window->contentItem(), readable_px))
+                faults << name + fault;
+            for (const QString& fault :
+                 LayoutInspector::covered_controls(item(QStringLiteral("settings_button")), stack))
+                faults << name + fault;
+        }
+        evaluate(QStringLiteral("toggle_settings()"));
+        QTRY_VERIFY(evaluate(QStringLiteral("!is_settings && !stack.busy")).toBool());
+        report(faults);
+    }
+
+    // With KO_SCREEN_PICTURES naming a folder: every state in the four themes, both
+    // languages and two sizes, one sheet of the four themes per state, language and size.
+    void screen_pictures()
+    {
+        const QString folder = qEnvironmentVariable("KO_SCREEN_PICTURES");
+        if (folder.isEmpty())
+            QSKIP("KO_SCREEN_PICTURES names no folder for the pictures");
+        QDir().mkpath(folder);
+        const QStringList states{"live",           "lost meter",      "silent meter",         "no vessel speed",
+                                 "alarms flashing", "boards switched", "choosing a recording", "playback"};
+        for (const QString& language : languages) {
+            m_start_up->settings()->change_language(language);
+            for (const QSize& size : {QSize(800, 600), QSize(1280, 1024)}) {
+                for (const QString& state : states) {
+                    QVector<QImage> themes;
+                    for (int theme = 0; theme < 4; ++theme) {
+                        calm_state();
+                        resize(size);
+                        evaluate(QStringLiteral("Theme.themeChoosed = %1").arg(theme));
+                        apply_state(state);
+                        settle();
+                        if (state == "alarms flashing")
+                            QTest::qWait(250);  // near the height of the pulse
+                        themes << m_window->grabWindow();
+                    }
+                    QImage sheet(size * 2, QImage::Format_RGB32);
+                    QPainter painter(&sheet);
+                    for (int theme = 0; theme < 4; ++theme)
+                        painter.drawImage((theme % 2) * size.width(), (theme / 2) * size.height(), themes[theme]);
+                    painter.end();
+                    QString name = state;
+                    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                    QVERIFY(sheet.save(QStringLiteral("%1/%2_%3_%4x%5.png")
+                                           .arg(folder, name, language == languages.first() ? "en" : "ru")
+                                           .arg(size.width())
+                                           .arg(size.height())));
+                }
+            }
+        }
+        evaluate(QStringLiteral("Theme.themeChoosed = 0"));
+        m_start_up->settings()->change_language(languages.first());
+    }
+};
+
+QTEST_MAIN(TestScreenLayout)
+#include "tst_screen_layout.moc"
