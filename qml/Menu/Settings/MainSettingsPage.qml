@@ -135,18 +135,24 @@ objectName: "log_days_spin"
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 10
+                // The emblem and the name give way first when the column is short
+                // (800x600), so the buttons below stay on the page.
                 Image {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 16
+                    Layout.maximumHeight: 80
                     Layout.preferredHeight: 80
                     fillMode: Image.PreserveAspectFit
                     source: Theme.logoImg
                 }
                 PageText {
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 50
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Korvel KO-RV")
                     font.pixelSize: 60
-                    fontSizeMode: Text.HorizontalFit
+                    fontSizeMode: Text.Fit
                     minimumPixelSize: 20
                 }
                 PageText {
