@@ -445,10 +445,6 @@ trawl data?</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>No data from the tension meter</source>
-        <translation>Нет данных от устройства контроля</translation>
-    </message>
-    <message>
         <source>PLAYBACK: the screen shows a recording, not now</source>
         <translation>ВОСПРОИЗВЕДЕНИЕ: на экране запись, а не текущие данные</translation>
     </message>

@@ -267,6 +267,9 @@ Item {
             KoGroupBox {
                 title: qsTr("Trawl Alarm")
                 Layout.fillWidth: true
+                // Its width is the page's (the column fills it); an implicit width read
+                // from a row that an asynchronous load adds late only loops.
+                implicitWidth: 0
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.trawl_rows; AlarmRow { row: modelData } }

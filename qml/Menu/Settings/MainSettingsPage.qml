@@ -135,12 +135,12 @@ objectName: "log_days_spin"
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 10
-                // On a short page the logo and the name give up their room first, so that
-                // the buttons below stay on the page.
+                // The emblem and the name give way first when the column is short
+                // (800x600), so the buttons below stay on the page.
                 Image {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    Layout.minimumHeight: 0
+                    Layout.minimumHeight: 16
                     Layout.maximumHeight: 80
                     Layout.preferredHeight: 80
                     fillMode: Image.PreserveAspectFit
@@ -148,10 +148,7 @@ objectName: "log_days_spin"
                 }
                 PageText {
                     Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.minimumHeight: 30
-                    Layout.maximumHeight: 70
-                    Layout.preferredHeight: 70
+                    Layout.preferredHeight: 50
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Korvel KO-RV")
                     font.pixelSize: 60
