@@ -140,7 +140,7 @@ objectName: "log_days_spin"
                 Image {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    Layout.minimumHeight: 16
+                    Layout.minimumHeight: 0
                     Layout.maximumHeight: 80
                     Layout.preferredHeight: 80
                     fillMode: Image.PreserveAspectFit
@@ -148,6 +148,9 @@ objectName: "log_days_spin"
                 }
                 PageText {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 30
+                    Layout.maximumHeight: 50
                     Layout.preferredHeight: 50
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Korvel KO-RV")
