@@ -23,17 +23,7 @@ constexpr int k_chunk_samples = 3600;
 
 long peak_resident_kib()
 {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof(line), status)) {
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
-            break;
-    }
-    std::fclose(status);
-    return kib;
+    return bench::status_kib("VmHWM: %ld kB");
 }
 
 bool write_file(const QString& path, const QByteArray& bytes)

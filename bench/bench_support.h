@@ -25,7 +25,8 @@ inline double process_cpu_seconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-inline long resident_kib()
+// One "Vm…" line of /proc/self/status in kilobytes (format e.g. "VmRSS: %ld kB"), or -1.
+inline long status_kib(const char* format)
 {
     FILE* status = std::fopen("/proc/self/status", "r");
     if (!status)
@@ -33,11 +34,16 @@ inline long resident_kib()
     char line[256];
     long kib = -1;
     while (std::fgets(line, sizeof(line), status)) {
-        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+        if (std::sscanf(line, format, &kib) == 1)
             break;
     }
     std::fclose(status);
     return kib;
+}
+
+inline long resident_kib()
+{
+    return status_kib("VmRSS: %ld kB");
 }
 
 // Runs the event loop until the condition holds or the time is up; true if it held.
