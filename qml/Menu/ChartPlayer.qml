@@ -30,6 +30,9 @@ Item {
     // What the last export said, "" before one.
     property string export_message: ""
 
+    // Where the panel comes in: its left edge, by default at the right end.
+    property real panel_x: width - id_panel.width
+
     readonly property alias panel: id_panel
     readonly property alias file_dialog: id_file_dialog
     readonly property alias delete_dialog: id_delete_dialog
@@ -175,7 +178,7 @@ Item {
         objectName: "player_panel"
         width: 4 * 45 + 10
         height: 50
-        anchors.right: parent.right
+        x: id_player.panel_x
         y: data_source.play_mode ? 0 : -height - 10
         Behavior on y { NumberAnimation { duration: 500 } }
         visible: y > -height - 10

@@ -289,6 +289,9 @@ Item {
     ChartPlayer {
         id: id_player
         anchors.fill: id_instrument_area_frame
+        // Over the top of the starboard tank, whose full scale follows the port's, so
+        // that the port tank's full-scale choice stays free on either side.
+        panel_x: id_main_menu._mirrored ? id_tension_area.x + id_tension_row.x - 8 : width - panel.width
         player_button: id_toolbar.player_button
         charts: id_charts
         tows: tow_book.tows
@@ -327,13 +330,21 @@ Item {
 
     // Says plainly that the readouts are history; the alarms meanwhile watch the present.
     // It stands between the two tanks, over the top of the difference gauge, so that it
-    // covers neither full-scale choice.
+    // covers neither full-scale choice, and clear of the player's panel while that is in.
     Rectangle {
         id: id_history_band
         objectName: "history_band"
         visible: id_main_menu.shows_history
-        readonly property real _room: id_difference.width - 10
-        x: id_tension_area.x + id_tension_row.x + id_difference.x + (id_difference.width - width) / 2
+        readonly property real _left: id_tension_area.x + id_tension_row.x + id_difference.x + 5
+        readonly property real _right: _left + id_difference.width - 10
+        readonly property var _panel: id_player.panel
+        readonly property bool _panel_in: data_source.play_mode
+        readonly property real _free_left: _panel_in && id_main_menu._mirrored
+                                           ? Math.max(_left, _panel.x + _panel.width + 5) : _left
+        readonly property real _free_right: _panel_in && !id_main_menu._mirrored ? Math.min(_right, _panel.x - 5)
+                                                                                  : _right
+        readonly property real _room: Math.max(0, _free_right - _free_left)
+        x: _free_left + (_room - width) / 2
         y: id_tension_area.y + id_tension_row.y
         z: 2
         width: Math.min(_room, id_history_text.implicitWidth + 40)

@@ -30,7 +30,8 @@ ColumnLayout {
     // The length bar's full scale, metres; its button offers the next by sg_length_range_chosen.
     property real length_range: 15
     // False while no tension is known: the tension readouts say so at their usual size
-    // and the gauge has no needle; the lengths, kept from the last reading, are dimmed.
+    // (the word in the middle, dashes at the sides) and the gauge has no needle; the
+    // lengths, kept from the last reading, are dimmed.
     property bool tension_known: true
 
     // The alarm model's indicators of the six reading labels.
@@ -47,7 +48,10 @@ ColumnLayout {
     readonly property alias length_row: id_length_labels
     readonly property alias length_bar: id_length_bar
 
+    // Without a reading the middle label says so and the sides show dashes, so that the
+    // word has the room to be as large as the numbers.
     readonly property string _no_data: qsTranslate("MainMenu", "NO DATA")
+    readonly property string _no_tonnes: "-- " + qsTranslate("MainMenu", "t")
 
     function _tonnes(value) {
         return value.toFixed(1) + " " + qsTranslate("MainMenu", "t")
@@ -109,13 +113,14 @@ ColumnLayout {
         difference_name: "tension_difference_label"
         starboard_name: "starboard_tension_label"
         difference: id_difference.tension_known ? d : 0
+        middle_wide: !id_difference.tension_known
         port_text: id_difference.tension_known ? id_difference._tonnes(id_difference.port_tension)
-                                               : id_difference._no_data
+                                               : id_difference._no_tonnes
         difference_text: !id_difference.tension_known ? id_difference._no_data
                                                       : (d === 0 ? "0 " + qsTranslate("MainMenu", "t")
                                                                  : id_difference._tonnes(Math.abs(d)))
         starboard_text: id_difference.tension_known ? id_difference._tonnes(id_difference.starboard_tension)
-                                                    : id_difference._no_data
+                                                    : id_difference._no_tonnes
     }
 
     KoHorDifferenceBar {

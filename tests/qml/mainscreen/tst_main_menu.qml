@@ -281,9 +281,14 @@ TestCase {
             compare(lengths.parent.opacity, 1)
             compare(findChild(page, "port_block_speed").text, "+0.8 kn")
         } else {
+            // The word in the middle, which takes the room the dashes at the sides leave it.
+            var texts = ["-- t", "NO DATA", "-- t"]
+            var middle = findChild(page, labels[1])
+            tryVerify(function () { return middle.width > 2 * port.width }, 5000,
+                      "the middle label " + middle.width + " px wide beside " + port.width)
             for (var i = 0; i < labels.length; ++i) {
                 var label = findChild(page, labels[i])
-                compare(label.text, "NO DATA")
+                compare(label.text, texts[i])
                 verify(pixel_size(label) >= Math.min(18, number_size / 2),
                        labels[i] + " at " + pixel_size(label) + " px beside numbers at " + number_size)
             }
