@@ -4,6 +4,7 @@
 #include "data/ko_data_source.h"
 
 #include "data/ko_controller_data.h"
+#include "data/ko_demo_recordings.h"
 #include "data/ko_depth_controller_data.h"
 #include "data/ko_log_cleaner.h"
 #include "data/ko_trawl_controller_data.h"
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,6 +95,10 @@ KoDataSource::KoDataSource(QObject* parent)
     m_tension_controller = new KoControllerData(tension_folder(), this);
     m_depth_controller = new KoDepthControllerData(depth_folder(), this);
     m_trawl_controller = new KoTrawlControllerData(trawl_folder(), this);
+    m_demo_recordings = std::make_unique<KoDemoRecordings>(tension_folder(), [this](int start) {
+        const std::vector<int>& times = m_tension_controller->available_times();
+        return std::binary_search(times.begin(), times.end(), start);
+    });
     connect(m_tension_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
     connect(m_trawl_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
     qRegisterMetaType<QtCharts::QAbstractSeries*>("QAbstractSeries *");
@@ -295,6 +301,20 @@ void KoDataSource::sl_tw_sensor_depth_packet(KoTWSensorDepthDataNmeaStruct _m_da
         }
     }
     emit sg_new_trawl_data();
+}
+
+void KoDataSource::set_demonstration(bool demonstration)
+{
+    if (m_demonstration == demonstration)
+        return;
+    m_demonstration = demonstration;
+    for (KoControllerBase* controller : controllers())
+        controller->start_new_chunk();
+}
+
+bool KoDataSource::is_demonstration_recording(int dt) const
+{
+    return m_demo_recordings->contains(dt);
 }
 
 void KoDataSource::sl_switch_demo_mode()
@@ -571,6 +591,8 @@ void KoDataSource::record_tension(qint64 now)
     sample.speed.speed = m_calc_speed;
     sample.course = m_course;
     m_tension_controller->add_sample(sample);
+    if (const KoChunkBase* recording = m_tension_controller->current_chunk())
+        m_demo_recordings->note(recording->start_time(), m_demonstration);
     emit sg_tension_recorded(sample);
 }
 

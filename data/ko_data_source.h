@@ -18,10 +18,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class KoControllerBase;
 class KoControllerData;
+class KoDemoRecordings;
 class KoDepthControllerData;
 class KoTrawlControllerData;
 class QTimer;
@@ -84,6 +86,12 @@ public:
     KoDepthControllerData* depth_controller() const { return m_depth_controller; }
     KoTrawlControllerData* trawl_controller() const { return m_trawl_controller; }
     bool is_saving() const { return m_saving; }
+    // The samples from now on come from the demonstration (true) or the instruments:
+    // they go into a recording of their own, marked as the demonstration's when it is.
+    void set_demonstration(bool demonstration);
+    bool is_demonstration() const { return m_demonstration; }
+    // Whether the recording that starts at dt was made by the demonstration.
+    bool is_demonstration_recording(int dt) const;
     bool is_player_running() const { return m_player_running; }
     qint64 marker_time() const { return m_marker_time; }
 
@@ -196,9 +204,10 @@ public slots:
     void enable_save(bool _b_save);
     void enable_play(bool _b_play);
     QStringList get_play_files();
-    // What the player offers, newest first: each entry {time, recording}. The recording
-    // being written comes first (recording true) once it holds a sample; it plays from
-    // memory up to its newest sample and cannot be removed.
+    // What the player offers, newest first: each entry {time, recording, demonstration}.
+    // The recording being written comes first (recording true) once it holds a sample; it
+    // plays from memory up to its newest sample and cannot be removed. demonstration: the
+    // demonstration made it, not the instruments.
     QVariantList get_play_list();
     // The last sample time of the recording that starts at dt (dt when it holds none).
     double play_file_end(uint _dt);
@@ -287,6 +296,8 @@ private:
     KoControllerData* m_tension_controller = nullptr;
     KoDepthControllerData* m_depth_controller = nullptr;
     KoTrawlControllerData* m_trawl_controller = nullptr;
+    std::unique_ptr<KoDemoRecordings> m_demo_recordings;
+    bool m_demonstration = false;
 
     KoDataTensionStruct m_tension;
     KoPositionDataNmeaStruct m_position;
