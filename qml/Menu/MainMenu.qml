@@ -353,12 +353,25 @@ Item {
         color: Qt.darker(Theme.colors.cursor, 1.5)
         border.color: Theme.colors.main
         border.width: 2
+        // Where the sentence would not fit two lines of 14 px (beside the player's panel
+        // on a small screen) the band says only its first word, and says it large.
+        readonly property string _sentence: data_source.play_mode
+                                            ? qsTr("PLAYBACK: the screen shows a recording, not now")
+                                            : qsTr("HISTORY: the screen shows the cursor's time, not now")
+        readonly property string _word: data_source.play_mode ? qsTr("PLAYBACK") : qsTr("HISTORY")
+        TextMetrics {
+            id: id_sentence_metrics
+            font.family: Theme.defaultFont
+            font.bold: true
+            font.pixelSize: 14
+            text: id_history_band._sentence
+        }
+        readonly property bool _sentence_fits: id_sentence_metrics.width <= 2 * (_room - 40)
         Text {
             id: id_history_text
             anchors.centerIn: parent
             width: parent.width - 20
-            text: data_source.play_mode ? qsTr("PLAYBACK: the screen shows a recording, not now")
-                                        : qsTr("HISTORY: the screen shows the cursor's time, not now")
+            text: id_history_band._sentence_fits ? id_history_band._sentence : id_history_band._word
             color: Theme.colors.main
             font.family: Theme.defaultFont
             font.bold: true

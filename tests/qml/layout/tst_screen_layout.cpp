@@ -48,6 +48,7 @@ const QStringList main_screen_states{"live",
                                      "alarms flashing",
                                      "boards switched",
                                      "choosing a recording",
+                                     "choosing after a demonstration",
                                      "playback",
                                      "playback, boards switched"};
 
@@ -202,6 +203,29 @@ class TestScreenLayout : public QObject {
 
     QQuickItem* player_button() const { return item(QStringLiteral("player_button")); }
 
+    // Cycles of the hub `step` seconds apart, each after a reading of the source at hand.
+    void record_cycles(int cycles, int step)
+    {
+        for (int i = 0; i < cycles; ++i) {
+            m_now += step;
+            feed_instruments(true);
+            QSignalSpy reading(hub(), &KoDataSource::sg_new_tension_data);
+            QVERIFY(reading.wait(10000));
+            hub()->update_data();
+        }
+    }
+
+    // Half a minute of the demonstration, then the meter again: two recordings that begin
+    // in the same minute.
+    void record_a_demonstration()
+    {
+        evaluate(QStringLiteral("source_switch.sl_enable_demo(); data_source.sl_switch_demo_mode()"));
+        record_cycles(10, 3);
+        evaluate(QStringLiteral("source_switch.sl_enable_real(); data_source.sl_switch_demo_mode()"));
+        QTRY_VERIFY(!hub()->is_demonstration());
+        record_cycles(3, 3);
+    }
+
     // Back to a live tow with a connected meter on the main screen.
     void calm_state()
     {
@@ -236,7 +260,9 @@ class TestScreenLayout : public QObject {
             pass_seconds_with(true);
         } else if (state == "boards switched") {
             settings_set_value(QStringLiteral("change_board"), true);
-        } else if (state == "choosing a recording") {
+        } else if (state == "choosing a recording" || state == "choosing after a demonstration") {
+            if (state == "choosing after a demonstration")
+                record_a_demonstration();
             player_button()->setProperty("checked", true);
             QTRY_VERIFY(evaluate(QStringLiteral("stack.currentItem.player.file_dialog.opened")).toBool());
         } else if (state == "playback" || state == "playback, boards switched") {
