@@ -187,6 +187,7 @@ void KoDataSource::sl_tensor_packet(KoDataTensionStruct _m_data)
     const qint64 t = now();
     m_tension = _m_data;
     m_tension_time = t;
+    m_tension_received = true;
     m_tension.time = qint32(t);
     m_tension.valid = true;
     emit sg_new_tension_data();
@@ -408,6 +409,11 @@ bool KoDataSource::is_valid_trawl_up_rope() const
 bool KoDataSource::is_valid_tension() const
 {
     return shown_tension().valid;
+}
+
+bool KoDataSource::are_lengths_known() const
+{
+    return shows_snapshot() ? m_snapshot.tension.valid : m_tension_received;
 }
 
 float KoDataSource::get_l_tension()

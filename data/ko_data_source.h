@@ -69,6 +69,9 @@ class KoDataSource : public QObject {
     // or where the shown second has none.
     Q_PROPERTY(bool valid_tension READ is_valid_tension NOTIFY sg_new_tension_data)
     Q_PROPERTY(bool live_shown READ is_live_shown NOTIFY liveShownChanged)
+    // Whether the shown lengths are a meter's: live once a reading came (they are kept
+    // after it goes stale), recorded where the shown second has a reading.
+    Q_PROPERTY(bool lengths_known READ are_lengths_known NOTIFY sg_new_tension_data)
 public:
     // Seconds since the epoch; the wall clock by default.
     using Clock = std::function<qint64()>;
@@ -121,6 +124,7 @@ public:
     bool is_play_mode() const { return m_play_mode; }
     bool is_live_tension_valid() const { return m_tension.valid; }
     bool is_valid_tension() const;
+    bool are_lengths_known() const;
     // True while the shown values are the live ones, false while they come from the
     // marker snapshot (cursor in the past, or playback).
     bool is_live_shown() const { return !shows_snapshot(); }
@@ -306,6 +310,7 @@ private:
     KoDepthDataNmeaStruct m_sounder;
     // Receive times in full 64-bit seconds; the records carry only their low 32 bits.
     qint64 m_tension_time = 0;
+    bool m_tension_received = false;
     qint64 m_position_time = 0;
     qint64 m_speed_time = 0;
     qint64 m_course_time = 0;

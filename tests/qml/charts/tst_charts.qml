@@ -512,14 +512,15 @@ Item {
         // reads apart (first and last second, day and length), the demonstration's is
         // marked, and so is the recording being written.
         function test_rows_read_apart_and_name_the_demonstration() {
-            chart_rig.set_now(day + 3 * 3600)
+            // Later than every other test's recordings: these head the list.
+            chart_rig.set_now(day + 50000)
             chart_rig.record(4, 3, 800, 5, 25, 70)
             chart_rig.set_demonstration(true)
             chart_rig.record(5, 3, 1200, 5, 25, 70)
             chart_rig.set_demonstration(false)
             chart_rig.record(3, 3, 900, 5, 25, 70)
-            var demonstration = String(day + 3 * 3600 + 12)
-            var live_after = String(day + 3 * 3600 + 27)
+            var demonstration = String(day + 50000 + 12)
+            var live_after = String(day + 50000 + 27)
 
             player_toggle.checked = true
             var list = findChild(player.file_dialog.contentItem, "play_file_list")
@@ -545,6 +546,9 @@ Item {
             compare(recording.note, "recording")
             compare(before.note, "")
             player.file_dialog.close()
+            // The rows of the other tests stay as few as they were.
+            data_source.remove_file_data(Number(demonstration))
+            data_source.remove_file_data(day + 50000)
         }
 
         function test_choosing_plays_and_protects_the_recording() {

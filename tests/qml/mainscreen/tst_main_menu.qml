@@ -303,6 +303,19 @@ TestCase {
         verify(!page.port_tank.no_data)
     }
 
+    // Before the first reading, or at a recorded second without one, there is no length
+    // to keep: dashes, not 0 m.
+    function test_no_length_before_the_first_reading() {
+        var names = ["port_length_label", "length_difference_label", "starboard_length_label"]
+        data_source.shown = values({ l_tension: 2.46, r_tension: 3.1, l_length: 412, r_length: 397 })
+        data_source.new_tension()
+        data_source.lengths_known = false
+        for (var i = 0; i < names.length; ++i)
+            compare(findChild(page, names[i]).text, "-- m")
+        data_source.lengths_known = true
+        compare(findChild(page, "port_length_label").text, "412 m")
+    }
+
     function test_trawl_sensor_labels() {
         data_source.shown = { hor_reveal: 81.6, port_door: 212.4, starboard_door: 209.5 }
         data_source.new_trawl()
