@@ -6,6 +6,7 @@
 #include "app/start_up.h"
 #include "data/ko_data_source.h"
 #include "settings/ko_settings.h"
+#include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
 
@@ -89,14 +90,7 @@ class TestPageWalk : public QObject {
     {
         if (QObject* found = root()->findChild<QObject*>(name))
             return found;
-        QList<QQuickItem*> items{m_window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* candidate = items.takeFirst();
-            if (candidate->objectName() == name)
-                return candidate;
-            items += candidate->childItems();
-        }
-        return nullptr;
+        return LayoutInspector::find(m_window->contentItem(), name);
     }
 
     QVariant evaluate(const QString& expression)
