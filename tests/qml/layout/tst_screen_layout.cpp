@@ -11,9 +11,9 @@
 #include "tension/tension_device.h"
 #include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
+#include "tests/support/settings_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,11 +87,7 @@ class TestScreenLayout : public QObject {
             {QStringLiteral("tension_graph"), true},
             {QStringLiteral("trawl_graph"), true},
         };
-        const QString folder = m_app_data.path() + QStringLiteral("/warp-monitor");
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(settings).toJson()));
     }
 
     // The NMEA instruments report once at the hub's present second.

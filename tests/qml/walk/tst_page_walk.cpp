@@ -9,9 +9,8 @@
 #include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/settings_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -158,11 +157,7 @@ class TestPageWalk : public QObject {
         settings.insert("nmea_mgr_in_1", QJsonArray{"UdpPort", "127.0.0.1", nmea_in, nmea_in});
         settings.insert("nmea_mgr_out", QJsonArray{"nmea_mgr_out_1"});
         settings.insert("nmea_mgr_out_1", QJsonArray{"TcpServerPort", nmea_out});
-        const QString folder = m_app_data.path() + QStringLiteral("/warp-monitor");
-        QVERIFY(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(settings).toJson()));
     }
 
     void walk_main_screen()
