@@ -47,16 +47,19 @@ ColumnLayout {
         readonly property real _moving_r: id_moving_r.value
         KoValueMotion {
             id: id_moving_l
+            objectName: "port_block_speed_motion"
             target: id_speed_area.speed_l
             duration: id_vessel_speed.animation_msec
         }
         KoValueMotion {
             id: id_moving_r
+            objectName: "starboard_block_speed_motion"
             target: id_speed_area.speed_r
             duration: id_vessel_speed.animation_msec
         }
         KoValueMotion {
             id: id_moving_ship
+            objectName: "ship_speed_motion"
             target: id_speed_area.ship_speed
             duration: id_vessel_speed.animation_msec
             easing_type: Easing.InOutSine

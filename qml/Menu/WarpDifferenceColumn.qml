@@ -134,6 +134,7 @@ ColumnLayout {
         currentValue: id_length_motion.value
         KoValueMotion {
             id: id_length_motion
+            objectName: "length_difference_motion"
             target: id_difference.starboard_length - id_difference.port_length
             duration: id_difference.animation_msec
             easing_type: Easing.InOutSine

@@ -32,6 +32,7 @@ TankBar {
     value: id_level.value
     KoValueMotion {
         id: id_level
+        objectName: "level_motion"
         target: id_warp_tank.setuped_value
         duration: id_warp_tank.animation_msec
     }
