@@ -260,7 +260,7 @@ TestCase {
         tryVerify(function () { return KoMotionClock.moving === 0 }, 5000)
         compare(page.port_tank.value, 2)
         compare(page.starboard_tank.value, 1)
-        compare(findChild(page, "length_difference_bar").currentValue, 3)
+        compare(motions.length.value, 3)
     }
 
     // The size the label's text is drawn at, after fitting.
