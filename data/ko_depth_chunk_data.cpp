@@ -15,18 +15,13 @@ const KoChunkFamily& KoDepthChunkData::file_family()
 }
 
 KoDepthChunkData::KoDepthChunkData(int start_time, const QString& folder, QObject* parent)
-    : KoChunkBase(start_time, folder, file_family(), parent)
+    : KoSampleChunk(start_time, folder, file_family(), parent)
 {
 }
 
 KoDepthChunkData::~KoDepthChunkData()
 {
     retire(true);
-}
-
-qint64 KoDepthChunkData::last_time() const
-{
-    return is_loaded() && !m_samples.isEmpty() ? m_samples.constLast().time : start_time();
 }
 
 void KoDepthChunkData::create_series()

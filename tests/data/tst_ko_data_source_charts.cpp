@@ -68,6 +68,19 @@ class TestKoDataSourceCharts : public HubTestCase {
         hub.update_data();
     }
 
+    // A hub that has the vessel's position and has recorded two cycles: 1 t with a 30 m
+    // headrope at +3, 2 t with 33 m at +6.
+    std::unique_ptr<KoDataSource> hub_with_a_recording()
+    {
+        auto hub = make_hub();
+        KoPositionDataNmeaStruct position;
+        position.latitude = 5443.1234;
+        hub->sl_position_packet(position);
+        record_cycle(*hub, 1000, 30);  // at +3
+        record_cycle(*hub, 2000, 33);  // at +6
+        return hub;
+    }
+
 private slots:
     void controllers_in_their_folders()
     {
@@ -133,12 +146,7 @@ private slots:
 
     void past_marker_shows_the_recording()
     {
-        auto hub = make_hub();
-        KoPositionDataNmeaStruct position;
-        position.latitude = 5443.1234;
-        hub->sl_position_packet(position);
-        record_cycle(*hub, 1000, 30);  // at +3
-        record_cycle(*hub, 2000, 33);  // at +6
+        auto hub = hub_with_a_recording();
         record_cycle(*hub, 4000, 36);  // at +9, the present
         QVERIFY(hub->is_live_shown());
 
@@ -200,12 +208,7 @@ private slots:
     // value at all where the recording has none.
     void playback_shows_recorded_values_only()
     {
-        auto hub = make_hub();
-        KoPositionDataNmeaStruct position;
-        position.latitude = 5443.1234;
-        hub->sl_position_packet(position);
-        record_cycle(*hub, 1000, 30);  // at +3
-        record_cycle(*hub, 2000, 33);  // at +6
+        auto hub = hub_with_a_recording();
         m_now += 1;
         hub->sl_tensor_packet(tension(9000, 500));
         hub->sl_marker_pos_changed(int(hub->current_second_show()));  // the cursor on now
