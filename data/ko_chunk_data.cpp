@@ -116,7 +116,7 @@ void KoChunkData::build_series()
         {m_l_series, &Points::l}, {m_r_series, &Points::r}, {m_ld_series, &Points::ld}, {m_rd_series, &Points::rd}};
     for (const auto& channel : channels) {
         if (channel.first)
-            channel.first->replace(is_shown(channel.first) ? drawn(channel.second) : QVector<QPointF>());
+            replace_points(channel.first, is_shown(channel.first) ? drawn(channel.second) : QVector<QPointF>());
     }
 }
 

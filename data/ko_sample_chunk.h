@@ -14,6 +14,7 @@
 template <typename Sample>
 class KoSampleChunk : public KoChunkBase {
 public:
+    using SampleType = Sample;
     using KoChunkBase::KoChunkBase;
 
     const QVector<Sample>& samples() const { return m_samples; }

@@ -62,9 +62,9 @@ void KoTrawlChunkData::build_series()
         return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
     };
     if (m_upper_rope)
-        m_upper_rope->replace(drawn(&Points::upper));
+        replace_points(m_upper_rope, drawn(&Points::upper));
     if (m_foote_rope)
-        m_foote_rope->replace(drawn(&Points::foote));
+        replace_points(m_foote_rope, drawn(&Points::foote));
 }
 
 bool KoTrawlChunkData::read_on_loader(const QByteArray& bytes)
