@@ -50,6 +50,14 @@ void ChartRig::set_demonstration(bool demonstration)
     m_hub->set_demonstration(demonstration);
 }
 
+void ChartRig::idle(int cycles, int step)
+{
+    for (int i = 0; i < cycles; ++i) {
+        m_hub->update_data();
+        m_now += step;
+    }
+}
+
 namespace {
 
 struct Rig {

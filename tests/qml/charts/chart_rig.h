@@ -22,6 +22,8 @@ public:
                             int peak_every = 0);
     // The readings from now on are the demonstration's (true) or the instruments'.
     Q_INVOKABLE void set_demonstration(bool demonstration);
+    // `cycles` update cycles `step` seconds apart with no reading before them.
+    Q_INVOKABLE void idle(int cycles, int step);
 
 private:
     KoDataSource* m_hub;
