@@ -37,6 +37,15 @@ Item {
     readonly property alias tension_navigator: id_tension_nav
 
     property bool _window_placed: false
+    // The headrope depth and opening of the shown second, as the hub last gave them.
+    property real _headrope: 0
+    property real _opening: 0
+
+    // Tenths of a metre; where the shown second of a record holds no such value, dashes
+    // instead of the empty record's zero (live, the stale value stays, dimmed).
+    function _trawl_metres(valid, value) {
+        return (valid || data_source.live_shown ? value.toFixed(1) : "--") + " " + qsTr("m")
+    }
 
     readonly property int _nav_width: 70
     // The times of both time axes' labels, as create_labels_timeline last made them.
@@ -222,8 +231,8 @@ Item {
             id_depth_axis.max = data_source.tw_graph_max
         }
         function onSg_new_trawl_data() {
-            id_headrope_value.text = data_source.get_trawl_up_rope().toFixed(1) + " " + qsTr("m")
-            id_opening_value.text = data_source.get_trawl_reveal().toFixed(1) + " " + qsTr("m")
+            id_charts._headrope = data_source.get_trawl_up_rope()
+            id_charts._opening = data_source.get_trawl_reveal()
         }
     }
     // On the colours themselves: the theme's changed() may come before its roles have
@@ -430,7 +439,7 @@ Item {
                 Text {
                     id: id_headrope_value
                     objectName: "headrope_value"
-                    text: "0.0 " + qsTr("m")
+                    text: id_charts._trawl_metres(data_source.valid_trawl_up_rope, id_charts._headrope)
                     color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
                     opacity: data_source.valid_trawl_up_rope ? 1 : 0.5
                     font.family: Theme.defaultFont
@@ -468,7 +477,7 @@ Item {
                     objectName: "opening_value"
                     visible: data_source.valid_trawl_reveal || data_source.play_mode
                              || Math.abs(id_cursor.marker_pos - id_cursor.pos) > 4
-                    text: "0.0 " + qsTr("m")
+                    text: id_charts._trawl_metres(data_source.valid_trawl_reveal, id_charts._opening)
                     color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
                     opacity: data_source.valid_trawl_reveal ? 1 : 0.5
                     font.family: Theme.defaultFont

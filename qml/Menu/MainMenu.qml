@@ -143,6 +143,7 @@ Item {
                         compact: id_main_menu.compact
                         logo_shown: !id_main_menu.compact || id_main_menu.sound_off
                         sound_off: id_main_menu.sound_off
+                        recorded: id_main_menu.shows_history
                         time_text: Qt.formatTime(new Date(data_source.currentSecondShow * 1000), "hh:mm:ss")
                         position_shown: data_source.pos_show
                         position_valid: data_source.valid_pos

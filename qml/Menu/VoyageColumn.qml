@@ -6,6 +6,9 @@ import Components 1.0
 // The top of the main screen's left column: the logo, the tow clock, the shown time with
 // the position, course and speed over ground, and the trawl's door depths and spread. Each
 // instrument is shown while it has delivered data and dimmed while its value is not valid.
+// Live, an invalid value is the instrument's last one gone stale and stays readable; in a
+// recording (or the cursor's past) it is one the record does not hold, so dashes stand in
+// its place instead of the empty record's zero.
 ColumnLayout {
     id: id_voyage
     spacing: 5
@@ -30,6 +33,10 @@ ColumnLayout {
     property bool starboard_door_shown: false
     property bool starboard_door_valid: false
     property real starboard_door_depth: 0
+    // The readouts show recorded values (a recording plays, or the cursor is off now).
+    property bool recorded: false
+
+    readonly property string _dashes: "--"
 
     // On a short screen the logo line goes and the rows take their smallest heights, so
     // that the speed gauge keeps its room below.
@@ -43,8 +50,13 @@ ColumnLayout {
     readonly property alias tow_clock: id_tow_clock
     readonly property alias tow_clock_button: id_tow_clock_button
 
-    function _metres(value) {
-        return Math.round(value) + " " + qsTranslate("MainMenu", "m")
+    // The value as given, or dashes where the shown second of a record has none.
+    function _recorded_or_dashes(valid, text) {
+        return valid || !recorded ? text : _dashes
+    }
+
+    function _metres(valid, value) {
+        return _recorded_or_dashes(valid, Math.round(value)) + " " + qsTranslate("MainMenu", "m")
     }
 
     // The logo and the name, centred together; the name shrinks in a narrow column.
@@ -150,8 +162,8 @@ ColumnLayout {
             Layout.preferredWidth: 2
             visible: id_voyage.position_shown
             opacity: id_voyage.position_valid ? 1 : 0.5
-            latitude: id_voyage.latitude
-            longitude: id_voyage.longitude
+            latitude: id_voyage._recorded_or_dashes(id_voyage.position_valid, id_voyage.latitude)
+            longitude: id_voyage._recorded_or_dashes(id_voyage.position_valid, id_voyage.longitude)
         }
     }
 
@@ -167,16 +179,19 @@ ColumnLayout {
             Layout.fillHeight: true
             visible: id_voyage.course_shown
             opacity: id_voyage.course_valid ? 1 : 0.5
+            objectName: "course_label"
             str_nmea_cmd: "COG"
-            value: id_voyage.course
+            value: id_voyage.course_valid || !id_voyage.recorded ? id_voyage.course : id_voyage._dashes + " °"
         }
         KoSimpleNMEALabel {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: id_voyage.speed_shown
             opacity: id_voyage.speed_valid ? 1 : 0.5
+            objectName: "speed_label"
             str_nmea_cmd: "SOG"
-            value: id_voyage.speed
+            value: id_voyage.speed_valid || !id_voyage.recorded ? id_voyage.speed
+                                                                : id_voyage._dashes + " " + qsTranslate("MainMenu", "kn")
         }
     }
 
@@ -195,7 +210,7 @@ ColumnLayout {
             visible: id_voyage.port_door_shown
             opacity: id_voyage.port_door_valid ? 1 : 0.5
             icoSource: Theme.icoDoor
-            text: id_voyage._metres(id_voyage.port_door_depth)
+            text: id_voyage._metres(id_voyage.port_door_valid, id_voyage.port_door_depth)
             txt_color: Theme.portReading
         }
         KoAlarmLabel {
@@ -205,7 +220,7 @@ ColumnLayout {
             visible: id_voyage.spread_shown
             opacity: id_voyage.spread_valid ? 1 : 0.5
             icoSource: Theme.icoSpread
-            text: id_voyage._metres(id_voyage.spread)
+            text: id_voyage._metres(id_voyage.spread_valid, id_voyage.spread)
             txt_color: Theme.trawlReading
         }
         KoAlarmLabel {
@@ -216,7 +231,7 @@ ColumnLayout {
             opacity: id_voyage.starboard_door_valid ? 1 : 0.5
             icoSource: Theme.icoDoor
             icoMirror: true
-            text: id_voyage._metres(id_voyage.starboard_door_depth)
+            text: id_voyage._metres(id_voyage.starboard_door_valid, id_voyage.starboard_door_depth)
             txt_color: Theme.starboardReading
         }
     }

@@ -82,6 +82,8 @@ class FakeDataSource : public QObject {
     Q_PROPERTY(bool show_port_sensor_depth MEMBER show NOTIFY validityChanged)
     Q_PROPERTY(bool valid_trawl_starboard_sensor_depth MEMBER valid NOTIFY validityChanged)
     Q_PROPERTY(bool show_starboard_sensor_depth MEMBER show NOTIFY validityChanged)
+    Q_PROPERTY(bool valid_trawl_up_rope MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool valid_trawl_reveal MEMBER valid NOTIFY validityChanged)
     Q_PROPERTY(int currentSecondShow MEMBER current_second NOTIFY graphUpdate)
     Q_PROPERTY(bool new_chart_data MEMBER new_chart_data NOTIFY graphUpdate)
     Q_PROPERTY(QVariantMap shown MEMBER shown)
@@ -128,6 +130,8 @@ public slots:
     float get_trawl_hor_reveal() const { return shown.value("hor_reveal").toFloat(); }
     float get_trawl_port_sensor_depth() const { return shown.value("port_door").toFloat(); }
     float get_trawl_starboard_sensor_depth() const { return shown.value("starboard_door").toFloat(); }
+    float get_trawl_up_rope() const { return shown.value("headrope").toFloat(); }
+    float get_trawl_reveal() const { return shown.value("opening").toFloat(); }
     float get_live_l_tension() const { return live.value("l_tension").toFloat(); }
     float get_live_r_tension() const { return live.value("r_tension").toFloat(); }
     float get_live_l_length() const { return live.value("l_length").toFloat(); }

@@ -364,6 +364,61 @@ TestCase {
         verify(!row.visible)
     }
 
+    // What a readout of the vessel or the trawl says, whichever kind of label it is.
+    function readout_text(item) {
+        if (item._values !== undefined)
+            return item._values.join(" ")
+        return item.value !== undefined ? item.value : item.text
+    }
+
+    function test_invalid_readouts_data() {
+        return [
+            { tag: "position", name: "position_label", live: "54°43.123N 020°30.456E", recorded: "-- --" },
+            { tag: "course over ground", name: "course_label", live: "123.4 °", recorded: "-- °" },
+            { tag: "speed over ground", name: "speed_label", live: "3.5 kn", recorded: "-- kn" },
+            { tag: "port door depth", name: "port_door_label", live: "212 m", recorded: "-- m" },
+            { tag: "spread", name: "spread_label", live: "82 m", recorded: "-- m" },
+            { tag: "starboard door depth", name: "starboard_door_label", live: "210 m", recorded: "-- m" },
+            { tag: "headrope depth", name: "headrope_value", live: "12.3 m", recorded: "-- m" },
+            { tag: "trawl opening", name: "opening_value", live: "20.4 m", recorded: "-- m" },
+        ]
+    }
+
+    // Live, an invalid value is the instrument's last one gone stale: kept, dimmed. At a
+    // shown second of a record that holds none (the hub's emptied snapshot of zeros), in
+    // playback or in the cursor's past, dashes stand in its place, never the zero.
+    function test_invalid_readouts(data) {
+        var item = findChild(page, data.name)
+        verify(item !== null, data.name)
+        data_source.shown = { hor_reveal: 81.6, port_door: 212.4, starboard_door: 209.5, headrope: 12.3,
+                              opening: 20.4 }
+        data_source.new_trawl()
+        compare(readout_text(item), data.live)
+        compare(item.opacity, 1)
+
+        data_source.set_validity(false, true)
+        compare(readout_text(item), data.live, "a stale live value")
+        compare(item.opacity, 0.5)
+
+        var kept = { latitude: data_source.latitude, longitude: data_source.longitude,
+                     course: data_source.course, speed: data_source.speed }
+        data_source.latitude = "00°00.000N"
+        data_source.longitude = "000°00.000E"
+        data_source.course = "0 °"
+        data_source.speed = "0 kn"
+        data_source.shown = {}
+        data_source.new_trawl()
+        for (var mode of [{ playing: true, what: "playback" }, { playing: false, what: "history" }]) {
+            data_source.set_mode(mode.playing, false)
+            compare(readout_text(item), data.recorded, mode.what + ", a second without a record")
+            compare(item.opacity, 0.5, mode.what)
+        }
+        data_source.set_validity(true, true)
+        verify(readout_text(item).indexOf("--") < 0, "a valid recorded zero is shown: " + readout_text(item))
+        for (var key in kept)
+            data_source[key] = kept[key]
+    }
+
     // Reset the length counter, then offer to start recording unless it already runs.
     function test_length_reset_offers_recording() {
         var device = serial_model.get_tension_device()
