@@ -262,6 +262,11 @@ class TestScreenLayout : public QObject {
             hub()->set_player_pos(uint(m_now - 3600));
             evaluate(QStringLiteral("stack.currentItem.player.play_button.checked = true"));
             QTRY_COMPARE(item(QStringLiteral("player_panel"))->y(), 0.0);
+            // The instruments keep talking while the recording, which holds none of their
+            // values at that second, plays.
+            feed_instruments(true);
+            QTRY_VERIFY(evaluate(QStringLiteral("data_source.pos_show && data_source.course_show"
+                                                " && data_source.show_hor_reveal")).toBool());
         }
     }
 
