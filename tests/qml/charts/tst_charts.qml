@@ -597,6 +597,49 @@ Item {
             compare(bar.contentItem.width, 6)
         }
 
+        // A demonstration and the tow recorded right after it, in the same minute: each row
+        // reads apart (first and last second, day and length), the demonstration's is
+        // marked, and so is the recording being written.
+        function test_rows_read_apart_and_name_the_demonstration() {
+            // Later than every other test's recordings: these head the list.
+            chart_rig.set_now(day + 50000)
+            chart_rig.record(4, 3, 800, 5, 25, 70)
+            chart_rig.set_demonstration(true)
+            chart_rig.record(5, 3, 1200, 5, 25, 70)
+            chart_rig.set_demonstration(false)
+            chart_rig.record(3, 3, 900, 5, 25, 70)
+            var demonstration = String(day + 50000 + 12)
+            var live_after = String(day + 50000 + 27)
+
+            player_toggle.checked = true
+            var list = findChild(player.file_dialog.contentItem, "play_file_list")
+            tryVerify(function () { return list.count === player.files.length && list.count >= 3 })
+            compare(player.recording_entry, live_after)
+            compare(player.files[0], live_after)
+            compare(player.files[1], demonstration)
+            var texts = []
+            for (var i = 0; i < 3; ++i) {
+                var row = findChild(list, "play_row_" + i)
+                verify(row !== null, "row " + i)
+                verify(texts.indexOf(row.text.substring(row.text.indexOf(" "))) < 0, row.text)
+                texts.push(row.text.substring(row.text.indexOf(" ")))
+            }
+            var recording = findChild(list, "play_row_0")
+            var demo = findChild(list, "play_row_1")
+            var before = findChild(list, "play_row_2")
+            var clock = function (t) { return Qt.formatDateTime(new Date(t * 1000), "hh:mm:ss") }
+            compare(demo.text, "2. " + clock(Number(demonstration)) + " – " + clock(Number(demonstration) + 12) + " "
+                    + Qt.formatDateTime(new Date(Number(demonstration) * 1000), "dd/MM/yyyy") + ",  0:00:12")
+            compare(recording.text.indexOf("1. " + clock(Number(live_after)) + " – " + clock(Number(live_after) + 6)), 0)
+            compare(demo.note, "DEMONSTRATION")
+            compare(recording.note, "recording")
+            compare(before.note, "")
+            player.file_dialog.close()
+            // The rows of the other tests stay as few as they were.
+            data_source.remove_file_data(Number(demonstration))
+            data_source.remove_file_data(day + 50000)
+        }
+
         function test_choosing_plays_and_protects_the_recording() {
             // Two earlier tows, each its own recording, and the present one.
             chart_rig.set_now(day - 86400)
