@@ -172,8 +172,8 @@ struct Floor {
 
 #ifdef KO_QMLOSCILLOSCOPE_DIR
 // The qmloscilloscope example's ScopeView in a window of the given size, its own 60 Hz
-// timer stopped: each frame timed is its two series replaced, as its timer does, and
-// drawn.
+// timer stopped and its series drawn without OpenGL: each frame timed is its two series
+// replaced, as its timer does, and drawn.
 Floor measure_floor(int width, int height)
 {
     Floor floor;
@@ -198,6 +198,9 @@ Floor measure_floor(int width, int height)
     }
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     auto* scope = qvariant_cast<QObject*>(root->property("scope"));
+    // The example asks for OpenGL series, which the software renderer never draws: the
+    // floor would be an empty chart. Its own switch draws them as ours are drawn.
+    scope->setProperty("openGL", false);
     for (QObject* child : scope->findChildren<QObject*>()) {
         if (QByteArray(child->metaObject()->className()).startsWith("QQmlTimer"))
             child->setProperty("running", false);
