@@ -385,12 +385,12 @@ Item {
                     areas[name] = true
                 }
                 compare(Object.keys(areas).sort(), ["area_depth", "area_trawl"], "theme " + step % 4)
-                for (var axis of [charts.tension_axis, charts.depth_axis, charts.time_axis, charts.trawl_time_axis]) {
+                for (var axis of [charts.tension_axis, charts.depth_axis, charts.time_axis, charts.trawl_time_axis])
                     _same_colour(axis.labelsColor, c.main, "labels, theme " + step % 4)
-                    _same_colour(axis.gridLineColor, Qt.darker(c.main, 2), "grid, theme " + step % 4)
+                for (var grid of [charts.tension_grid, charts.trawl_grid]) {
+                    _same_colour(grid.line_color, Qt.darker(c.main, 2), "grid, theme " + step % 4)
+                    _same_colour(grid.color, Qt.darker(c.bg, 2), "plot, theme " + step % 4)
                 }
-                for (var chart of [tension, trawl])
-                    _same_colour(chart.plotAreaColor, Qt.darker(c.bg, 2), "plot, theme " + step % 4)
             }
             Theme.themeChoosed = before
         }
@@ -467,6 +467,54 @@ Item {
                 compare(got.length, want.length)
                 compare(got[got.length - 1], want[want.length - 1].text)
             }
+        }
+
+        // The grid beneath each chart: a line at each value tick and at each time label,
+        // where the chart puts those values, also after a move that keeps the labels.
+        function test_grid_lines_stand_at_the_ticks_and_labels() {
+            var cursor = charts.cursor
+            cursor.scale = 4 * 3600
+            cursor.offset = 0
+            for (var pos of [day + 5 * 3600 + 600, day + 5 * 3600 + 840]) {
+                cursor.pos = pos
+                charts.correct_show_range()
+                var times = ChartTime.hour_labels(cursor.from, cursor.to, cursor.period)
+                for (var pair of [[charts.tension_chart, charts.tension_grid], [charts.trawl_chart, charts.trawl_grid]]) {
+                    var chart = pair[0]
+                    var grid = pair[1]
+                    var axes = chart.series(0)
+                    var value_axis = chart === charts.tension_chart ? charts.tension_axis : charts.depth_axis
+                    var want_x = [0]
+                    for (var i = 0; i < times.length; ++i)
+                        want_x.push(chart.mapToPosition(Qt.point(times[i].time, value_axis.min), axes).x - chart.plotArea.x)
+                    var want_y = []
+                    for (var k = 0; k < value_axis.tickCount; ++k) {
+                        var value = value_axis.min + k * (value_axis.max - value_axis.min) / (value_axis.tickCount - 1)
+                        want_y.push(chart.mapToPosition(Qt.point(cursor.from, value), axes).y - chart.plotArea.y)
+                    }
+                    var got_x = []
+                    var got_y = []
+                    for (var j = 0; j < grid.children.length; ++j) {
+                        var line = grid.children[j]
+                        if (line.visible && line.objectName === "grid_time_line")
+                            got_x.push(line.x + 0.5)
+                        else if (line.visible && line.objectName === "grid_value_line")
+                            got_y.push(line.y + 0.5)
+                    }
+                    var what = chart.objectName + " at " + pos
+                    _same_places(got_x, want_x, what + ", time lines")
+                    _same_places(got_y, want_y, what + ", value lines")
+                }
+            }
+        }
+
+        // Each place in `want` has one in `got` within a pixel, and as many of them.
+        function _same_places(got, want, what) {
+            compare(got.length, want.length, what + ": " + got + " / " + want)
+            got.sort(function (a, b) { return a - b })
+            want.sort(function (a, b) { return a - b })
+            for (var i = 0; i < want.length; ++i)
+                verify(Math.abs(got[i] - want[i]) <= 1, what + ": " + got + " / " + want)
         }
 
         // The window starts a minute before a full hour: that hour's label would be drawn
