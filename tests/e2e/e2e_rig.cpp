@@ -33,7 +33,7 @@ E2eRig::E2eRig(QObject* parent)
     connect(&m_output, &QTcpSocket::readyRead, this, &E2eRig::take_output);
     // Refused while the monitor's server port is not listening yet: try again shortly.
     connect(&m_output, &QAbstractSocket::errorOccurred, this, [this] {
-        if (!m_monitor_stopping && m_monitor.state() == QProcess::Running)
+        if (!m_monitor_stopping && (m_output_in_process || m_monitor.state() == QProcess::Running))
             QTimer::singleShot(output_retry_ms, this, &E2eRig::connect_output);
     });
 }
@@ -64,15 +64,18 @@ QString E2eRig::monitor_folder() const
     return m_dir.filePath(QStringLiteral("data/warp-monitor"));
 }
 
-QString E2eRig::trace_path() const
+QString E2eRig::trace_path(int run) const
 {
-    return m_dir.filePath(QStringLiteral("trace.txt"));
+    return m_dir.filePath(run <= 0 ? QStringLiteral("trace.txt") : QStringLiteral("trace-%1.txt").arg(run + 1));
 }
 
 QString E2eRig::start_simulator(const QStringList& arguments)
 {
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
+    ++m_sim_run;
+    // A killed run may have left half a line.
+    m_sim_pending.clear();
     m_sim.setProcessEnvironment(child_environment());
     m_sim.start(QStringLiteral(KO_INSTRUMENT_SIM),
                 arguments + QStringList{QStringLiteral("--verbose"), QStringLiteral("--trace"), trace_path()});
@@ -80,7 +83,8 @@ QString E2eRig::start_simulator(const QStringList& arguments)
         return QStringLiteral("the simulator did not start: ") + m_sim.errorString();
     const auto ready = [this] {
         return m_sim.state() != QProcess::Running
-            || std::any_of(m_sim_lines.cbegin(), m_sim_lines.cend(), [](const SimLine& l) { return l.text == "ready"; });
+            || std::any_of(m_sim_lines.cbegin(), m_sim_lines.cend(),
+                           [this](const SimLine& l) { return l.run == m_sim_run && l.text == "ready"; });
     };
     if (!QTest::qWaitFor(ready, start_timeout_ms) || m_sim.state() != QProcess::Running)
         return QStringLiteral("the simulator is not ready: ") + sim_errors();
@@ -91,7 +95,7 @@ void E2eRig::take_sim_output()
 {
     m_sim_pending += m_sim.readAllStandardOutput();
     for (int end = m_sim_pending.indexOf('\n'); end >= 0; end = m_sim_pending.indexOf('\n')) {
-        m_sim_lines.append({now_ms(), QString::fromUtf8(m_sim_pending.left(end))});
+        m_sim_lines.append({now_ms(), QString::fromUtf8(m_sim_pending.left(end)), m_sim_run});
         m_sim_pending.remove(0, end + 1);
     }
 }
@@ -143,6 +147,22 @@ void E2eRig::stop_simulator()
     m_sim.terminate();
     m_sim.waitForFinished(stop_timeout_ms);
     take_sim_output();
+}
+
+void E2eRig::kill_simulator()
+{
+    if (m_sim.state() == QProcess::NotRunning)
+        return;
+    m_sim.kill();
+    m_sim.waitForFinished(stop_timeout_ms);
+    take_sim_output();
+}
+
+void E2eRig::watch_output(quint16 port)
+{
+    m_output_port = port;
+    m_output_in_process = true;
+    connect_output();
 }
 
 QString E2eRig::start_monitor(QJsonObject settings)

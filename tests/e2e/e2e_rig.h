@@ -16,6 +16,8 @@
 struct SimLine {
     qint64 at_ms;
     QString text;
+    // Which start of the simulator printed it: 0 for the first.
+    int run = 0;
 };
 
 // One message of the monitor's output port: the length and the tension sentence.
@@ -31,7 +33,8 @@ public:
     ~E2eRig() override;
 
     // Starts the simulator with these arguments plus --verbose and --trace, and waits
-    // until it is ready. An error text, empty on success.
+    // until it is ready. An error text, empty on success. After it has ended it can be
+    // started again: each run writes a trace of its own.
     QString start_simulator(const QStringList& arguments);
     // The first capture of `pattern` in what the simulator printed so far, or empty.
     QString sim_capture(const QString& pattern) const;
@@ -42,11 +45,16 @@ public:
     // client to the simulator's server, or the pseudo-terminal as a serial line with
     // the line protocol); empty when the simulator printed neither.
     QJsonObject tension_port_settings() const;
-    QString trace_path() const;
+    // The trace of the simulator's latest run, or of the run given.
+    QString trace_path() const { return trace_path(m_sim_run); }
+    QString trace_path(int run) const;
+    int sim_run() const { return m_sim_run; }
     // What the simulator reported on stderr so far: what it could not do or ignored.
     QString sim_errors() const { return QString::fromUtf8(m_sim_errors); }
     // Ends the simulator and takes in the rest of its console.
     void stop_simulator();
+    // SIGKILL, as a crash or a pulled plug ends it: nothing of it says goodbye.
+    void kill_simulator();
 
     // Writes settings.json from `settings` with the NMEA output port added, starts the
     // monitor and connects to its output. An error text, empty on success.
@@ -63,6 +71,10 @@ public:
     QString log_text() const;
     // The end of what the monitor wrote to stderr so far (sanitizer reports land there).
     QString monitor_errors();
+
+    // Collects the output of a monitor in this process from its TCP server port, as
+    // start_monitor() does for the program.
+    void watch_output(quint16 port);
 
     const QVector<WarpOutput>& outputs() const { return m_outputs; }
     // Lines of the output that are not a length sentence followed by a tension sentence.
@@ -84,7 +96,9 @@ private:
     QByteArray m_sim_pending;
     QByteArray m_sim_errors;
     QVector<SimLine> m_sim_lines;
+    int m_sim_run = -1;
     quint16 m_output_port = 0;
+    bool m_output_in_process = false;
     QJsonObject m_given_settings;
     QTcpSocket m_output;
     QByteArray m_monitor_stderr;
