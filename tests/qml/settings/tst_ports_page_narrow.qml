@@ -27,6 +27,11 @@ PagesTestCase {
         compare(input_mgr.refused_ports.length, 3)
     }
 
+    // The translator is the process's: the files after this one start in English.
+    function cleanup() {
+        data_settings.change_language("English")
+    }
+
     // The caption's text item: drawn within its button, or cut off at both ends.
     function caption(button) {
         var items = button.contentItem.children
