@@ -272,6 +272,7 @@ void KoChunkBase::save_finished(quint64 ticket, quint64 changes, const QString& 
                                          .arg(QLatin1String(m_family.class_name));
             m_save_failure_logged = true;
         }
+        emit sg_save_failed(error);
         return;
     }
     m_save_failure_logged = false;

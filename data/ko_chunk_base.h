@@ -105,6 +105,8 @@ public:
 signals:
     void sg_start_loading(int _dt);
     void sg_loaded(int _dt);
+    // Every save that did not reach the disk (logged once a streak), with the reason.
+    void sg_save_failed(QString _error);
 
 protected:
     enum SeriesType { line_series = 0, area_series = 1 };
