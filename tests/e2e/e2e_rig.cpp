@@ -28,8 +28,6 @@ E2eRig::E2eRig(QObject* parent)
     : QObject(parent)
 {
     m_clock.start();
-    connect(&m_sim, &QProcess::readyReadStandardOutput, this, &E2eRig::take_sim_output);
-    connect(&m_sim, &QProcess::readyReadStandardError, this, [this] { m_sim_errors += m_sim.readAllStandardError(); });
     connect(&m_output, &QTcpSocket::readyRead, this, &E2eRig::take_output);
     // Refused while the monitor's server port is not listening yet: try again shortly.
     connect(&m_output, &QAbstractSocket::errorOccurred, this, [this] {
@@ -73,33 +71,25 @@ QString E2eRig::start_simulator(const QStringList& arguments)
 {
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
-    m_sim.setProcessEnvironment(child_environment());
-    m_sim.start(QStringLiteral(KO_INSTRUMENT_SIM),
-                arguments + QStringList{QStringLiteral("--verbose"), QStringLiteral("--trace"), trace_path()});
-    if (!m_sim.waitForStarted(start_timeout_ms))
-        return QStringLiteral("the simulator did not start: ") + m_sim.errorString();
+    const QString error = m_sim.start(QStringLiteral(KO_INSTRUMENT_SIM),
+                                      arguments + QStringList{QStringLiteral("--verbose"), QStringLiteral("--trace"), trace_path()},
+                                      child_environment(), start_timeout_ms);
+    if (!error.isEmpty())
+        return QStringLiteral("the simulator did not start: ") + error;
     const auto ready = [this] {
-        return m_sim.state() != QProcess::Running
-            || std::any_of(m_sim_lines.cbegin(), m_sim_lines.cend(), [](const SimLine& l) { return l.text == "ready"; });
+        const QVector<SimLine> lines = m_sim.lines();
+        return !m_sim.running()
+            || std::any_of(lines.cbegin(), lines.cend(), [](const SimLine& l) { return l.text == "ready"; });
     };
-    if (!QTest::qWaitFor(ready, start_timeout_ms) || m_sim.state() != QProcess::Running)
+    if (!QTest::qWaitFor(ready, start_timeout_ms) || !m_sim.running())
         return QStringLiteral("the simulator is not ready: ") + sim_errors();
     return QString();
-}
-
-void E2eRig::take_sim_output()
-{
-    m_sim_pending += m_sim.readAllStandardOutput();
-    for (int end = m_sim_pending.indexOf('\n'); end >= 0; end = m_sim_pending.indexOf('\n')) {
-        m_sim_lines.append({now_ms(), QString::fromUtf8(m_sim_pending.left(end))});
-        m_sim_pending.remove(0, end + 1);
-    }
 }
 
 QString E2eRig::sim_capture(const QString& pattern) const
 {
     const QRegularExpression expression(pattern);
-    for (const SimLine& line : m_sim_lines) {
+    for (const SimLine& line : m_sim.lines()) {
         const QRegularExpressionMatch match = expression.match(line.text);
         if (match.hasMatch())
             return match.captured(1);
@@ -110,7 +100,7 @@ QString E2eRig::sim_capture(const QString& pattern) const
 qint64 E2eRig::sim_line_time(const QString& pattern, qint64 after_ms) const
 {
     const QRegularExpression expression(pattern);
-    for (const SimLine& line : m_sim_lines) {
+    for (const SimLine& line : m_sim.lines()) {
         if (line.at_ms >= after_ms && expression.match(line.text).hasMatch())
             return line.at_ms;
     }
@@ -138,11 +128,7 @@ QJsonObject E2eRig::tension_port_settings() const
 
 void E2eRig::stop_simulator()
 {
-    if (m_sim.state() == QProcess::NotRunning)
-        return;
-    m_sim.terminate();
-    m_sim.waitForFinished(stop_timeout_ms);
-    take_sim_output();
+    m_sim.stop(stop_timeout_ms);
 }
 
 QString E2eRig::start_monitor(QJsonObject settings)

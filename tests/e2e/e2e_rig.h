@@ -4,6 +4,8 @@
 // prepared settings.json, the simulator's console and the monitor's NMEA output
 // collected as they arrive. Main thread only.
 
+#include "sim_process.h"
+
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
@@ -11,12 +13,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QVector>
-
-// One line the simulator printed, with the rig's time of its arrival.
-struct SimLine {
-    qint64 at_ms;
-    QString text;
-};
 
 // One message of the monitor's output port: the length and the tension sentence.
 struct WarpOutput {
@@ -35,7 +31,7 @@ public:
     QString start_simulator(const QStringList& arguments);
     // The first capture of `pattern` in what the simulator printed so far, or empty.
     QString sim_capture(const QString& pattern) const;
-    const QVector<SimLine>& sim_lines() const { return m_sim_lines; }
+    QVector<SimLine> sim_lines() const { return m_sim.lines(); }
     // When the first line matching `pattern` arrived, at `after_ms` or later; -1 if none has.
     qint64 sim_line_time(const QString& pattern, qint64 after_ms = -1) const;
     // The monitor's settings for its tension port on the simulator's meter link (TCP
@@ -44,7 +40,7 @@ public:
     QJsonObject tension_port_settings() const;
     QString trace_path() const;
     // What the simulator reported on stderr so far: what it could not do or ignored.
-    QString sim_errors() const { return QString::fromUtf8(m_sim_errors); }
+    QString sim_errors() const { return m_sim.errors(); }
     // Ends the simulator and takes in the rest of its console.
     void stop_simulator();
 
@@ -73,17 +69,13 @@ public:
 private:
     QProcessEnvironment child_environment() const;
     QString monitor_folder() const;
-    void take_sim_output();
     void connect_output();
     void take_output();
 
     QElapsedTimer m_clock;
     QTemporaryDir m_dir;
-    QProcess m_sim;
+    SimProcess m_sim{m_clock};
     QProcess m_monitor;
-    QByteArray m_sim_pending;
-    QByteArray m_sim_errors;
-    QVector<SimLine> m_sim_lines;
     quint16 m_output_port = 0;
     QJsonObject m_given_settings;
     QTcpSocket m_output;
