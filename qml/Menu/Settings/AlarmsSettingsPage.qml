@@ -151,6 +151,13 @@ Item {
         }
     }
 
+    // Every group is as wide as the page (the column fills it); an implicit width read
+    // from rows that an asynchronous load adds late, or that wrap in Russian, only loops.
+    component PageGroup: KoGroupBox {
+        Layout.fillWidth: true
+        implicitWidth: 0
+    }
+
     component SwitchRow: RowLayout {
         id: id_switch_row
         property var row
@@ -194,17 +201,15 @@ Item {
             width: parent.width
             spacing: 10
 
-            KoGroupBox {
+            PageGroup {
                 title: qsTr("Alarm tension")
-                Layout.fillWidth: true
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.tension_rows; AlarmRow { row: modelData } }
                 }
             }
-            KoGroupBox {
+            PageGroup {
                 title: qsTr("Hook-up warning")
-                Layout.fillWidth: true
                 ColumnLayout {
                     anchors.fill: parent
                     RowLayout {
@@ -264,28 +269,22 @@ Item {
                     }
                 }
             }
-            KoGroupBox {
+            PageGroup {
                 title: qsTr("Trawl Alarm")
-                Layout.fillWidth: true
-                // Its width is the page's (the column fills it); an implicit width read
-                // from a row that an asynchronous load adds late only loops.
-                implicitWidth: 0
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.trawl_rows; AlarmRow { row: modelData } }
                 }
             }
-            KoGroupBox {
+            PageGroup {
                 title: qsTr("Alarm length ropes")
-                Layout.fillWidth: true
                 ColumnLayout {
                     anchors.fill: parent
                     Repeater { model: id_page.length_rows; AlarmRow { row: modelData } }
                 }
             }
-            KoGroupBox {
+            PageGroup {
                 title: qsTr("Sensor loss and alarm output")
-                Layout.fillWidth: true
                 GridLayout {
                     anchors.fill: parent
                     columns: 2
