@@ -1,9 +1,10 @@
 # The time-outs (CTest's and Qt Test's own per function) only catch a hang: a loaded
 # two-core machine runs the slowest tests several times longer than an idle one. Tests
 # that hold the program's whole window take the full stack of every allocation (see
-# ko_test_environment) and are the slowest by far: they get twice as long.
+# ko_test_environment) and are the slowest by far (the screen layout test ran 24 minutes
+# with every core busy): they get an hour.
 set(KO_TEST_TIMEOUT_S 900)
-set(KO_WINDOW_TEST_TIMEOUT_S 1800)
+set(KO_WINDOW_TEST_TIMEOUT_S 3600)
 
 # ko_test_environment(<variable> [FULL_STACKS]): the environment of a headless test.
 # FULL_STACKS: leaks are told apart by their full stacks. Qt Quick's image cache keeps
