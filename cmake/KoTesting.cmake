@@ -22,18 +22,32 @@ function(ko_test_environment variable)
 endfunction()
 
 # ko_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [XVFB]
-#             [FULL_STACKS])
+#             [FULL_STACKS] [PARTS <part> <functions> ...])
 # Builds one Qt Test executable and registers it with CTest, headless. XVFB runs it on a
 # private Xvfb server instead (tests/xvfb_run.sh), for tests that grab a window's contents.
 # FULL_STACKS for a test that loads the program's whole window (ko_test_environment).
+# PARTS registers the program as several tests that CTest runs side by side, <name>_<part>
+# each running the comma-separated test functions given: for the longest tests, which
+# would otherwise hold up the whole run on their own.
 function(ko_add_test)
-    cmake_parse_arguments(T "XVFB;FULL_STACKS" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "XVFB;FULL_STACKS" "NAME" "SOURCES;LIBS;LABELS;PARTS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt5::Test)
+    set(command ${T_NAME})
     if(T_XVFB)
-        add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/tests/xvfb_run.sh 1280x1024 $<TARGET_FILE:${T_NAME}>)
+        set(command ${PROJECT_SOURCE_DIR}/tests/xvfb_run.sh 1280x1024 $<TARGET_FILE:${T_NAME}>)
+    endif()
+    set(tests)
+    if(T_PARTS)
+        while(T_PARTS)
+            list(POP_FRONT T_PARTS part functions)
+            string(REPLACE "," ";" functions "${functions}")
+            add_test(NAME ${T_NAME}_${part} COMMAND ${command} ${functions})
+            list(APPEND tests ${T_NAME}_${part})
+        endwhile()
     else()
-        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        add_test(NAME ${T_NAME} COMMAND ${command})
+        set(tests ${T_NAME})
     endif()
     if(NOT T_LABELS)
         set(T_LABELS unit)
@@ -45,7 +59,7 @@ function(ko_add_test)
     else()
         ko_test_environment(environment)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${timeout} ENVIRONMENT "${environment}")
+    set_tests_properties(${tests} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 # ko_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...> [SECONDS <n>])

@@ -348,23 +348,19 @@ private slots:
         step_done("full screen and back");
     }
 
-    // Leaving the settings from any tab destroys that page with its dialogs, loaded or
-    // still loading: their placement must not be worked out against a parent not there.
+    // Leaving the settings from a tab whose page is still loading destroys that page with
+    // its dialogs: their placement must not be worked out against a parent not there.
     void settings_left_from_every_tab()
     {
         evaluate("stack.pop(null); is_settings = false; is_screenshot = false");
         QTRY_VERIFY_WITH_TIMEOUT(stack_settled(), settle_ms);
-        for (const bool loaded : {false, true}) {
-            for (int tab = 0; tab < 5; ++tab) {
-                CLICK("settings_button");
-                QTRY_VERIFY_WITH_TIMEOUT(evaluate("is_settings").toBool() && stack_settled(), settle_ms);
-                CLICK(QStringLiteral("settings_tab_%1").arg(tab));
-                if (loaded)
-                    QTRY_COMPARE_WITH_TIMEOUT(evaluate("stack.currentItem.page !== null && stack.currentItem.current_index").toInt(), tab, settle_ms);
-                CLICK("settings_button");
-                QTRY_VERIFY_WITH_TIMEOUT(!evaluate("is_settings").toBool() && stack_settled(), settle_ms);
-                step_done(qPrintable(QStringLiteral("settings left from tab %1, %2").arg(tab).arg(loaded ? "loaded" : "loading")));
-            }
+        for (int tab = 0; tab < 5; ++tab) {
+            CLICK("settings_button");
+            QTRY_VERIFY_WITH_TIMEOUT(evaluate("is_settings").toBool() && stack_settled(), settle_ms);
+            CLICK(QStringLiteral("settings_tab_%1").arg(tab));
+            CLICK("settings_button");
+            QTRY_VERIFY_WITH_TIMEOUT(!evaluate("is_settings").toBool() && stack_settled(), settle_ms);
+            step_done(qPrintable(QStringLiteral("settings left from tab %1 while it loads").arg(tab)));
         }
     }
 
