@@ -13,6 +13,7 @@
 // the system's temporary folder]
 
 #include "../tests/data/fake_chart.h"
+#include "../tests/data/hub_packets.h"
 #include "data/ko_controller_data.h"
 #include "data/ko_trawl_controller_data.h"
 #include "data/ko_data_source.h"
@@ -33,6 +34,8 @@
 
 namespace {
 
+using hub_test::door;
+using hub_test::value_record;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr qint64 day_start = 1700000000;
@@ -79,20 +82,11 @@ void feed_tow(KoDataSource& hub, qint64 t)
     KoDepthDataNmeaStruct sounding;
     sounding.depth = 180 + float(phase % 7);
     hub.sl_sounder_depth_packet(sounding);
-    KoTwSurfaceHeadDataNmeaStruct headrope;
-    headrope.value = 150 + float(phase % 11);
-    hub.sl_tw_up_packet(headrope);
-    KoTWRevealDataNmeaStruct opening;
-    opening.value = 12;
-    hub.sl_tw_reveal_packet(opening);
-    KoTWHorRevealDataNmeaStruct spread;
-    spread.value = 80;
-    hub.sl_tw_hor_reveal_packet(spread);
-    KoTWSensorDepthDataNmeaStruct door;
-    door.value = 140;
-    hub.sl_tw_sensor_depth_packet(door);
-    door.side = 1;
-    hub.sl_tw_sensor_depth_packet(door);
+    hub.sl_tw_up_packet(value_record<KoTwSurfaceHeadDataNmeaStruct>(150 + float(phase % 11)));
+    hub.sl_tw_reveal_packet(value_record<KoTWRevealDataNmeaStruct>(12));
+    hub.sl_tw_hor_reveal_packet(value_record<KoTWHorRevealDataNmeaStruct>(80));
+    hub.sl_tw_sensor_depth_packet(door(140, 0));
+    hub.sl_tw_sensor_depth_packet(door(140, 1));
 }
 
 void bench_update_cycle(int cycles)

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QLineSeries>
 #include <QPen>
+#include <QSignalBlocker>
+#include <QXYSeries>
 #include <QtDebug>
 
 #include <cmath>
@@ -339,7 +341,7 @@ void KoChunkBase::set_column_seconds(double seconds)
     set_view(m_view_from, m_view_to, seconds);
 }
 
-void KoChunkBase::set_view(qint64 from, qint64 to, double column_seconds)
+void KoChunkBase::set_view(qint64 from, qint64 to, double column_seconds, bool quiet)
 {
     // Columns are compared with those the series were drawn for, so that many small
     // changes (a window resized step by step) still add up to a redraw.
@@ -352,8 +354,19 @@ void KoChunkBase::set_view(qint64 from, qint64 to, double column_seconds)
         m_column_seconds = column_seconds;
     m_view_from = from;
     m_view_to = to;
-    if (m_draws && has_chart() && (is_loaded() || !m_followers.empty()))
+    if (m_draws && has_chart() && (is_loaded() || !m_followers.empty())) {
+        m_quiet_replace = quiet;
         build_series();
+        m_quiet_replace = false;
+    }
+}
+
+void KoChunkBase::replace_points(QXYSeries* series, const QVector<QPointF>& points) const
+{
+    if (series->pointsVector() == points)
+        return;
+    const QSignalBlocker quiet(m_quiet_replace && !points.isEmpty() ? series : nullptr);
+    series->replace(points);
 }
 
 void KoChunkBase::set_drawing(bool draws, const std::vector<KoChunkBase*>& followers)

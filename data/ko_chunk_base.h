@@ -82,8 +82,10 @@ public:
     void set_column_seconds(double seconds);
     // The shown window and the column width at once: the series hold only the points
     // within the window (and one beyond each end), thinned to its columns, so a redraw
-    // of the chart handles no more points than the plot can show.
-    void set_view(qint64 from, qint64 to, double column_seconds);
+    // of the chart handles no more points than the plot can show. Quiet: the series take
+    // their points without telling the chart, for a change of the time axis that
+    // follows (which makes the chart work out every series on it) to draw them.
+    void set_view(qint64 from, qint64 to, double column_seconds, bool quiet = false);
     // Whether the chunk draws series of its own, and the chunks after it that it draws in
     // them too (when more chunks lie in the window than the chart should hold series for).
     // A chunk that does not draw holds no series. Drawn by default.
@@ -118,6 +120,10 @@ protected:
     virtual void adopt_loaded() = 0;
     virtual QByteArray encode() const = 0;
 
+    // Gives the series its points, unless it holds them already; within a quiet set_view
+    // without telling the chart, except that a series emptied is always told of (the
+    // chart leaves an empty series' old line standing at an axis change).
+    void replace_points(QtCharts::QXYSeries* series, const QVector<QPointF>& points) const;
     // Creates one series through the chart; logs the message and returns null on failure.
     QtCharts::QAbstractSeries* make_series(SeriesType type, const QString& base_name, const char* failure_text);
     // Creates an area through the chart with an upper edge line, and a lower one if asked
@@ -161,6 +167,7 @@ private:
     bool m_protected = false;
     bool m_retired = false;
     bool m_draws = true;
+    bool m_quiet_replace = false;
     std::vector<QPointer<KoChunkBase>> m_followers;
     bool m_save_failure_logged = false;
     bool m_series_problem_logged = false;

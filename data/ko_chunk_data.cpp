@@ -49,11 +49,6 @@ void append_or_replace_last(QXYSeries* series, const QPointF& point, bool replac
         series->append(point);
 }
 
-template <typename T> T interpolate(T a, T b, double g)
-{
-    return static_cast<T>(a + g * (double(b) - double(a)));
-}
-
 } // namespace
 
 const KoChunkFamily& KoChunkData::file_family()
@@ -63,18 +58,13 @@ const KoChunkFamily& KoChunkData::file_family()
 }
 
 KoChunkData::KoChunkData(int start_time, const QString& folder, QObject* parent)
-    : KoChunkBase(start_time, folder, file_family(), parent)
+    : KoSampleChunk(start_time, folder, file_family(), parent)
 {
 }
 
 KoChunkData::~KoChunkData()
 {
     retire(true);
-}
-
-qint64 KoChunkData::last_time() const
-{
-    return is_loaded() && !m_samples.isEmpty() ? m_samples.constLast().time : start_time();
 }
 
 void KoChunkData::create_series()
@@ -126,7 +116,7 @@ void KoChunkData::build_series()
         {m_l_series, &Points::l}, {m_r_series, &Points::r}, {m_ld_series, &Points::ld}, {m_rd_series, &Points::rd}};
     for (const auto& channel : channels) {
         if (channel.first)
-            channel.first->replace(is_shown(channel.first) ? drawn(channel.second) : QVector<QPointF>());
+            replace_points(channel.first, is_shown(channel.first) ? drawn(channel.second) : QVector<QPointF>());
     }
 }
 
@@ -187,46 +177,26 @@ void KoChunkData::set_data(const KoTensionSample& s)
 
 bool KoChunkData::value_at(KoTensionSample& s, qint64 now) const
 {
-    if (!is_loaded() || m_samples.size() < 2)
-        return false;
-    const qint64 t = s.time;
-    if (t < start_time() || t > m_samples.constLast().time)
-        return false;
-    const KoTensionSample& first = m_samples.constFirst();
-    if (t == first.time) {
-        s.tension = first.tension;
-        s.position = first.position;
-        s.speed = first.speed;
-        s.course = first.course;
-        return true;
-    }
-    // The first pair a, b with a.time < t <= b.time.
-    const auto after = std::lower_bound(m_samples.cbegin() + 1, m_samples.cend(), t,
-                                        [](const KoTensionSample& x, qint64 time) { return x.time < time; });
-    if (after == m_samples.cend() || (after - 1)->time >= t)
-        return false;
-    const KoTensionSample& a = *(after - 1);
-    const KoTensionSample& b = *after;
-    const double g = double(t - a.time) / double(qint64(b.time) - a.time);
-    s.tension.l_block_speed = interpolate(a.tension.l_block_speed, b.tension.l_block_speed, g);
-    s.tension.r_block_speed = interpolate(a.tension.r_block_speed, b.tension.r_block_speed, g);
-    s.tension.r_tension = interpolate(a.tension.r_tension, b.tension.r_tension, g);
-    s.tension.l_tension = interpolate(a.tension.l_tension, b.tension.l_tension, g);
-    s.tension.r_length = interpolate(a.tension.r_length, b.tension.r_length, g);
-    s.tension.l_length = interpolate(a.tension.l_length, b.tension.l_length, g);
-    s.position.latitude = interpolate(a.position.latitude, b.position.latitude, g);
-    s.position.longitude = interpolate(a.position.longitude, b.position.longitude, g);
-    s.speed.speed = interpolate(a.speed.speed, b.speed.speed, g);
-    s.course.course = interpolate(a.course.course, b.course.course, g);
-    const auto stamp = [now](bool valid_in_a, bool& valid, int32_t& time) {
-        if (!valid_in_a)
-            return;
-        valid = true;
-        time = int32_t(now);
-    };
-    stamp(a.tension.valid, s.tension.valid, s.tension.time);
-    stamp(a.position.valid, s.position.valid, s.position.time);
-    stamp(a.speed.valid, s.speed.valid, s.speed.time);
-    stamp(a.course.valid, s.course.valid, s.course.time);
-    return true;
+    return values_between(s, [&s, now](const KoTensionSample& a, const KoTensionSample& b, double g) {
+        s.tension.l_block_speed = interpolate(a.tension.l_block_speed, b.tension.l_block_speed, g);
+        s.tension.r_block_speed = interpolate(a.tension.r_block_speed, b.tension.r_block_speed, g);
+        s.tension.r_tension = interpolate(a.tension.r_tension, b.tension.r_tension, g);
+        s.tension.l_tension = interpolate(a.tension.l_tension, b.tension.l_tension, g);
+        s.tension.r_length = interpolate(a.tension.r_length, b.tension.r_length, g);
+        s.tension.l_length = interpolate(a.tension.l_length, b.tension.l_length, g);
+        s.position.latitude = interpolate(a.position.latitude, b.position.latitude, g);
+        s.position.longitude = interpolate(a.position.longitude, b.position.longitude, g);
+        s.speed.speed = interpolate(a.speed.speed, b.speed.speed, g);
+        s.course.course = interpolate(a.course.course, b.course.course, g);
+        const auto stamp = [now](bool valid_in_a, bool& valid, int32_t& time) {
+            if (!valid_in_a)
+                return;
+            valid = true;
+            time = int32_t(now);
+        };
+        stamp(a.tension.valid, s.tension.valid, s.tension.time);
+        stamp(a.position.valid, s.position.valid, s.position.time);
+        stamp(a.speed.valid, s.speed.valid, s.speed.time);
+        stamp(a.course.valid, s.course.valid, s.course.time);
+    });
 }

@@ -4,14 +4,14 @@
 // difference areas, each bounded by a line of its own. GUI thread only (the file is read
 // in the loader pool).
 
-#include "data/ko_chunk_base.h"
 #include "data/ko_column_points.h"
+#include "data/ko_sample_chunk.h"
 #include "data/ko_samples.h"
 
 #include <QPointF>
 #include <QXYSeries>
 
-class KoChunkData : public KoChunkBase {
+class KoChunkData : public KoSampleChunk<KoTensionSample> {
     Q_OBJECT
 public:
     static const KoChunkFamily& file_family();
@@ -26,10 +26,6 @@ public:
     // the chunk is not loaded or holds fewer than two samples or does not cover it.
     bool value_at(KoTensionSample& sample, qint64 now) const;
 
-    const QVector<KoTensionSample>& samples() const { return m_samples; }
-    int sample_count() const override { return m_samples.size(); }
-    qint64 last_time() const override;
-
 protected:
     void create_series() override;
     void build_series() override;
@@ -43,8 +39,6 @@ private:
     };
     static Points points_of(const QVector<KoTensionSample>& samples);
 
-    QVector<KoTensionSample> m_samples;
-    QVector<KoTensionSample> m_pending;
     Points m_points;
     Points m_pending_points;
     QPointer<QtCharts::QXYSeries> m_l_series, m_r_series, m_ld_series, m_rd_series;

@@ -154,7 +154,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
     created->set_drawing(false, {});
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
-    created->set_view(m_clip_from, m_clip_to, m_column_seconds);
+    created->set_view(m_show_from, m_show_to, m_column_seconds);
     created->load();
     if (created->is_loaded() && m_saving)
         created->mark_kept();
@@ -232,15 +232,32 @@ std::vector<int> KoControllerBase::wanted_times(qint64 from, qint64 to) const
 
 void KoControllerBase::set_current_show_range(int from, int to)
 {
+    cut_to_window(from, to);
+    move_to_window();
+}
+
+void KoControllerBase::cut_to_window(int from, int to)
+{
     if (from == m_show_from && to == m_show_to)
         return;
     m_show_from = from;
     m_show_to = to;
+    m_window_pending = true;
+    const auto* time_axis = qobject_cast<const QValueAxis*>(m_x_axis.data());
+    update_view(time_axis && (time_axis->min() != from || time_axis->max() != to));
+}
+
+void KoControllerBase::move_to_window()
+{
+    if (!m_window_pending)
+        return;
+    m_window_pending = false;
+    const int from = m_show_from;
+    const int to = m_show_to;
     // Both ends at once: every change of an axis' range makes each attached series hand
     // over a copy of all its points.
     if (auto* time_axis = qobject_cast<QValueAxis*>(m_x_axis.data()))
         time_axis->setRange(from, to);
-    update_column_seconds();
     const qint64 low = qint64(from) - k_load_margin_before;
     const qint64 high = qint64(to) + k_load_margin_after;
     const std::vector<int> wanted = wanted_times(from, to);
@@ -257,25 +274,19 @@ void KoControllerBase::set_current_show_range(int from, int to)
     regroup();
 }
 
-void KoControllerBase::update_column_seconds()
+void KoControllerBase::update_view(bool quiet)
 {
     const double plot_width = m_chart ? m_chart->property("plotArea").toRectF().width() : 0;
     // Columns of two pixels: their lowest and highest points still draw every peak, and
     // the chart strokes half the points of one-pixel columns.
     const double columns = plot_width >= 2 ? double(m_show_to - m_show_from) / (plot_width / k_column_pixels) : 0;
-    // The series hold a quarter of the window more on each side: a drag or the live
-    // window moves the axis over them, and they are cut anew only when it leaves them (a
-    // cut after the axis moved would make the chart work out every series twice).
     const bool columns_changed = m_column_seconds <= 0 ? columns > 0 : std::abs(columns - m_column_seconds) > m_column_seconds / 10;
-    if (!columns_changed && m_show_from >= m_clip_from && m_show_to <= m_clip_to && m_clip_to > m_clip_from)
-        return;
     if (columns_changed)
         m_column_seconds = columns;
-    const qint64 slack = (qint64(m_show_to) - m_show_from) / 4;
-    m_clip_from = m_show_from - slack;
-    m_clip_to = m_show_to + slack;
+    // The series hold the window's points only (and one beyond each end): the chart
+    // works out and strokes every point it holds, shown or not.
     for (auto& entry : m_chunks)
-        entry.second->set_view(m_clip_from, m_clip_to, m_column_seconds);
+        entry.second->set_view(m_show_from, m_show_to, m_column_seconds, quiet);
 }
 
 void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)

@@ -48,7 +48,16 @@ public:
     // Stores the chart and axes, gives every chunk its series and makes sure a current
     // chunk exists (starting now).
     void initialize(QObject* chart, QtCharts::QAbstractAxis* x_axis, QtCharts::QAbstractAxis* y_axis);
+    // The shown window: cut_to_window and then move_to_window.
     void set_current_show_range(int from, int to);
+    // The window's first half: every series cut to the new window. Where the time axis
+    // moves to it afterwards, the series take their points without telling the chart:
+    // the axis' move makes the chart work out each series from its points once, where
+    // a cut told of would have it do that twice. Controllers sharing a time axis are cut
+    // all before any of them moves it.
+    void cut_to_window(int from, int to);
+    // The second half: the time axis set to the window, chunks loaded and dropped.
+    void move_to_window();
     // Switching on keeps every chunk (renamed or written as kept files) and writes the
     // current one now.
     void enable_save(bool save);
@@ -107,7 +116,8 @@ protected:
 
 private:
     KoChunkBase* create_chunk(qint64 dt);
-    void update_column_seconds();
+    // Cuts every chunk to the window (quietly when the time axis moves after).
+    void update_view(bool quiet);
     // Chooses the chunks that draw and what each draws: every chunk while there are few,
     // otherwise runs of neighbours split at the widest gaps and around the current chunk.
     void regroup();
@@ -133,11 +143,10 @@ private:
     std::map<int, qint64> m_known_ends;
     int m_show_from = 0;
     int m_show_to = 0;
+    // A window cut to whose axis has not moved yet.
+    bool m_window_pending = false;
     // Seconds per column of thinned points for the shown window; 0 unknown.
     double m_column_seconds = 0;
-    // The span the series are cut to: the window and a margin around it.
-    qint64 m_clip_from = 0;
-    qint64 m_clip_to = 0;
     bool m_saving = false;
     qint64 m_last_save_time = 0;
 };

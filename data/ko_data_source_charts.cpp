@@ -49,8 +49,11 @@ void KoDataSource::initialize_depth(QObject* _p_chart, QAbstractAxis* _px_axis,
 void KoDataSource::set_current_show_range(int _pos_from, int _pos_to)
 {
     m_show_to = _pos_to;
+    // The trawl and depth controllers share a time axis: both are cut before it moves.
     for (KoControllerBase* controller : controllers())
-        controller->set_current_show_range(_pos_from, _pos_to);
+        controller->cut_to_window(_pos_from, _pos_to);
+    for (KoControllerBase* controller : controllers())
+        controller->move_to_window();
 }
 
 void KoDataSource::calc_tw_auto_range()

@@ -15,18 +15,13 @@ const KoChunkFamily& KoDepthChunkData::file_family()
 }
 
 KoDepthChunkData::KoDepthChunkData(int start_time, const QString& folder, QObject* parent)
-    : KoChunkBase(start_time, folder, file_family(), parent)
+    : KoSampleChunk(start_time, folder, file_family(), parent)
 {
 }
 
 KoDepthChunkData::~KoDepthChunkData()
 {
     retire(true);
-}
-
-qint64 KoDepthChunkData::last_time() const
-{
-    return is_loaded() && !m_samples.isEmpty() ? m_samples.constLast().time : start_time();
 }
 
 void KoDepthChunkData::create_series()
@@ -65,7 +60,7 @@ void KoDepthChunkData::build_series()
     for (const KoChunkBase* member : members)
         points += static_cast<const KoDepthChunkData*>(member)->m_points.reduced(column_seconds(), 0, view_from(), view_to());
     // Chunks of a point or two thin only together.
-    m_line_depth->replace(members.size() > 1 ? reduce_to_columns(points, column_seconds(), 0) : points);
+    replace_points(m_line_depth, members.size() > 1 ? reduce_to_columns(points, column_seconds(), 0) : points);
 }
 
 bool KoDepthChunkData::read_on_loader(const QByteArray& bytes)

@@ -3,14 +3,14 @@
 // file (".ndpt"/".ldpt") and the bottom area. GUI thread only (the file is read in the
 // loader pool).
 
-#include "data/ko_chunk_base.h"
 #include "data/ko_column_points.h"
+#include "data/ko_sample_chunk.h"
 #include "data/ko_samples.h"
 
 #include <QPointF>
 #include <QXYSeries>
 
-class KoDepthChunkData : public KoChunkBase {
+class KoDepthChunkData : public KoSampleChunk<KoDepthSample> {
     Q_OBJECT
 public:
     static const KoChunkFamily& file_family();
@@ -24,10 +24,6 @@ public:
     // The deepest bottom of the samples, at least 10 m.
     float max_depth() const { return m_max_depth; }
 
-    const QVector<KoDepthSample>& samples() const { return m_samples; }
-    int sample_count() const override { return m_samples.size(); }
-    qint64 last_time() const override;
-
 protected:
     void create_series() override;
     void build_series() override;
@@ -39,8 +35,6 @@ private:
     void raise_max_depth(float depth);
     static KoColumnPoints points_of(const QVector<KoDepthSample>& samples);
 
-    QVector<KoDepthSample> m_samples;
-    QVector<KoDepthSample> m_pending;
     KoColumnPoints m_points;
     KoColumnPoints m_pending_points;
     float m_max_depth = k_least_max_depth;

@@ -11,15 +11,6 @@
 
 QT_CHARTS_USE_NAMESPACE
 
-namespace {
-
-float interpolate(float a, float b, double g)
-{
-    return float(a + g * (double(b) - double(a)));
-}
-
-} // namespace
-
 const KoChunkFamily& KoTrawlChunkData::file_family()
 {
     static const KoChunkFamily family{"KoTrawlChunkData", QStringLiteral(".ntwr"), QStringLiteral(".ltwr")};
@@ -27,18 +18,13 @@ const KoChunkFamily& KoTrawlChunkData::file_family()
 }
 
 KoTrawlChunkData::KoTrawlChunkData(int start_time, const QString& folder, QObject* parent)
-    : KoChunkBase(start_time, folder, file_family(), parent)
+    : KoSampleChunk(start_time, folder, file_family(), parent)
 {
 }
 
 KoTrawlChunkData::~KoTrawlChunkData()
 {
     retire(true);
-}
-
-qint64 KoTrawlChunkData::last_time() const
-{
-    return is_loaded() && !m_samples.isEmpty() ? m_samples.constLast().time : start_time();
 }
 
 void KoTrawlChunkData::create_series()
@@ -76,9 +62,9 @@ void KoTrawlChunkData::build_series()
         return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
     };
     if (m_upper_rope)
-        m_upper_rope->replace(drawn(&Points::upper));
+        replace_points(m_upper_rope, drawn(&Points::upper));
     if (m_foote_rope)
-        m_foote_rope->replace(drawn(&Points::foote));
+        replace_points(m_foote_rope, drawn(&Points::foote));
 }
 
 bool KoTrawlChunkData::read_on_loader(const QByteArray& bytes)
@@ -119,35 +105,17 @@ void KoTrawlChunkData::set_data(const KoTrawlSample& s)
 
 bool KoTrawlChunkData::value_at(KoTrawlSample& s, qint64 now) const
 {
-    if (!is_loaded() || m_samples.size() < 2)
-        return false;
-    const qint64 t = s.time;
-    if (t < start_time() || t > m_samples.constLast().time)
-        return false;
-    const KoTrawlSample& first = m_samples.constFirst();
-    if (t == first.time) {
-        const int32_t time = s.time;
-        s = first;
-        s.time = time;
-        return true;
-    }
-    const auto after = std::lower_bound(m_samples.cbegin() + 1, m_samples.cend(), t,
-                                        [](const KoTrawlSample& x, qint64 time) { return x.time < time; });
-    if (after == m_samples.cend() || (after - 1)->time >= t)
-        return false;
-    const KoTrawlSample& a = *(after - 1);
-    const KoTrawlSample& b = *after;
-    const double g = double(t - a.time) / double(qint64(b.time) - a.time);
-    s.headrope_depth = interpolate(a.headrope_depth, b.headrope_depth, g);
-    s.opening = interpolate(a.opening, b.opening, g);
-    s.hor_opening = interpolate(a.hor_opening, b.hor_opening, g);
-    s.port_door_depth = interpolate(a.port_door_depth, b.port_door_depth, g);
-    s.starboard_door_depth = interpolate(a.starboard_door_depth, b.starboard_door_depth, g);
-    if (a.valid) {
-        s.valid = true;
-        s.receive_time = int32_t(now);
-    }
-    return true;
+    return values_between(s, [&s, now](const KoTrawlSample& a, const KoTrawlSample& b, double g) {
+        s.headrope_depth = interpolate(a.headrope_depth, b.headrope_depth, g);
+        s.opening = interpolate(a.opening, b.opening, g);
+        s.hor_opening = interpolate(a.hor_opening, b.hor_opening, g);
+        s.port_door_depth = interpolate(a.port_door_depth, b.port_door_depth, g);
+        s.starboard_door_depth = interpolate(a.starboard_door_depth, b.starboard_door_depth, g);
+        if (a.valid) {
+            s.valid = true;
+            s.receive_time = int32_t(now);
+        }
+    });
 }
 
 bool KoTrawlChunkData::min_max(qint64 from, qint64 to, float& min, float& max) const

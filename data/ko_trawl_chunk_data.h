@@ -3,14 +3,14 @@
 // (".ntwr"/".ltwr") and the trawl area between headrope and footrope. GUI thread only
 // (the file is read in the loader pool).
 
-#include "data/ko_chunk_base.h"
 #include "data/ko_column_points.h"
+#include "data/ko_sample_chunk.h"
 #include "data/ko_samples.h"
 
 #include <QPointF>
 #include <QXYSeries>
 
-class KoTrawlChunkData : public KoChunkBase {
+class KoTrawlChunkData : public KoSampleChunk<KoTrawlSample> {
     Q_OBJECT
 public:
     static const KoChunkFamily& file_family();
@@ -26,10 +26,6 @@ public:
     // footrope (headrope + opening). False when the chunk has nothing there.
     bool min_max(qint64 from, qint64 to, float& min, float& max) const;
 
-    const QVector<KoTrawlSample>& samples() const { return m_samples; }
-    int sample_count() const override { return m_samples.size(); }
-    qint64 last_time() const override;
-
 protected:
     void create_series() override;
     void build_series() override;
@@ -43,8 +39,6 @@ private:
     };
     static Points points_of(const QVector<KoTrawlSample>& samples);
 
-    QVector<KoTrawlSample> m_samples;
-    QVector<KoTrawlSample> m_pending;
     Points m_points;
     Points m_pending_points;
     QPointer<QtCharts::QXYSeries> m_upper_rope, m_foote_rope;

@@ -1,35 +1,6 @@
 #include "data/ko_trawl_controller_data.h"
 
-#include "data/data_file_codec.h"
-
 #include <algorithm>
-
-KoTrawlControllerData::KoTrawlControllerData(const QString& folder, QObject* parent)
-    : KoControllerBase(folder, KoTrawlChunkData::file_family(), parent)
-{
-}
-
-KoChunkBase* KoTrawlControllerData::make_chunk(int dt)
-{
-    return new KoTrawlChunkData(dt, folder(), this);
-}
-
-void KoTrawlControllerData::add_sample(const KoTrawlSample& sample)
-{
-    if (auto* target = static_cast<KoTrawlChunkData*>(chunk_for_sample(sample.time))) {
-        target->set_data(sample);
-        after_sample();
-    }
-}
-
-bool KoTrawlControllerData::value_at(KoTrawlSample& sample) const
-{
-    for (const auto& entry : chunks()) {
-        if (static_cast<const KoTrawlChunkData*>(entry.second)->value_at(sample, now()))
-            return true;
-    }
-    return false;
-}
 
 bool KoTrawlControllerData::min_max(qint64 from, qint64 to, float& min, float& max) const
 {
@@ -44,13 +15,4 @@ bool KoTrawlControllerData::min_max(qint64 from, qint64 to, float& min, float& m
         found = true;
     }
     return found;
-}
-
-bool KoTrawlControllerData::last_sample_time(const QByteArray& bytes, qint64* last) const
-{
-    QVector<KoTrawlSample> samples;
-    if (data_file_codec::decode_trawl(bytes, &samples) != data_file_codec::ReadStatus::ok)
-        return false;
-    *last = samples.isEmpty() ? -1 : samples.constLast().time;
-    return true;
 }

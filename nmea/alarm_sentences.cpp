@@ -1,5 +1,7 @@
 #include "nmea/alarm_sentences.h"
 
+#include "records/nmea_hex_digit.h"
+
 #include <QDateTime>
 
 #include <cstring>
@@ -36,17 +38,6 @@ QByteArray utc_time(qint64 ms)
            + QByteArray::number(time.msec() / 10).rightJustified(2, '0');
 }
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 quint8 checksum(const QByteArray& body)
@@ -78,8 +69,8 @@ Ack read_ack(const QByteArray& raw)
     const int star = line.indexOf('*');
     if (star < 0 || star + 3 != line.size())
         return {Ack::Malformed, 0};
-    const int high = hex_digit(line[star + 1]);
-    const int low = hex_digit(line[star + 2]);
+    const int high = nmea_hex_digit(line[star + 1]);
+    const int low = nmea_hex_digit(line[star + 2]);
     if (high < 0 || low < 0)
         return {Ack::Malformed, 0};
     if (checksum(line.mid(1, star - 1)) != quint8(high * 16 + low))

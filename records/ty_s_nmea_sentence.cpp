@@ -1,5 +1,7 @@
 #include "records/ty_s_nmea_sentence.h"
 
+#include "records/nmea_hex_digit.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -8,17 +10,6 @@ namespace {
 bool is_start_character(char c)
 {
     return c == '$' || c == '@' || c == '!';
-}
-
-int hex_digit_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // How the reader sees each byte: data, the field separator, or the end of the data
@@ -40,10 +31,10 @@ constexpr CharacterTable character_table;
 // The two characters after "*": a first hex digit is required, a second one is optional.
 bool read_checksum(const char* p, int& value)
 {
-    const int high = hex_digit_value(p[0]);
+    const int high = nmea_hex_digit(p[0]);
     if (high < 0)
         return false;
-    const int low = hex_digit_value(p[1]);
+    const int low = nmea_hex_digit(p[1]);
     value = low < 0 ? high : high * 16 + low;
     return true;
 }

@@ -1,27 +1,14 @@
 #include "ui/alarm_flasher.h"
 
-#include <QElapsedTimer>
+#include "ui/monotonic_clock.h"
+
 #include <QTimer>
 
 #include <algorithm>
 
-namespace {
-
-qint64 monotonic_ms()
-{
-    static QElapsedTimer since_start = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return since_start.elapsed();
-}
-
-}  // namespace
-
 AlarmFlasher::AlarmFlasher(QObject* parent)
     : QObject(parent)
-    , m_clock(monotonic_ms)
+    , m_clock(monotonic_clock::ms)
     , m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);

@@ -2,21 +2,11 @@
 
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
+#include "ui/monotonic_clock.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
-
-qint64 monotonic_ms()
-{
-    static QElapsedTimer since_start = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return since_start.elapsed();
-}
 
 struct Warning {
     AlarmModel::Number number;
@@ -43,7 +33,7 @@ bool switched_on(QLatin1String key)
 SensorLossAlarms::SensorLossAlarms(AlarmModel* model, QObject* parent)
     : QObject(parent)
     , m_model(model)
-    , m_clock(monotonic_ms)
+    , m_clock(monotonic_clock::ms)
     , m_timer(new QTimer(this))
 {
     m_last.fill(-1);

@@ -37,6 +37,8 @@ Item {
     readonly property alias tension_navigator: id_tension_nav
 
     readonly property int _nav_width: 70
+    // The times of both time axes' labels, as create_labels_timeline last made them.
+    property var _label_times: []
     readonly property bool _tows_in_window: {
         for (var i = 0; i < tows.length; ++i) {
             if (tows[i].end >= id_cursor.from && tows[i].start <= id_cursor.to)
@@ -67,16 +69,40 @@ Item {
 
     function create_labels_timeline() {
         var labels = ChartTime.hour_labels(id_cursor.from, id_cursor.to, id_cursor.period)
+        var texts = []
+        var times = []
+        for (var k = 0; k < labels.length; ++k) {
+            texts.push(_label_text(labels[k], k))
+            times.push(labels[k].time)
+        }
         for (var axis of [id_time_axis, id_trawl_time_axis]) {
+            // Each change of a category lays the whole chart out anew: while the window
+            // moves within the same hours (a drag) the labels stay as they are.
+            if (_has_labels(axis, texts, times))
+                continue
             // The list read from the axis follows each removal: taken from its end, every
             // old label goes.
             var old = axis.categoriesLabels
             for (var i = old.length - 1; i >= 0; --i)
                 axis.remove(old[i])
             for (var j = 0; j < labels.length; ++j)
-                axis.append(_label_text(labels[j], j), labels[j].time)
+                axis.append(texts[j], times[j])
         }
+        _label_times = times
         id_time_line.period_time = id_cursor.period / 2
+    }
+
+    // Whether the axis shows these labels at these times (the times the axes were last
+    // given: the axis does not tell them).
+    function _has_labels(axis, texts, times) {
+        var old = axis.categoriesLabels
+        if (old.length !== texts.length || _label_times.length !== times.length)
+            return false
+        for (var i = 0; i < old.length; ++i) {
+            if (old[i] !== texts[i] || _label_times[i] !== times[i])
+                return false
+        }
+        return true
     }
 
     // Where the plot lies decides which labels the time buttons would cover.

@@ -13,6 +13,7 @@
 #include "ui/alarm_model.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/full_filesystem.h"
+#include "tests/support/settings_file.h"
 #include "ui/alarm_sound_check.h"
 
 #include <QApplication>
@@ -42,6 +43,22 @@ QString data_folder(const QString& data_home)
 {
     return data_home + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
+
+// XDG_DATA_HOME names a fresh folder of its own while this lives, then `restored`.
+class OtherDataHome {
+public:
+    explicit OtherDataHome(const QString& restored) : m_restored(restored)
+    {
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+    }
+    ~OtherDataHome() { qputenv("XDG_DATA_HOME", m_restored.toUtf8()); }
+    OtherDataHome(const OtherDataHome&) = delete;
+    OtherDataHome& operator=(const OtherDataHome&) = delete;
+
+private:
+    QTemporaryDir m_home;
+    const QString m_restored;
+};
 
 struct ChildRun {
     int exit_code = 0;
@@ -262,12 +279,7 @@ private slots:
     void demo_mode_chooses_the_source()
     {
         QFETCH(bool, demo_mode);
-        const QString folder = data_folder(m_app_data.path());
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("demo_mode"), demo_mode}}).toJson());
-        file.close();
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(QJsonObject{{QStringLiteral("demo_mode"), demo_mode}}).toJson()));
 
         StartUp start_up({QStringLiteral("prog")});
         QCOMPARE(start_up.demo_model()->started(), demo_mode);
@@ -285,12 +297,7 @@ private slots:
 
     void demonstration_moves_the_values_the_screen_reads()
     {
-        const QString folder = data_folder(m_app_data.path());
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("demo_mode"), true}}).toJson());
-        file.close();
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(QJsonObject{{QStringLiteral("demo_mode"), true}}).toJson()));
 
         StartUp start_up({QStringLiteral("prog")});
         QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
@@ -303,42 +310,26 @@ private slots:
 
     void language_setting_translates_at_start()
     {
-        {
-            QTemporaryDir home;
-            qputenv("XDG_DATA_HOME", home.path().toUtf8());
-            QDir().mkpath(data_folder(home.path()));
-            QFile file(data_folder(home.path()) + QStringLiteral("/settings.json"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(R"({"language": "Русский"})");
-            file.close();
+        OtherDataHome home(m_app_data.path());
+        QVERIFY(ko_test::write_settings_file(R"({"language": "Русский"})"));
 
-            StartUp start_up({QStringLiteral("prog")});
-            QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
-            QCOMPARE(start_up.engine()->rootObjects().first()->property("title").toString(),
-                     QStringLiteral("Корвел КОРВ версия: 1.0.2.34, дата сборки: 08/06/2020"));
-            start_up.settings()->change_language(QStringLiteral("English"));
-        }
-        qputenv("XDG_DATA_HOME", m_app_data.path().toUtf8());
+        StartUp start_up({QStringLiteral("prog")});
+        QVERIFY(start_up.load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
+        QCOMPARE(start_up.engine()->rootObjects().first()->property("title").toString(),
+                 QStringLiteral("Корвел КОРВ версия: 1.0.2.34, дата сборки: 08/06/2020"));
+        start_up.settings()->change_language(QStringLiteral("English"));
     }
 
     void the_translator_is_installed_before_the_ports_start()
     {
-        QTemporaryDir home;
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        QDir().mkpath(data_folder(home.path()));
-        QFile file(data_folder(home.path()) + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"({"language": "Русский"})");
-        file.close();
-        {
-            // The ports opened while the object graph was made: their errors are already
-            // in the chosen language, before any user interface exists.
-            StartUp start_up({QStringLiteral("prog")});
-            QCOMPARE(QCoreApplication::translate("QAbstractSocket", "Socket operation timed out"),
-                     QStringLiteral("Время на операцию с сокетом истекло"));
-            start_up.settings()->change_language(QStringLiteral("English"));
-        }
-        qputenv("XDG_DATA_HOME", m_app_data.path().toUtf8());
+        OtherDataHome home(m_app_data.path());
+        QVERIFY(ko_test::write_settings_file(R"({"language": "Русский"})"));
+        // The ports opened while the object graph was made: their errors are already in
+        // the chosen language, before any user interface exists.
+        StartUp start_up({QStringLiteral("prog")});
+        QCOMPARE(QCoreApplication::translate("QAbstractSocket", "Socket operation timed out"),
+                 QStringLiteral("Время на операцию с сокетом истекло"));
+        start_up.settings()->change_language(QStringLiteral("English"));
     }
 
     void a_full_data_disk_at_start_is_said_on_stderr()

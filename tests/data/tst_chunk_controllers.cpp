@@ -283,13 +283,20 @@ private slots:
         asked.time = from + 300;
         QVERIFY(controller.value_at(asked));
         QCOMPARE(asked.tension.l_tension, 1000 + 3100);
-        // Drawn: the samples of the window and a quarter of it on each side, and the one
-        // beyond each end that carries the line to the edge.
+        // Drawn: the samples of the window, and the one beyond each end that carries the
+        // line to the edge.
         const QXYSeries* port = rig.chart.series_named(QStringLiteral("l_series") + QString::number(old_start));
         QVERIFY(port);
-        QCOMPARE(port->count(), 301 + 2);
-        QVERIFY(port->at(0).x() < from - 150 && port->at(1).x() >= from - 150);
-        QVERIFY(port->at(port->count() - 1).x() > from + 750 && port->at(port->count() - 2).x() <= from + 750);
+        const auto drawn_within = [port](int first, int last) {
+            return port->at(0).x() < first && port->at(1).x() >= first && port->at(port->count() - 1).x() > last
+                && port->at(port->count() - 2).x() <= last;
+        };
+        QCOMPARE(port->count(), 201 + 2);
+        QVERIFY(drawn_within(from, from + 600));
+        // A window moved by less than its width is cut anew: nothing outside it is drawn.
+        controller.set_current_show_range(from + 90, from + 690);
+        QCOMPARE(port->count(), 201 + 2);
+        QVERIFY(drawn_within(from + 90, from + 690));
     }
 
     // The files become known only at the first rescan; a window set before it shows them then.

@@ -40,6 +40,20 @@ KoDataTensionStruct tension(int l_tension, int length = 100)
     return record;
 }
 
+// The main screen's tension and trawl charts, stand-ins sharing their axes, given to a
+// hub; declared after it, they go before it.
+struct HubCharts {
+    explicit HubCharts(KoDataSource& hub)
+    {
+        hub.initialize(&tension, &x_axis, &y_axis);
+        hub.initialize_depth(&trawl, &x_axis, &y_axis);
+    }
+    FakeChart tension;
+    FakeChart trawl;
+    QValueAxis x_axis;
+    QValueAxis y_axis;
+};
+
 const QStringList marker_signals{"valid_horRevealChanged", "valid_revealChanged", "valid_posChanged",
                                  "valid_speedChanged", "valid_courseChanged", "valid_trawlChanged",
                                  "valid_sensorDepthPortChanged", "valid_sensorDepthStarboardChanged",
@@ -68,6 +82,19 @@ class TestKoDataSourceCharts : public HubTestCase {
         hub.update_data();
     }
 
+    // A hub that has the vessel's position and has recorded two cycles: 1 t with a 30 m
+    // headrope at +3, 2 t with 33 m at +6.
+    std::unique_ptr<KoDataSource> hub_with_a_recording()
+    {
+        auto hub = make_hub();
+        KoPositionDataNmeaStruct position;
+        position.latitude = 5443.1234;
+        hub->sl_position_packet(position);
+        record_cycle(*hub, 1000, 30);  // at +3
+        record_cycle(*hub, 2000, 33);  // at +6
+        return hub;
+    }
+
 private slots:
     void controllers_in_their_folders()
     {
@@ -87,14 +114,9 @@ private slots:
     void cycle_records_into_the_three_controllers()
     {
         auto hub = make_hub();
-        FakeChart tension_chart;
-        FakeChart trawl_chart;
-        QValueAxis x_axis;
-        QValueAxis y_axis;
-        hub->initialize(&tension_chart, &x_axis, &y_axis);
-        hub->initialize_depth(&trawl_chart, &x_axis, &y_axis);
-        QCOMPARE(tension_chart.live_series(), 4);
-        QCOMPARE(trawl_chart.live_series(), 2);
+        HubCharts charts(*hub);
+        QCOMPARE(charts.tension.live_series(), 4);
+        QCOMPARE(charts.trawl.live_series(), 2);
         for (int i = 0; i < 3; ++i)
             record_cycle(*hub, 1000 * (i + 1), 30.0f + float(i));
         QCOMPARE(hub->tension_controller()->current_chunk()->sample_count(), 3);
@@ -133,12 +155,7 @@ private slots:
 
     void past_marker_shows_the_recording()
     {
-        auto hub = make_hub();
-        KoPositionDataNmeaStruct position;
-        position.latitude = 5443.1234;
-        hub->sl_position_packet(position);
-        record_cycle(*hub, 1000, 30);  // at +3
-        record_cycle(*hub, 2000, 33);  // at +6
+        auto hub = hub_with_a_recording();
         record_cycle(*hub, 4000, 36);  // at +9, the present
         QVERIFY(hub->is_live_shown());
 
@@ -200,12 +217,7 @@ private slots:
     // value at all where the recording has none.
     void playback_shows_recorded_values_only()
     {
-        auto hub = make_hub();
-        KoPositionDataNmeaStruct position;
-        position.latitude = 5443.1234;
-        hub->sl_position_packet(position);
-        record_cycle(*hub, 1000, 30);  // at +3
-        record_cycle(*hub, 2000, 33);  // at +6
+        auto hub = hub_with_a_recording();
         m_now += 1;
         hub->sl_tensor_packet(tension(9000, 500));
         hub->sl_marker_pos_changed(int(hub->current_second_show()));  // the cursor on now
@@ -250,12 +262,7 @@ private slots:
         QVERIFY(write_bytes(data_folder() + QStringLiteral("/ropes_trawl/%1.ltwr").arg(start),
                             data_file_codec::encode_trawl({trawl_sample(start, 40, 12), trawl_sample(start + 600, 42, 12)})));
         auto hub = make_hub();
-        FakeChart tension_chart;
-        FakeChart trawl_chart;
-        QValueAxis x_axis;
-        QValueAxis y_axis;
-        hub->initialize(&tension_chart, &x_axis, &y_axis);
-        hub->initialize_depth(&trawl_chart, &x_axis, &y_axis);
+        HubCharts charts(*hub);
         QCOMPARE(hub->get_play_files(), QStringList{QString::number(start)});
 
         hub->enable_play(true);

@@ -11,9 +11,9 @@
 #include "data/ko_value_format.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/settings_file.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,12 +103,7 @@ private slots:
         settings.insert("nmea_mgr_in", QJsonArray{"nmea_mgr_in_1"});
         settings.insert("nmea_mgr_in_1", QJsonArray{"UdpPort", "127.0.0.1", nmea_from, QString::number(nmea_in)});
         settings.insert("period_update_log_msec", 1000);
-        const QString folder = m_app_data.path() + QLatin1Char('/') + QCoreApplication::applicationName();
-        QVERIFY(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
-        file.close();
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(settings).toJson()));
 
         // "panel": messages stay on the console instead of the log file.
         StartUp start_up({QStringLiteral("prog"), QStringLiteral("panel")});

@@ -13,6 +13,7 @@
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/settings_file.h"
 #include "ui/alarm_model.h"
 
 #include <QDir>
@@ -185,11 +186,7 @@ class TestE2eMainScreen : public QObject {
         // Any tension over 0 t is over the limit: the port label must flash.
         settings.insert("max_tension_alarm", true);
         settings.insert("max_tension_alarm_val", 0);
-        const QString folder = m_app_data.path() + QStringLiteral("/warp-monitor");
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(settings).toJson()));
     }
 
     void evaluate(const QString& expression)

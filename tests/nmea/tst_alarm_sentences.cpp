@@ -5,7 +5,8 @@
 #include "ports/port_manager.h"
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
-#include "tests/support/free_ports.h"
+
+#include "loopback_nmea_ports.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -110,10 +111,7 @@ private slots:
     // is dropped and logged once.
     void ack_over_loopback_udp()
     {
-        const quint16 local = ko_test::free_udp_port();
-        settings_set_value("nmea_mgr_in", QStringList{"nmea_mgr_in_1"});
-        settings_set_value("nmea_mgr_in_1", QStringList{"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()),
-                                                        QString::number(local)});
+        const quint16 local = LoopbackNmeaPorts::set_input();
         SerialModel model;
         QSignalSpy acknowledged(&model, &SerialModel::sg_alarm_acknowledged);
         QTRY_VERIFY(model.get_nmea_mgr_in()->is_connected("nmea_mgr_in_1"));
@@ -129,12 +127,8 @@ private slots:
     // turn leave together, none replacing another.
     void alr_on_the_output_ports()
     {
-        const quint16 receiver_port = ko_test::free_udp_port();
-        QUdpSocket receiver;
-        QVERIFY(receiver.bind(QHostAddress::LocalHost, receiver_port));
-        settings_set_value("nmea_mgr_out", QStringList{"nmea_mgr_out_1"});
-        settings_set_value("nmea_mgr_out_1", QStringList{"UdpPort", "127.0.0.1", QString::number(receiver_port),
-                                                         QString::number(ko_test::free_udp_port())});
+        LoopbackNmeaPorts ports;
+        QVERIFY(ports.set_output());
         SerialModel model;
         QTRY_VERIFY(model.get_nmea_mgr_out()->is_connected("nmea_mgr_out_1"));
         const AlarmReport report{5, true, false, utc_ms("2026-12-19T05:40:12.000Z"), "STBD MAX LENGTH"};
@@ -149,11 +143,8 @@ private slots:
         model.sl_alarm_report({6, false, true, report.changed_ms, "PORT MIN LENGTH"});
         model.sl_alarm_report({21, true, false, report.changed_ms, "POSITION LOST"});
 
-        QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
-        QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
-        receiver.readDatagram(datagram.data(), datagram.size());
-        QCOMPARE(datagram, with_checksum("IIALR,054012.00,006,V,A,PORT MIN LENGTH") + "\r\n"
-                               + with_checksum("IIALR,054012.00,021,A,V,POSITION LOST") + "\r\n");
+        QCOMPARE(ports.next_output_datagram(), with_checksum("IIALR,054012.00,006,V,A,PORT MIN LENGTH") + "\r\n"
+                                                   + with_checksum("IIALR,054012.00,021,A,V,POSITION LOST") + "\r\n");
     }
 };
 

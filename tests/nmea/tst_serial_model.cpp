@@ -5,9 +5,9 @@
 #include "settings/ko_settings.h"
 #include "tension/tension_device.h"
 #include "tests/support/app_data_folder.h"
-#include "tests/support/free_ports.h"
 
 #include "comma_decimal_locale.h"
+#include "loopback_nmea_ports.h"
 #include "tension_reading.h"
 
 #include <QSerialPortInfo>
@@ -175,10 +175,7 @@ private slots:
 
     void input_port_lines_reach_the_decoders()
     {
-        const quint16 local = ko_test::free_udp_port();
-        settings_set_value("nmea_mgr_in", QStringList{"nmea_mgr_in_1"});
-        settings_set_value("nmea_mgr_in_1", QStringList{"UdpPort", "127.0.0.1", QString::number(ko_test::free_udp_port()),
-                                                        QString::number(local)});
+        const quint16 local = LoopbackNmeaPorts::set_input();
         SerialModel model;
         PacketSpies spies(&model);
         QTRY_VERIFY(model.get_nmea_mgr_in()->is_connected("nmea_mgr_in_1"));
@@ -201,12 +198,8 @@ private slots:
     // sent is the last tension record, starboard first.
     void output_sentences_while_the_meter_is_connected()
     {
-        const quint16 receiver_port = ko_test::free_udp_port();
-        QUdpSocket receiver;
-        QVERIFY(receiver.bind(QHostAddress::LocalHost, receiver_port));
-        settings_set_value("nmea_mgr_out", QStringList{"nmea_mgr_out_1"});
-        settings_set_value("nmea_mgr_out_1", QStringList{"UdpPort", "127.0.0.1", QString::number(receiver_port),
-                                                         QString::number(ko_test::free_udp_port())});
+        LoopbackNmeaPorts ports;
+        QVERIFY(ports.set_output());
         SerialModel model;
         QTRY_VERIFY(model.get_nmea_mgr_out()->is_connected("nmea_mgr_out_1"));
 
@@ -217,10 +210,7 @@ private slots:
         connect_meter(model);
         model.sl_tensor_packet(tension_reading(-5, 12, 12345, 940));
         // The output timer sends it; the first datagram proves nothing went out before.
-        QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
-        QByteArray datagram(static_cast<int>(receiver.pendingDatagramSize()), '\0');
-        receiver.readDatagram(datagram.data(), datagram.size());
-        QCOMPARE(datagram, QByteArray("@TAWWL,-5,M,12,M,,M\r\n@TAWWT,12.3,T,0.9,T\r\n"));
+        QCOMPARE(ports.next_output_datagram(), QByteArray("@TAWWL,-5,M,12,M,,M\r\n@TAWWT,12.3,T,0.9,T\r\n"));
     }
 
     void output_keeps_a_point_under_a_comma_locale()
@@ -228,12 +218,8 @@ private slots:
         CommaDecimalLocale locale;
         if (!locale.active())
             QSKIP("no comma-decimal locale on this machine (test.sh generates ru_RU.UTF-8)");
-        const quint16 receiver_port = ko_test::free_udp_port();
-        QUdpSocket receiver;
-        QVERIFY(receiver.bind(QHostAddress::LocalHost, receiver_port));
-        settings_set_value("nmea_mgr_out", QStringList{"nmea_mgr_out_1"});
-        settings_set_value("nmea_mgr_out_1", QStringList{"UdpPort", "127.0.0.1", QString::number(receiver_port),
-                                                         QString::number(ko_test::free_udp_port())});
+        LoopbackNmeaPorts ports;
+        QVERIFY(ports.set_output());
         SerialModel model;
         QSignalSpy depth(&model, &SerialModel::sg_depth_packet);
         feed(model, "$SDDBT,,f,12.5,M,,F");
@@ -244,10 +230,7 @@ private slots:
         connect_meter(model);
         model.sl_tensor_packet(tension_reading(150, 152, 3460, 3120));
         QVERIFY(QMetaObject::invokeMethod(&model, "sl_out_data"));
-        QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
-        QByteArray datagram(static_cast<int>(receiver.pendingDatagramSize()), '\0');
-        receiver.readDatagram(datagram.data(), datagram.size());
-        QCOMPARE(datagram, QByteArray("@TAWWL,150,M,152,M,,M\r\n@TAWWT,3.5,T,3.1,T\r\n"));
+        QCOMPARE(ports.next_output_datagram(), QByteArray("@TAWWL,150,M,152,M,,M\r\n@TAWWT,3.5,T,3.1,T\r\n"));
     }
 };
 

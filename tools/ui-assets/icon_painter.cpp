@@ -4,8 +4,11 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -26,14 +29,42 @@ void magnifier(QPainter& p, bool plus)
         p.drawLine(QPointF(42, 30), QPointF(42, 54));
 }
 
-void triangle_right(QPainter& p, qreal left, qreal top, qreal width, qreal height)
+// Straight lines through the points, the last back to the first if closed.
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed)
 {
     QPainterPath path;
-    path.moveTo(left, top);
-    path.lineTo(left + width, top + height / 2);
-    path.lineTo(left, top + height);
-    path.closeSubpath();
-    p.fillPath(path, p.pen().color());
+    for (const QPointF& point : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+void triangle_right(QPainter& p, qreal left, qreal top, qreal width, qreal height)
+{
+    p.fillPath(polyline({{left, top}, {left + width, top + height / 2}, {left, top + height}}, true), p.pen().color());
+}
+
+// A straight arrow from tail to tip, its two barbs reaching `back` along the shaft from
+// the tip and `aside` off it. The barbs go in one order whatever the direction (the left
+// one first, the upper one where they stand one above the other), so the strokes
+// overlapping at the tip blend alike.
+void arrow(QPainter& p, const QPointF& tail, const QPointF& tip, qreal back, qreal aside)
+{
+    const QPointF shaft = tip - tail;
+    const QPointF along = shaft / std::hypot(shaft.x(), shaft.y());
+    const QPointF across(-along.y(), along.x());
+    QPointF first = tip - back * along + aside * across;
+    QPointF second = tip - back * along - aside * across;
+    if (std::make_pair(second.x(), second.y()) < std::make_pair(first.x(), first.y()))
+        std::swap(first, second);
+    p.drawLine(tail, tip);
+    p.drawLine(tip, first);
+    p.drawLine(tip, second);
 }
 
 void chart_axes(QPainter& p)
@@ -117,20 +148,10 @@ const std::map<QString, Drawing>& drawings()
          }},
         {QStringLiteral("refresh"), [](QPainter& p) {
              p.drawArc(QRectF(18, 18, 64, 64), 60 * 16, 280 * 16);
-             QPainterPath head;
-             head.moveTo(74, 8);
-             head.lineTo(78, 34);
-             head.lineTo(54, 26);
-             head.closeSubpath();
-             p.fillPath(head, p.pen().color());
+             p.fillPath(polyline({{74, 8}, {78, 34}, {54, 26}}, true), p.pen().color());
          }},
         {QStringLiteral("error"), [](QPainter& p) {
-             QPainterPath warn;
-             warn.moveTo(50, 10);
-             warn.lineTo(92, 86);
-             warn.lineTo(8, 86);
-             warn.closeSubpath();
-             p.drawPath(warn);
+             p.drawPath(polyline({{50, 10}, {92, 86}, {8, 86}}, true));
              p.drawLine(QPointF(50, 36), QPointF(50, 60));
              p.setBrush(p.pen().color());
              p.drawEllipse(QPointF(50, 73), 3, 3);
@@ -140,12 +161,7 @@ const std::map<QString, Drawing>& drawings()
              p.drawLine(QPointF(50, 10), QPointF(50, 60));
              p.drawLine(QPointF(30, 42), QPointF(50, 62));
              p.drawLine(QPointF(70, 42), QPointF(50, 62));
-             QPainterPath tray;
-             tray.moveTo(12, 60);
-             tray.lineTo(12, 88);
-             tray.lineTo(88, 88);
-             tray.lineTo(88, 60);
-             p.drawPath(tray);
+             p.drawPath(polyline({{12, 60}, {12, 88}, {88, 88}, {88, 60}}, false));
          }},
         {QStringLiteral("ico_zerolen"), [](QPainter& p) {
              // A warp drum and the arrow back to a zero mark.
@@ -158,24 +174,13 @@ const std::map<QString, Drawing>& drawings()
          }},
         {QStringLiteral("screenshot"), [](QPainter& p) {
              p.drawRoundedRect(QRectF(10, 28, 80, 56), 8, 8);
-             QPainterPath top;
-             top.moveTo(34, 28);
-             top.lineTo(40, 16);
-             top.lineTo(60, 16);
-             top.lineTo(66, 28);
-             p.drawPath(top);
+             p.drawPath(polyline({{34, 28}, {40, 16}, {60, 16}, {66, 28}}, false));
              p.drawEllipse(QPointF(50, 56), 16, 16);
          }},
         {QStringLiteral("view_screenshots"), [](QPainter& p) {
              p.drawRect(QRectF(26, 12, 62, 50));
              p.drawRect(QRectF(12, 36, 62, 50));
-             QPainterPath hills;
-             hills.moveTo(18, 80);
-             hills.lineTo(36, 58);
-             hills.lineTo(48, 70);
-             hills.lineTo(56, 62);
-             hills.lineTo(68, 80);
-             p.drawPath(hills);
+             p.drawPath(polyline({{18, 80}, {36, 58}, {48, 70}, {56, 62}, {68, 80}}, false));
          }},
         {QStringLiteral("play"), [](QPainter& p) {
              p.drawEllipse(QPointF(50, 50), 40, 40);
@@ -186,53 +191,29 @@ const std::map<QString, Drawing>& drawings()
              p.drawLine(QPointF(40, 24), QPointF(42, 12));
              p.drawLine(QPointF(42, 12), QPointF(58, 12));
              p.drawLine(QPointF(58, 12), QPointF(60, 24));
-             QPainterPath can;
-             can.moveTo(22, 24);
-             can.lineTo(28, 88);
-             can.lineTo(72, 88);
-             can.lineTo(78, 24);
-             p.drawPath(can);
+             p.drawPath(polyline({{22, 24}, {28, 88}, {72, 88}, {78, 24}}, false));
              p.drawLine(QPointF(42, 38), QPointF(43, 76));
              p.drawLine(QPointF(58, 38), QPointF(57, 76));
          }},
         {QStringLiteral("folder"), [](QPainter& p) {
-             QPainterPath folder;
-             folder.moveTo(10, 84);
-             folder.lineTo(10, 18);
-             folder.lineTo(38, 18);
-             folder.lineTo(46, 28);
-             folder.lineTo(90, 28);
-             folder.lineTo(90, 84);
-             folder.closeSubpath();
-             p.drawPath(folder);
+             p.drawPath(polyline({{10, 84}, {10, 18}, {38, 18}, {46, 28}, {90, 28}, {90, 84}}, true));
              p.drawLine(QPointF(10, 40), QPointF(90, 40));
          }},
         {QStringLiteral("spread"), [](QPainter& p) {
              // The horizontal opening of the net: two arrows apart from the middle.
              p.drawLine(QPointF(50, 20), QPointF(50, 80));
-             for (int side : {-1, 1}) {
-                 p.drawLine(QPointF(50 + side * 8, 50), QPointF(50 + side * 40, 50));
-                 p.drawLine(QPointF(50 + side * 40, 50), QPointF(50 + side * 28, 38));
-                 p.drawLine(QPointF(50 + side * 40, 50), QPointF(50 + side * 28, 62));
-             }
+             for (int side : {-1, 1})
+                 arrow(p, QPointF(50 + side * 8, 50), QPointF(50 + side * 40, 50), 12, 12);
          }},
         {QStringLiteral("door"), [](QPainter& p) {
              // A trawl door: a tilted plate on its warp.
-             QPainterPath plate;
-             plate.moveTo(30, 20);
-             plate.lineTo(74, 32);
-             plate.lineTo(70, 88);
-             plate.lineTo(26, 76);
-             plate.closeSubpath();
-             p.drawPath(plate);
+             p.drawPath(polyline({{30, 20}, {74, 32}, {70, 88}, {26, 76}}, true));
              p.drawLine(QPointF(50, 52), QPointF(88, 8));
              p.drawLine(QPointF(36, 48), QPointF(64, 56));
          }},
         {QStringLiteral("close"), [](QPainter& p) {
              // The back arrow.
-             p.drawLine(QPointF(84, 50), QPointF(18, 50));
-             p.drawLine(QPointF(18, 50), QPointF(44, 24));
-             p.drawLine(QPointF(18, 50), QPointF(44, 76));
+             arrow(p, QPointF(84, 50), QPointF(18, 50), 26, 26);
          }},
         {QStringLiteral("graph_trawl"), [](QPainter& p) {
              chart_axes(p);
@@ -241,22 +222,11 @@ const std::map<QString, Drawing>& drawings()
              bottom.moveTo(12, 78);
              bottom.cubicTo(36, 70, 60, 84, 90, 74);
              p.drawPath(bottom);
-             QPainterPath net;
-             net.moveTo(28, 30);
-             net.lineTo(76, 44);
-             net.lineTo(28, 58);
-             net.closeSubpath();
-             p.drawPath(net);
+             p.drawPath(polyline({{28, 30}, {76, 44}, {28, 58}}, true));
          }},
         {QStringLiteral("graph_tension"), [](QPainter& p) {
              chart_axes(p);
-             QPainterPath line;
-             line.moveTo(18, 70);
-             line.lineTo(34, 44);
-             line.lineTo(48, 58);
-             line.lineTo(64, 24);
-             line.lineTo(86, 40);
-             p.drawPath(line);
+             p.drawPath(polyline({{18, 70}, {34, 44}, {48, 58}, {64, 24}, {86, 40}}, false));
          }},
         {QStringLiteral("time_zero_icos"), [](QPainter& p) {
              clock_face(p);
@@ -281,50 +251,29 @@ const std::map<QString, Drawing>& drawings()
              p.drawLine(QPointF(82, 18), QPointF(18, 82));
          }},
         {QStringLiteral("pl_files"), [](QPainter& p) {
-             QPainterPath sheet;
-             sheet.moveTo(20, 10);
-             sheet.lineTo(62, 10);
-             sheet.lineTo(80, 28);
-             sheet.lineTo(80, 90);
-             sheet.lineTo(20, 90);
-             sheet.closeSubpath();
-             p.drawPath(sheet);
+             p.drawPath(polyline({{20, 10}, {62, 10}, {80, 28}, {80, 90}, {20, 90}}, true));
              for (qreal y : {40.0, 56.0, 72.0})
                  p.drawLine(QPointF(32, y), QPointF(68, y));
          }},
         {QStringLiteral("marker"), [](QPainter& p) {
              // A flag on its pole: marks the present moment.
              p.drawLine(QPointF(26, 90), QPointF(26, 10));
-             QPainterPath flag;
-             flag.moveTo(26, 12);
-             flag.lineTo(82, 28);
-             flag.lineTo(26, 46);
-             flag.closeSubpath();
-             p.fillPath(flag, p.pen().color());
+             p.fillPath(polyline({{26, 12}, {82, 28}, {26, 46}}, true), p.pen().color());
          }},
         {QStringLiteral("mk_shot"), [](QPainter& p) {
              // The gear going out: an arrow down through the sea surface.
              p.drawLine(QPointF(10, 30), QPointF(90, 30));
-             p.drawLine(QPointF(50, 8), QPointF(50, 88));
-             p.drawLine(QPointF(50, 88), QPointF(30, 66));
-             p.drawLine(QPointF(50, 88), QPointF(70, 66));
+             arrow(p, QPointF(50, 8), QPointF(50, 88), 22, 20);
          }},
         {QStringLiteral("mk_bottom"), [](QPainter& p) {
              // The net resting on the bottom line.
-             QPainterPath net;
-             net.moveTo(14, 70);
-             net.lineTo(50, 24);
-             net.lineTo(86, 70);
-             net.closeSubpath();
-             p.drawPath(net);
+             p.drawPath(polyline({{14, 70}, {50, 24}, {86, 70}}, true));
              p.drawLine(QPointF(6, 86), QPointF(94, 86));
          }},
         {QStringLiteral("mk_haul"), [](QPainter& p) {
              // The gear coming in: an arrow up through the sea surface.
              p.drawLine(QPointF(10, 70), QPointF(90, 70));
-             p.drawLine(QPointF(50, 92), QPointF(50, 12));
-             p.drawLine(QPointF(50, 12), QPointF(30, 34));
-             p.drawLine(QPointF(50, 12), QPointF(70, 34));
+             arrow(p, QPointF(50, 92), QPointF(50, 12), 22, 20);
          }},
         {QStringLiteral("mk_catch"), [](QPainter& p) {
              // A fish.
@@ -333,12 +282,7 @@ const std::map<QString, Drawing>& drawings()
              body.cubicTo(30, 22, 60, 22, 74, 50);
              body.cubicTo(60, 78, 30, 78, 12, 50);
              p.drawPath(body);
-             QPainterPath tail;
-             tail.moveTo(74, 50);
-             tail.lineTo(92, 32);
-             tail.lineTo(92, 68);
-             tail.closeSubpath();
-             p.drawPath(tail);
+             p.drawPath(polyline({{74, 50}, {92, 32}, {92, 68}}, true));
              p.drawPoint(QPointF(28, 46));
          }},
         {QStringLiteral("mk_note"), [](QPainter& p) {

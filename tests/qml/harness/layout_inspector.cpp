@@ -298,3 +298,17 @@ QRectF LayoutInspector::scene_rect(const QQuickItem* item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
+
+QQuickItem* LayoutInspector::find(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> items{root};
+    while (!items.isEmpty()) {
+        QQuickItem* candidate = items.takeFirst();
+        if (!candidate)
+            continue;
+        if (candidate->objectName() == name)
+            return candidate;
+        items += candidate->childItems();
+    }
+    return nullptr;
+}

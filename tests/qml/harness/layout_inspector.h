@@ -23,4 +23,8 @@ public:
     // The item's name for a message: its id or object name and those of its parents.
     static QString describe(const QQuickItem* item);
     static QRectF scene_rect(const QQuickItem* item);
+    // The item of that object name in the item tree under `root` (root itself included)
+    // nearest to it, breadth first; null when there is none or root is null. Pages,
+    // popups and dialog buttons hang in the item tree, not always in the object tree.
+    static QQuickItem* find(QQuickItem* root, const QString& name);
 };

@@ -11,9 +11,9 @@
 #include "tension/tension_device.h"
 #include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
+#include "tests/support/settings_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,18 +58,7 @@ class TestScreenLayout : public QObject {
     KoDataSource* hub() const { return m_start_up->data_source(); }
     QObject* meter() { return m_start_up->serial_model()->get_tension_device(); }
 
-    QQuickItem* find(QQuickItem* from, const QString& name) const
-    {
-        QList<QQuickItem*> items{from};
-        while (!items.isEmpty()) {
-            QQuickItem* candidate = items.takeFirst();
-            if (candidate->objectName() == name)
-                return candidate;
-            items += candidate->childItems();
-        }
-        return nullptr;
-    }
-    QQuickItem* item(const QString& name) const { return find(m_window->contentItem(), name); }
+    QQuickItem* item(const QString& name) const { return LayoutInspector::find(m_window->contentItem(), name); }
     QQuickItem* current_page() const
     {
         return qvariant_cast<QQuickItem*>(item(QStringLiteral("page_stack"))->property("currentItem"));
@@ -101,11 +90,7 @@ class TestScreenLayout : public QObject {
             {QStringLiteral("tension_graph"), true},
             {QStringLiteral("trawl_graph"), true},
         };
-        const QString folder = m_app_data.path() + QStringLiteral("/warp-monitor");
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(settings).toJson()));
     }
 
     // The NMEA instruments report once at the hub's present second.
@@ -369,7 +354,7 @@ private slots:
         QStringList faults;
         for (int tab = 0; tab < 5; ++tab) {
             menu->setProperty("current_index", tab);
-            QQuickItem* loader = find(menu, QStringLiteral("settings_page_loader"));
+            QQuickItem* loader = LayoutInspector::find(menu, QStringLiteral("settings_page_loader"));
             QTRY_VERIFY_WITH_TIMEOUT(loader->property("item").value<QQuickItem*>()
                                          && loader->property("item").value<QQuickItem*>()->property("ready").toBool(),
                                      settle_ms);

@@ -1,6 +1,7 @@
 // The exit dialog's Exit ends the program: the engine asks the application to quit,
 // which a Qt Quick test cannot watch from inside its own engine.
 #include "tests/qml/harness/ko_qml_harness.h"
+#include "tests/qml/harness/layout_inspector.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -15,16 +16,7 @@ class TestMainWindowExit : public QObject {
     // The dialog's buttons are items in its content item's tree.
     static QObject* button(QObject* dialog, const char* name)
     {
-        QList<QQuickItem*> items{dialog->property("contentItem").value<QQuickItem*>()};
-        while (!items.isEmpty()) {
-            QQuickItem* item = items.takeFirst();
-            if (!item)
-                continue;
-            if (item->objectName() == QLatin1String(name))
-                return item;
-            items += item->childItems();
-        }
-        return nullptr;
+        return LayoutInspector::find(dialog->property("contentItem").value<QQuickItem*>(), QLatin1String(name));
     }
 
 private slots:

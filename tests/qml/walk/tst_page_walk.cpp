@@ -6,11 +6,11 @@
 #include "app/start_up.h"
 #include "data/ko_data_source.h"
 #include "settings/ko_settings.h"
+#include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/settings_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,14 +93,7 @@ class TestPageWalk : public QObject {
     {
         if (QObject* found = root()->findChild<QObject*>(name))
             return found;
-        QList<QQuickItem*> items{m_window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* candidate = items.takeFirst();
-            if (candidate->objectName() == name)
-                return candidate;
-            items += candidate->childItems();
-        }
-        return nullptr;
+        return LayoutInspector::find(m_window->contentItem(), name);
     }
 
     QVariant evaluate(const QString& expression)
@@ -173,11 +166,7 @@ class TestPageWalk : public QObject {
         settings.insert("nmea_mgr_in_1", QJsonArray{"UdpPort", "127.0.0.1", nmea_in, nmea_in});
         settings.insert("nmea_mgr_out", QJsonArray{"nmea_mgr_out_1"});
         settings.insert("nmea_mgr_out_1", QJsonArray{"TcpServerPort", nmea_out});
-        const QString folder = m_app_data.path() + QStringLiteral("/warp-monitor");
-        QVERIFY(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("/settings.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
+        QVERIFY(ko_test::write_settings_file(QJsonDocument(settings).toJson()));
     }
 
     void walk_main_screen()
