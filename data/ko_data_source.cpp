@@ -498,6 +498,7 @@ void KoDataSource::update_data()
 {
     const bool live_was_shown = is_live_shown();
     const qint64 t = now();
+    m_recorded_in_cycle = false;
     start_cleaner_when_due(t);
     expire_tension(t);
     expire_navigation(t);
@@ -522,6 +523,7 @@ void KoDataSource::update_data()
         m_current_second_show = t;
         if (marker_on_present)
             m_marker_time = t;
+        m_new_chart_data = m_recorded_in_cycle;
         emit graphUpdate();
     }
     report_live_shown(live_was_shown);
@@ -571,6 +573,7 @@ void KoDataSource::record_tension(qint64 now)
     sample.speed.speed = m_calc_speed;
     sample.course = m_course;
     m_tension_controller->add_sample(sample);
+    m_recorded_in_cycle = true;
     emit sg_tension_recorded(sample);
 }
 
@@ -586,6 +589,7 @@ void KoDataSource::record_trawl(qint64 now)
     sample.port_door_depth = m_port_door.value;
     sample.starboard_door_depth = m_starboard_door.value;
     m_trawl_controller->add_sample(sample);
+    m_recorded_in_cycle = true;
 }
 
 void KoDataSource::record_bottom_point(qint64 now)
@@ -596,6 +600,7 @@ void KoDataSource::record_bottom_point(qint64 now)
     sample.receive_time = qint32(now);
     sample.depth = m_bottom.value;
     m_depth_controller->add_sample(sample);
+    m_recorded_in_cycle = true;
 }
 
 void KoDataSource::expire_tension(qint64 now)

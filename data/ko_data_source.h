@@ -67,6 +67,10 @@ class KoDataSource : public QObject {
     // or where the shown second has none.
     Q_PROPERTY(bool valid_tension READ is_valid_tension NOTIFY sg_new_tension_data)
     Q_PROPERTY(bool live_shown READ is_live_shown NOTIFY liveShownChanged)
+    // Whether the charts have something new with this graphUpdate: false after a live
+    // update cycle that recorded no sample, true after every other one (a recorded
+    // sample, a player step or jump, the return from playback).
+    Q_PROPERTY(bool new_chart_data READ has_new_chart_data NOTIFY graphUpdate)
 public:
     // Seconds since the epoch; the wall clock by default.
     using Clock = std::function<qint64()>;
@@ -116,6 +120,7 @@ public:
     // True while the shown values are the live ones, false while they come from the
     // marker snapshot (cursor in the past, or playback).
     bool is_live_shown() const { return !shows_snapshot(); }
+    bool has_new_chart_data() const { return m_new_chart_data; }
 
     // The bottom point as the last update cycle derived it.
     bool is_bottom_point_valid() const { return m_bottom.valid; }
@@ -317,6 +322,10 @@ private:
     qint64 m_current_second_show = 0;
     qint64 m_marker_time = 0;
     bool m_play_mode = false;
+    // A sample went to a chart controller in the update cycle running now, and what the
+    // last graphUpdate said of it.
+    bool m_recorded_in_cycle = false;
+    bool m_new_chart_data = true;
     float m_tw_graph_min = 0;
     float m_tw_graph_max = 25;
     // The shown window's end as last passed to the controllers.

@@ -243,6 +243,7 @@ void KoDataSource::enable_play(bool _b_play)
         emit courseChanged();
         emit sg_new_tension_data();
         emit sg_new_trawl_data();
+        m_new_chart_data = true;
         emit graphUpdate();
         emit playModeChanged();
     }
@@ -289,6 +290,7 @@ void KoDataSource::set_player_pos(uint _datetime)
     // The chosen second's recorded values at once, before Play and whether or not the
     // cursor reports it.
     show_marker_values();
+    m_new_chart_data = true;
     emit graphUpdate();
     report_live_shown(live_was_shown);
 }
@@ -311,6 +313,7 @@ void KoDataSource::step_player()
 {
     m_player_clock.tick();
     m_current_second_show = m_player_clock.seconds();
+    m_new_chart_data = true;
     emit graphUpdate();
 }
 

@@ -50,7 +50,9 @@ const QList<Default>& other_defaults()
         {settings_key::language, QStringLiteral("English")},
         {settings_key::enabled_visual_effects, true},
         {settings_key::enable_background_texture, true},
-        {settings_key::duration_animation_msec, 1000},
+        // A needle's move to a new reading ends well before the next one: the screen is
+        // still between readings instead of always animating.
+        {settings_key::duration_animation_msec, 300},
         {settings_key::show_demo_word, true},
         {settings_key::change_board, false},
         // main screen and charts

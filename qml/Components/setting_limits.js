@@ -35,6 +35,6 @@ function next_diff_len_range(value) {
 }
 
 function animation_msec(value) {
-    var n = Math.round(as_number(value, 1000))
+    var n = Math.round(as_number(value, 300))
     return Math.min(Math.max(n, 0), animation_msec_max)
 }

@@ -36,6 +36,8 @@ Item {
     readonly property alias trawl_navigator: id_trawl_nav
     readonly property alias tension_navigator: id_tension_nav
 
+    property bool _window_placed: false
+
     readonly property int _nav_width: 70
     // The times of both time axes' labels, as create_labels_timeline last made them.
     property var _label_times: []
@@ -206,6 +208,12 @@ Item {
     Connections {
         target: data_source
         function onGraphUpdate() {
+            // A cycle that recorded nothing leaves the window where it stands: moved by
+            // the clock alone, both charts would be drawn anew every cycle with nothing
+            // new in them. The first update places the window whatever it brings.
+            if (!data_source.new_chart_data && id_charts._window_placed)
+                return
+            id_charts._window_placed = true
             id_cursor.follow_update(data_source.currentSecondShow)
             id_charts.correct_show_range()
         }
@@ -442,7 +450,7 @@ Item {
                 KoSpinnerLabel {
                     objectName: "opening_spinner"
                     visible: !data_source.valid_trawl_reveal && !data_source.play_mode
-                             && Math.abs(id_cursor.marker_pos - data_source.currentSecondShow) <= 4
+                             && Math.abs(id_cursor.marker_pos - id_cursor.pos) <= 4
                     width: 150
                     height: 36
                     min: 2
@@ -459,7 +467,7 @@ Item {
                     id: id_opening_value
                     objectName: "opening_value"
                     visible: data_source.valid_trawl_reveal || data_source.play_mode
-                             || Math.abs(id_cursor.marker_pos - data_source.currentSecondShow) > 4
+                             || Math.abs(id_cursor.marker_pos - id_cursor.pos) > 4
                     text: "0.0 " + qsTr("m")
                     color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
                     opacity: data_source.valid_trawl_reveal ? 1 : 0.5
@@ -556,7 +564,7 @@ Item {
         play_mode: data_source.play_mode
         onSg_scale_chosen: settings.saved_scale = _scale
         timer_on_place: !data_source.play_mode
-        cursor_on_place: marker_pos === data_source.currentSecondShow && !data_source.play_mode
+        cursor_on_place: marker_pos === pos && !data_source.play_mode
         onSg_update_graph: id_charts.correct_show_range()
         Component.onCompleted: data_source.set_connect_marker_pos(id_cursor)
     }
@@ -591,7 +599,7 @@ Item {
             icoSource: Theme.icoTimeZero
             onClicked: {
                 id_cursor.offset = 0
-                id_cursor.marker_pos = data_source.currentSecondShow
+                id_cursor.marker_pos = id_cursor.pos
                 id_cursor.zoom_reset_scale()
                 id_charts.correct_show_range()
             }

@@ -43,10 +43,27 @@ ColumnLayout {
         // The block speeds as received, and as the trawl needle moves to them.
         readonly property real speed_l: id_vessel_speed.port_block_speed
         readonly property real speed_r: id_vessel_speed.starboard_block_speed
-        property real _moving_l: speed_l
-        property real _moving_r: speed_r
-        Behavior on _moving_l { NumberAnimation { duration: id_vessel_speed.animation_msec } }
-        Behavior on _moving_r { NumberAnimation { duration: id_vessel_speed.animation_msec } }
+        readonly property real _moving_l: id_moving_l.value
+        readonly property real _moving_r: id_moving_r.value
+        KoValueMotion {
+            id: id_moving_l
+            objectName: "port_block_speed_motion"
+            target: id_speed_area.speed_l
+            duration: id_vessel_speed.animation_msec
+        }
+        KoValueMotion {
+            id: id_moving_r
+            objectName: "starboard_block_speed_motion"
+            target: id_speed_area.speed_r
+            duration: id_vessel_speed.animation_msec
+        }
+        KoValueMotion {
+            id: id_moving_ship
+            objectName: "ship_speed_motion"
+            target: id_speed_area.ship_speed
+            duration: id_vessel_speed.animation_msec
+            easing_type: Easing.InOutSine
+        }
         readonly property real trawl_speed: ship_speed - (speed_l + speed_r) / 2
         readonly property real label_height: Math.min(30, height / 5)
 
@@ -79,10 +96,7 @@ ColumnLayout {
                 y: id_speed_gauge.height / 2 - height
                 max_val: id_speed_gauge.maximumValue
                 col: Qt.darker(Theme.colors.main, 2)
-                value: id_speed_area.ship_speed
-                Behavior on value {
-                    NumberAnimation { duration: id_vessel_speed.animation_msec; easing.type: Easing.InOutSine }
-                }
+                value: id_moving_ship.value
             }
             KoGaugeNeedle {
                 objectName: "trawl_speed_needle"

@@ -131,9 +131,13 @@ ColumnLayout {
         visual_effects: id_difference.visual_effects
         maxValue: id_difference.length_range
         onSg_max_value_chosen: id_difference.sg_length_range_chosen(_max_value)
-        currentValue: id_difference.starboard_length - id_difference.port_length
-        Behavior on currentValue {
-            NumberAnimation { duration: id_difference.animation_msec; easing.type: Easing.InOutSine }
+        currentValue: id_length_motion.value
+        KoValueMotion {
+            id: id_length_motion
+            objectName: "length_difference_motion"
+            target: id_difference.starboard_length - id_difference.port_length
+            duration: id_difference.animation_msec
+            easing_type: Easing.InOutSine
         }
     }
 

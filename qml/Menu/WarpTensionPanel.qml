@@ -29,8 +29,13 @@ TankBar {
     readonly property bool _port: side !== "starboard"
     readonly property real _trend_height: 38
 
-    value: setuped_value
-    Behavior on value { NumberAnimation { duration: id_warp_tank.animation_msec } }
+    value: id_level.value
+    KoValueMotion {
+        id: id_level
+        objectName: "level_motion"
+        target: id_warp_tank.setuped_value
+        duration: id_warp_tank.animation_msec
+    }
     font_pixel_size: 15 * width / 140
     color_border: Theme.colors.main
     color_font: Theme.colors.main

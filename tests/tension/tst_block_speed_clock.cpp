@@ -7,6 +7,8 @@
 #include "tension/tension_device.h"
 #include "tests/support/app_data_folder.h"
 
+#include "meter_object.h"
+
 #include <QTimer>
 #include <QtTest>
 
@@ -145,7 +147,7 @@ private slots:
         const float one_unit_per_second = 1.94384f * 1.13f;
         int length = 100;
         auto reading = [&device, &length] {
-            const QByteArray object = QStringLiteral("{\"pwrR\":0,\"LenR\":%1,\"pwrL\":0,\"LenL\":%1}").arg(length).toLatin1();
+            const QByteArray object = meter_object(0, length, 0, length);
             device.sl_rx_ko_data(object, uint(object.size()));
         };
         const StoppedClocks stopped;

@@ -9,22 +9,14 @@
 #include "tests/support/app_data_folder.h"
 #include "tests/support/warning_log.h"
 
+#include "meter_object.h"
+
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
 
 namespace {
-
-QByteArray meter_object(int pwr_r, int len_r, int pwr_l, int len_l)
-{
-    return QStringLiteral("{\"pwrR\":%1,\"LenR\":%2,\"pwrL\":%3,\"LenL\":%4}")
-        .arg(pwr_r)
-        .arg(len_r)
-        .arg(pwr_l)
-        .arg(len_l)
-        .toLatin1();
-}
 
 void feed(TensionDevice& device, const QByteArray& buffer)
 {

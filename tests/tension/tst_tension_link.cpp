@@ -7,6 +7,8 @@
 #include "tension/tension_device.h"
 #include "tests/support/app_data_folder.h"
 
+#include "meter_object.h"
+
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -54,16 +56,6 @@ private:
 QByteArray frame(const char* length_and_marker_hex, const char* check_hex, const QByteArray& text)
 {
     return QByteArray::fromHex(QByteArray("fffe") + length_and_marker_hex + check_hex) + text + '\n';
-}
-
-QByteArray meter_object(int pwr_r, int len_r, int pwr_l, int len_l)
-{
-    return QStringLiteral("{\"pwrR\":%1,\"LenR\":%2,\"pwrL\":%3,\"LenL\":%4}")
-        .arg(pwr_r)
-        .arg(len_r)
-        .arg(pwr_l)
-        .arg(len_l)
-        .toLatin1();
 }
 
 } // namespace

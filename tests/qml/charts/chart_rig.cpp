@@ -45,6 +45,14 @@ void ChartRig::record(int cycles, int step, int tension, int rise, double headro
     }
 }
 
+void ChartRig::idle(int cycles, int step)
+{
+    for (int i = 0; i < cycles; ++i) {
+        m_hub->update_data();
+        m_now += step;
+    }
+}
+
 namespace {
 
 struct Rig {

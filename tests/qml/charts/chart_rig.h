@@ -20,6 +20,8 @@ public:
     // every `peak_every`th cycle (0: none) the port warp snaps to 9 t for that one reading.
     Q_INVOKABLE void record(int cycles, int step, int tension, int rise, double headrope, double bottom,
                             int peak_every = 0);
+    // `cycles` update cycles `step` seconds apart with no reading before them.
+    Q_INVOKABLE void idle(int cycles, int step);
 
 private:
     KoDataSource* m_hub;

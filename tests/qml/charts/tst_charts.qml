@@ -27,6 +27,10 @@ Item {
         }
     }
     Component {
+        id: spy_component
+        SignalSpy {}
+    }
+    Component {
         id: player_component
         ChartPlayer {
             anchors.fill: parent
@@ -146,6 +150,43 @@ Item {
             verify(!cursor.cursor_on_place)
             tryVerify(function () { return cursor.marker_pos === data_source.currentSecondShow })
             verify(cursor.cursor_on_place)
+        }
+
+        // A cycle that recorded nothing leaves both charts as they were: no window moved
+        // by the clock alone, no labels made anew, the cursor still on the present it
+        // shows. The next recorded sample moves them on. The screen's clock goes on.
+        function test_cycle_without_data_leaves_the_charts_alone() {
+            var cursor = charts.cursor
+            chart_rig.set_now(day + 3 * 3600)
+            chart_rig.record(3, 3, 1000, 0, 20, 80)
+            verify(data_source.new_chart_data)
+            var placed = cursor.pos
+            compare(placed, data_source.currentSecondShow)
+            chart_rig.set_now(day + 3 * 3600 + 60)  // every reading gone stale
+            var axes = [charts.time_axis, charts.trawl_time_axis, charts.tension_axis, charts.depth_axis]
+            var spies = []
+            for (var i = 0; i < axes.length; ++i) {
+                for (var signal_name of ["minChanged", "maxChanged", "categoriesChanged"]) {
+                    if (axes[i][signal_name] === undefined)
+                        continue
+                    var spy = createTemporaryObject(spy_component, root, { target: axes[i], signalName: signal_name })
+                    spies.push(spy)
+                }
+            }
+            verify(spies.length >= 6)
+            chart_rig.idle(5, 3)
+            verify(!data_source.new_chart_data)
+            compare(data_source.currentSecondShow, chart_rig.now() - 3)
+            for (var j = 0; j < spies.length; ++j)
+                compare(spies[j].count, 0, spies[j].target + " " + spies[j].signalName)
+            compare(cursor.pos, placed)
+            compare(cursor.marker_pos, placed)
+            verify(cursor.cursor_on_place)
+            chart_rig.record(1, 3, 1200, 0, 20, 80)
+            verify(data_source.new_chart_data)
+            compare(cursor.pos, data_source.currentSecondShow)
+            compare(cursor.marker_pos, cursor.pos)
+            verify(spies[0].count > 0)
         }
 
         function test_marker_out_of_the_window_is_hidden_data() {

@@ -25,11 +25,11 @@ TestCase {
             { tag: "chart span between", fn: "chart_span", value: 4000, expected: 3600 },
             { tag: "chart span huge", fn: "chart_span", value: 1e7, expected: 14400 },
             { tag: "chart span negative", fn: "chart_span", value: -1, expected: 600 },
-            { tag: "animation default", fn: "animation_msec", value: 1000, expected: 1000 },
+            { tag: "animation default", fn: "animation_msec", value: 300, expected: 300 },
             { tag: "animation huge", fn: "animation_msec", value: 1e12, expected: Limits.animation_msec_max },
             { tag: "animation negative", fn: "animation_msec", value: -5, expected: 0 },
             { tag: "animation fraction", fn: "animation_msec", value: 250.4, expected: 250 },
-            { tag: "animation not a number", fn: "animation_msec", value: "slow", expected: 1000 },
+            { tag: "animation not a number", fn: "animation_msec", value: "slow", expected: 300 },
         ]
     }
 

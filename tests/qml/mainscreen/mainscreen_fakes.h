@@ -82,6 +82,7 @@ class FakeDataSource : public QObject {
     Q_PROPERTY(bool valid_trawl_starboard_sensor_depth MEMBER valid NOTIFY validityChanged)
     Q_PROPERTY(bool show_starboard_sensor_depth MEMBER show NOTIFY validityChanged)
     Q_PROPERTY(int currentSecondShow MEMBER current_second NOTIFY graphUpdate)
+    Q_PROPERTY(bool new_chart_data MEMBER new_chart_data NOTIFY graphUpdate)
     Q_PROPERTY(QVariantMap shown MEMBER shown)
     Q_PROPERTY(QVariantMap live MEMBER live)
     Q_PROPERTY(bool near_bottom MEMBER near_bottom)
@@ -99,6 +100,7 @@ public:
     float ship_speed = 3.5f;
     QString course = QStringLiteral("123.4 °");
     int current_second = 1600000000;
+    bool new_chart_data = true;
     QVariantMap shown;
     QVariantMap live;
     bool near_bottom = false;

@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtTest 1.15
 import KoAlarms 1.0
 import Theme 1.0
+import Components 1.0
 
 TestCase {
     id: test_case
@@ -227,6 +228,39 @@ TestCase {
         compare(findChild(page, "length_difference_label").text, "5 m")
         compare(page.port_tank.value, 2.46)
         compare(page.starboard_tank.value, 3.1)
+    }
+
+    // A reading that repeats the last one moves nothing, so nothing is drawn; a new one
+    // moves what changed, and only that, to exactly the new reading.
+    function test_only_what_changed_moves() {
+        settings.duration_animation_msec = 300
+        var motions = {
+            port: findChild(page.port_tank, "level_motion"),
+            starboard: findChild(page.starboard_tank, "level_motion"),
+            length: findChild(page, "length_difference_motion"),
+            port_block: findChild(page, "port_block_speed_motion"),
+            starboard_block: findChild(page, "starboard_block_speed_motion"),
+            ship: findChild(page, "ship_speed_motion"),
+        }
+        for (var name in motions) {
+            verify(motions[name] !== null, name)
+            compare(motions[name].duration, 300, name)
+        }
+        data_source.new_tension()
+        for (name in motions)
+            verify(!motions[name].running, name)
+        compare(KoMotionClock.moving, 0)
+
+        data_source.shown = values({ l_tension: 2, r_length: 103 })
+        data_source.new_tension()
+        verify(motions.port.running)
+        verify(motions.length.running)
+        for (name of ["starboard", "port_block", "starboard_block", "ship"])
+            verify(!motions[name].running, name)
+        tryVerify(function () { return KoMotionClock.moving === 0 }, 5000)
+        compare(page.port_tank.value, 2)
+        compare(page.starboard_tank.value, 1)
+        compare(motions.length.value, 3)
     }
 
     // The size the label's text is drawn at, after fitting.
