@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -28,12 +27,6 @@ E2eRig::E2eRig(QObject* parent)
     : QObject(parent)
 {
     m_clock.start();
-    connect(&m_output, &QTcpSocket::readyRead, this, &E2eRig::take_output);
-    // Refused while the monitor's server port is not listening yet: try again shortly.
-    connect(&m_output, &QAbstractSocket::errorOccurred, this, [this] {
-        if (!m_monitor_stopping && m_monitor.state() == QProcess::Running)
-            QTimer::singleShot(output_retry_ms, this, &E2eRig::connect_output);
-    });
 }
 
 E2eRig::~E2eRig()
@@ -150,36 +143,16 @@ QString E2eRig::start_monitor(QJsonObject settings)
     m_monitor.start(QStringLiteral(KO_WARP_MONITOR), QStringList());
     if (!m_monitor.waitForStarted(start_timeout_ms))
         return QStringLiteral("the monitor did not start: ") + m_monitor.errorString();
-    connect_output();
-    if (!QTest::qWaitFor([this] { return m_output.state() == QAbstractSocket::ConnectedState || !monitor_running(); },
-                         start_timeout_ms)
-        || !monitor_running())
+    // Refused while the monitor's server port is not listening yet: tried again shortly.
+    const auto connected = [this] {
+        if (m_output.try_connect(m_output_port) || !monitor_running())
+            return true;
+        QTest::qWait(output_retry_ms);
+        return false;
+    };
+    if (!QTest::qWaitFor(connected, start_timeout_ms) || !monitor_running())
         return QStringLiteral("no connection to the monitor's output port: ") + monitor_errors();
     return QString();
-}
-
-void E2eRig::connect_output()
-{
-    if (m_output.state() == QAbstractSocket::UnconnectedState)
-        m_output.connectToHost(QHostAddress::LocalHost, m_output_port);
-}
-
-void E2eRig::take_output()
-{
-    m_output_pending += m_output.readAll();
-    for (int end = m_output_pending.indexOf("\r\n"); end >= 0; end = m_output_pending.indexOf("\r\n")) {
-        const QByteArray line = m_output_pending.left(end + 2);
-        m_output_pending.remove(0, end + 2);
-        if (line.startsWith("@TAWWL,") && m_length_sentence.isEmpty()) {
-            m_length_sentence = line;
-        } else if (line.startsWith("@TAWWT,") && !m_length_sentence.isEmpty()) {
-            m_outputs.append({now_ms(), m_length_sentence + line});
-            m_length_sentence.clear();
-        } else {
-            m_stray_lines << QString::fromLatin1(m_length_sentence + line);
-            m_length_sentence.clear();
-        }
-    }
 }
 
 bool E2eRig::monitor_running() const
@@ -189,8 +162,7 @@ bool E2eRig::monitor_running() const
 
 QString E2eRig::stop_monitor()
 {
-    m_monitor_stopping = true;
-    m_output.abort();
+    m_output.close();
     if (m_monitor.state() == QProcess::NotRunning)
         return QStringLiteral("the monitor had ended: ") + monitor_errors();
     m_monitor.terminate();

@@ -4,21 +4,15 @@
 // prepared settings.json, the simulator's console and the monitor's NMEA output
 // collected as they arrive. Main thread only.
 
+#include "output_reader.h"
 #include "sim_process.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QVector>
-
-// One message of the monitor's output port: the length and the tension sentence.
-struct WarpOutput {
-    qint64 at_ms;
-    QByteArray sentences;
-};
 
 class E2eRig : public QObject {
     Q_OBJECT
@@ -60,17 +54,15 @@ public:
     // The end of what the monitor wrote to stderr so far (sanitizer reports land there).
     QString monitor_errors();
 
-    const QVector<WarpOutput>& outputs() const { return m_outputs; }
+    QVector<WarpOutput> outputs() const { return m_output.outputs(); }
     // Lines of the output that are not a length sentence followed by a tension sentence.
-    const QStringList& stray_output_lines() const { return m_stray_lines; }
+    QStringList stray_output_lines() const { return m_output.stray_lines(); }
 
     qint64 now_ms() const { return m_clock.elapsed(); }
 
 private:
     QProcessEnvironment child_environment() const;
     QString monitor_folder() const;
-    void connect_output();
-    void take_output();
 
     QElapsedTimer m_clock;
     QTemporaryDir m_dir;
@@ -78,11 +70,6 @@ private:
     QProcess m_monitor;
     quint16 m_output_port = 0;
     QJsonObject m_given_settings;
-    QTcpSocket m_output;
+    OutputReader m_output{m_clock};
     QByteArray m_monitor_stderr;
-    bool m_monitor_stopping = false;
-    QByteArray m_output_pending;
-    QByteArray m_length_sentence;
-    QVector<WarpOutput> m_outputs;
-    QStringList m_stray_lines;
 };
