@@ -16,6 +16,7 @@ void SourceSwitch::sl_enable_demo()
         return;
     disconnect_all(m_live_connections);
     m_demo_connections = connect_common_packets(m_demo);
+    m_hub->set_demonstration(true);
     m_demo->start();
     emit sg_source_changed();
 }
@@ -29,6 +30,7 @@ void SourceSwitch::sl_enable_real()
         m_demo->stop();
     }
     m_live_connections = connect_common_packets(m_live);
+    m_hub->set_demonstration(false);
     // The simulator has no echo sounder: only the live instruments feed the bottom depth.
     m_live_connections << connect(m_live, &SerialModel::sg_depth_packet, m_hub, &KoDataSource::sl_sounder_depth_packet)
                        << report(m_live, &SerialModel::sg_depth_packet, SensorLossAlarms::SounderDepth);

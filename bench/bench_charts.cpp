@@ -99,6 +99,16 @@ double cpu_seconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The machine's load over the last minute (the first field of /proc/loadavg): the other
+// processes that share the cores inflate every time printed here.
+double load_average()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
+}
+
 // Runs the event loop until the window has shown a new frame (or a second has passed).
 double ms_until_next_frame(QQuickWindow* window, const std::function<void()>& change)
 {
@@ -156,13 +166,14 @@ std::pair<int, int> points_and_series_of(QObject* chart)
 struct Floor {
     double median_ms = 0;
     double p95_ms = 0;
+    double cpu_ms = 0;
     int points = 0;
 };
 
 #ifdef KO_QMLOSCILLOSCOPE_DIR
 // The qmloscilloscope example's ScopeView in a window of the given size, its own 60 Hz
-// timer stopped: each frame timed is its two series replaced, as its timer does, and
-// drawn.
+// timer stopped and its series drawn without OpenGL: each frame timed is its two series
+// replaced, as its timer does, and drawn.
 Floor measure_floor(int width, int height)
 {
     Floor floor;
@@ -187,6 +198,9 @@ Floor measure_floor(int width, int height)
     }
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     auto* scope = qvariant_cast<QObject*>(root->property("scope"));
+    // The example asks for OpenGL series, which the software renderer never draws: the
+    // floor would be an empty chart. Its own switch draws them as ours are drawn.
+    scope->setProperty("openGL", false);
     for (QObject* child : scope->findChildren<QObject*>()) {
         if (QByteArray(child->metaObject()->className()).startsWith("QQmlTimer"))
             child->setProperty("running", false);
@@ -205,8 +219,10 @@ Floor measure_floor(int width, int height)
     for (int i = 0; i < 10; ++i)
         ms_until_next_frame(window, frame);
     std::vector<double> frames;
+    const double cpu_before = cpu_seconds();
     for (int i = 0; i < 60; ++i)
         frames.push_back(ms_until_next_frame(window, frame));
+    floor.cpu_ms = (cpu_seconds() - cpu_before) * 1000 / double(frames.size());
     floor.median_ms = percentile(frames, 0.5);
     floor.p95_ms = percentile(frames, 0.95);
     for (QtCharts::QAbstractSeries* one : series)
@@ -241,6 +257,7 @@ int main(int argc, char** argv)
         qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
     setup_quick_ui();
+    std::printf("machine load (1 min average) at the start: %.1f\n", load_average());
     KoSettings settings;
     settings_set_value(QStringLiteral("period_update_log_msec"), 3600 * 1000);
 
@@ -311,12 +328,16 @@ int main(int argc, char** argv)
                 stall, drawn.first, drawn.second);
 
     std::vector<double> redraws;
+    const double redraw_cpu_before = cpu_seconds();
     for (int i = 0; i < 40; ++i)
         redraws.push_back(ms_until_next_frame(window, [&] { set_window_end(day_start + 12 * 3600 + (i % 2) * 600); }));
+    const double redraw_cpu_ms = (cpu_seconds() - redraw_cpu_before) * 1000 / double(redraws.size());
     const double redraw_median = percentile(redraws, 0.5);
     const int redraw_points = points_and_series().first;
-    std::printf("redraw after a window move: median %.1f ms, p95 %.1f ms, %d points: %.2f ms per 1000 points\n",
-                redraw_median, percentile(redraws, 0.95), redraw_points, redraw_median * 1000 / std::max(1, redraw_points));
+    std::printf("redraw after a window move: median %.1f ms, p95 %.1f ms, %d points: %.2f ms per 1000 points; "
+                "CPU %.1f ms a frame\n",
+                redraw_median, percentile(redraws, 0.95), redraw_points, redraw_median * 1000 / std::max(1, redraw_points),
+                redraw_cpu_ms);
     // The picture before the floor's window comes and goes.
     if (argc > 1) {
         hub.calc_tw_auto_range();
@@ -327,19 +348,22 @@ int main(int argc, char** argv)
     const Floor floor = measure_floor(window->width(), window->height());
     const double floor_per_point = floor.median_ms * 1000 / std::max(1, floor.points);
     std::printf("floor, qmloscilloscope in the same run and size: median frame %.1f ms, p95 %.1f ms, %d points: "
-                "%.2f ms per 1000 points; charts per point %.2fx the floor\n",
+                "%.2f ms per 1000 points; charts per point %.2fx the floor; CPU %.1f ms a frame, charts per point "
+                "%.2fx the floor's\n",
                 floor.median_ms, floor.p95_ms, floor.points, floor_per_point,
-                (redraw_median * 1000 / std::max(1, redraw_points)) / std::max(1e-9, floor_per_point));
+                (redraw_median * 1000 / std::max(1, redraw_points)) / std::max(1e-9, floor_per_point), floor.cpu_ms,
+                (redraw_cpu_ms / std::max(1, redraw_points)) / std::max(1e-9, floor.cpu_ms / std::max(1, floor.points)));
 #else
     std::printf("floor: qmloscilloscope not built (install qtcharts5-examples)\n");
 #endif
 
 
     std::vector<double> drag;
+    const double drag_cpu_before = cpu_seconds();
     for (int i = 0; i < 60; ++i)
         drag.push_back(ms_until_next_frame(window, [&] { set_window_end(day_start + 12 * 3600 - i * 24); }));
-    std::printf("drag: median frame %.1f ms, %.0f frames per second\n", percentile(drag, 0.5),
-                1000.0 / std::max(0.1, percentile(drag, 0.5)));
+    std::printf("drag: median frame %.1f ms, %.0f frames per second; CPU %.1f ms a frame\n", percentile(drag, 0.5),
+                1000.0 / std::max(0.1, percentile(drag, 0.5)), (cpu_seconds() - drag_cpu_before) * 1000 / double(drag.size()));
 
     hub.enable_play(true);
     hub.set_player_pos(uint(day_start + 6 * 3600));
@@ -393,5 +417,6 @@ int main(int argc, char** argv)
     root.reset();
     owned_hub.reset();
     std::printf("shutdown with them loaded (screen, then hub and its chunks): %.0f ms\n", shutdown.nsecsElapsed() / 1e6);
+    std::printf("machine load (1 min average) at the end: %.1f\n", load_average());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "data/ko_data_source.h"
 
 #include "data/ko_controller_data.h"
+#include "data/ko_demo_recordings.h"
 #include "data/ko_depth_controller_data.h"
 #include "data/ko_log_cleaner.h"
 #include "data/ko_trawl_controller_data.h"
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,6 +95,10 @@ KoDataSource::KoDataSource(QObject* parent)
     m_tension_controller = new KoControllerData(tension_folder(), this);
     m_depth_controller = new KoDepthControllerData(depth_folder(), this);
     m_trawl_controller = new KoTrawlControllerData(trawl_folder(), this);
+    m_demo_recordings = std::make_unique<KoDemoRecordings>(tension_folder(), [this](int start) {
+        const std::vector<int>& times = m_tension_controller->available_times();
+        return std::binary_search(times.begin(), times.end(), start);
+    });
     connect(m_tension_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
     connect(m_trawl_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
     qRegisterMetaType<QtCharts::QAbstractSeries*>("QAbstractSeries *");
@@ -181,6 +187,7 @@ void KoDataSource::sl_tensor_packet(KoDataTensionStruct _m_data)
     const qint64 t = now();
     m_tension = _m_data;
     m_tension_time = t;
+    m_tension_received = true;
     m_tension.time = qint32(t);
     m_tension.valid = true;
     emit sg_new_tension_data();
@@ -297,6 +304,20 @@ void KoDataSource::sl_tw_sensor_depth_packet(KoTWSensorDepthDataNmeaStruct _m_da
     emit sg_new_trawl_data();
 }
 
+void KoDataSource::set_demonstration(bool demonstration)
+{
+    if (m_demonstration == demonstration)
+        return;
+    m_demonstration = demonstration;
+    for (KoControllerBase* controller : controllers())
+        controller->start_new_chunk();
+}
+
+bool KoDataSource::is_demonstration_recording(int dt) const
+{
+    return m_demo_recordings->contains(dt);
+}
+
 void KoDataSource::sl_switch_demo_mode()
 {
     // Another source from now on: its samples go into chunks of their own.
@@ -388,6 +409,11 @@ bool KoDataSource::is_valid_trawl_up_rope() const
 bool KoDataSource::is_valid_tension() const
 {
     return shown_tension().valid;
+}
+
+bool KoDataSource::are_lengths_known() const
+{
+    return shows_snapshot() ? m_snapshot.tension.valid : m_tension_received;
 }
 
 float KoDataSource::get_l_tension()
@@ -573,6 +599,8 @@ void KoDataSource::record_tension(qint64 now)
     sample.speed.speed = m_calc_speed;
     sample.course = m_course;
     m_tension_controller->add_sample(sample);
+    if (const KoChunkBase* recording = m_tension_controller->current_chunk())
+        m_demo_recordings->note(recording->start_time(), m_demonstration);
     m_recorded_in_cycle = true;
     emit sg_tension_recorded(sample);
 }

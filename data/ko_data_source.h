@@ -18,10 +18,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class KoControllerBase;
 class KoControllerData;
+class KoDemoRecordings;
 class KoDepthControllerData;
 class KoTrawlControllerData;
 class QTimer;
@@ -67,6 +69,9 @@ class KoDataSource : public QObject {
     // or where the shown second has none.
     Q_PROPERTY(bool valid_tension READ is_valid_tension NOTIFY sg_new_tension_data)
     Q_PROPERTY(bool live_shown READ is_live_shown NOTIFY liveShownChanged)
+    // Whether the shown lengths are a meter's: live once a reading came (they are kept
+    // after it goes stale), recorded where the shown second has a reading.
+    Q_PROPERTY(bool lengths_known READ are_lengths_known NOTIFY sg_new_tension_data)
     // Whether the charts have something new with this graphUpdate: false after a live
     // update cycle that recorded no sample, true after every other one (a recorded
     // sample, a player step or jump, the return from playback).
@@ -88,6 +93,12 @@ public:
     KoDepthControllerData* depth_controller() const { return m_depth_controller; }
     KoTrawlControllerData* trawl_controller() const { return m_trawl_controller; }
     bool is_saving() const { return m_saving; }
+    // The samples from now on come from the demonstration (true) or the instruments:
+    // they go into a recording of their own, marked as the demonstration's when it is.
+    void set_demonstration(bool demonstration);
+    bool is_demonstration() const { return m_demonstration; }
+    // Whether the recording that starts at dt was made by the demonstration.
+    bool is_demonstration_recording(int dt) const;
     bool is_player_running() const { return m_player_running; }
     qint64 marker_time() const { return m_marker_time; }
 
@@ -117,6 +128,7 @@ public:
     bool is_play_mode() const { return m_play_mode; }
     bool is_live_tension_valid() const { return m_tension.valid; }
     bool is_valid_tension() const;
+    bool are_lengths_known() const;
     // True while the shown values are the live ones, false while they come from the
     // marker snapshot (cursor in the past, or playback).
     bool is_live_shown() const { return !shows_snapshot(); }
@@ -201,9 +213,10 @@ public slots:
     void enable_save(bool _b_save);
     void enable_play(bool _b_play);
     QStringList get_play_files();
-    // What the player offers, newest first: each entry {time, recording}. The recording
-    // being written comes first (recording true) once it holds a sample; it plays from
-    // memory up to its newest sample and cannot be removed.
+    // What the player offers, newest first: each entry {time, recording, demonstration}.
+    // The recording being written comes first (recording true) once it holds a sample; it
+    // plays from memory up to its newest sample and cannot be removed. demonstration: the
+    // demonstration made it, not the instruments.
     QVariantList get_play_list();
     // The last sample time of the recording that starts at dt (dt when it holds none).
     double play_file_end(uint _dt);
@@ -292,6 +305,8 @@ private:
     KoControllerData* m_tension_controller = nullptr;
     KoDepthControllerData* m_depth_controller = nullptr;
     KoTrawlControllerData* m_trawl_controller = nullptr;
+    std::unique_ptr<KoDemoRecordings> m_demo_recordings;
+    bool m_demonstration = false;
 
     KoDataTensionStruct m_tension;
     KoPositionDataNmeaStruct m_position;
@@ -300,6 +315,7 @@ private:
     KoDepthDataNmeaStruct m_sounder;
     // Receive times in full 64-bit seconds; the records carry only their low 32 bits.
     qint64 m_tension_time = 0;
+    bool m_tension_received = false;
     qint64 m_position_time = 0;
     qint64 m_speed_time = 0;
     qint64 m_course_time = 0;

@@ -4,6 +4,7 @@
 #include "data/ko_data_source.h"
 
 #include "data/ko_controller_data.h"
+#include "data/ko_demo_recordings.h"
 #include "data/ko_depth_controller_data.h"
 #include "data/ko_trawl_controller_data.h"
 #include "settings/ko_settings.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -261,10 +263,14 @@ QVariantList KoDataSource::get_play_list()
     const KoChunkBase* recording = m_tension_controller->current_chunk();
     if (recording && recording->sample_count() > 0) {
         list.append(QVariantMap{{QStringLiteral("time"), double(recording->start_time())},
-                                {QStringLiteral("recording"), true}});
+                                {QStringLiteral("recording"), true},
+                                {QStringLiteral("demonstration"), is_demonstration_recording(recording->start_time())}});
     }
-    for (const QString& file : m_tension_controller->get_play_files())
-        list.append(QVariantMap{{QStringLiteral("time"), file.toDouble()}, {QStringLiteral("recording"), false}});
+    for (const QString& file : m_tension_controller->get_play_files()) {
+        list.append(QVariantMap{{QStringLiteral("time"), file.toDouble()},
+                                {QStringLiteral("recording"), false},
+                                {QStringLiteral("demonstration"), is_demonstration_recording(file.toInt())}});
+    }
     return list;
 }
 
@@ -325,6 +331,9 @@ void KoDataSource::remove_file_data(uint _dt)
     const qint64 end = m_tension_controller->chunk_span_end(int(_dt));
     const bool kept = m_tension_controller->is_kept_recording(int(_dt));
     m_tension_controller->remove_file_data(int(_dt));
+    const std::vector<int>& times = m_tension_controller->available_times();
+    if (!std::binary_search(times.begin(), times.end(), int(_dt)))
+        m_demo_recordings->forget(int(_dt));
     for (KoControllerBase* alongside : {static_cast<KoControllerBase*>(m_depth_controller),
                                         static_cast<KoControllerBase*>(m_trawl_controller)}) {
         alongside->remove_file_data(int(_dt));

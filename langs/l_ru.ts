@@ -232,6 +232,10 @@ delete saved data?</source>
         <translation>запись</translation>
     </message>
     <message>
+        <source>DEMONSTRATION</source>
+        <translation>ДЕМОНСТРАЦИЯ</translation>
+    </message>
+    <message>
         <source>Export</source>
         <translation>Экспорт</translation>
     </message>
@@ -447,6 +451,14 @@ trawl data?</source>
     <message>
         <source>PLAYBACK: the screen shows a recording, not now</source>
         <translation>ВОСПРОИЗВЕДЕНИЕ: на экране запись, а не текущие данные</translation>
+    </message>
+    <message>
+        <source>PLAYBACK</source>
+        <translation>ВОСПРОИЗВЕДЕНИЕ</translation>
+    </message>
+    <message>
+        <source>HISTORY</source>
+        <translation>ИСТОРИЯ</translation>
     </message>
     <message>
         <source>HISTORY: the screen shows the cursor&apos;s time, not now</source>

@@ -22,6 +22,8 @@ Item {
     // recording_entry: it plays up to its newest sample and cannot be deleted.
     property var files: []
     property string recording_entry: ""
+    // The start times among files that the demonstration recorded, not the instruments.
+    property var demonstration_entries: []
     // From the page: the tow book's tows ({number, start, end, duration, port_max_t,
     // starboard_max_t, open}), oldest first; the list shows them newest first.
     property var tows: []
@@ -29,6 +31,9 @@ Item {
     readonly property var tow_rows: tows.slice().reverse()
     // What the last export said, "" before one.
     property string export_message: ""
+
+    // Where the panel comes in: its left edge, by default at the right end.
+    property real panel_x: width - id_panel.width
 
     readonly property alias panel: id_panel
     readonly property alias file_dialog: id_file_dialog
@@ -68,12 +73,16 @@ Item {
     function reload_files() {
         var list = data_source.get_play_list()
         var times = []
+        var demonstrations = []
         recording_entry = ""
         for (var i = 0; i < list.length; ++i) {
             times.push(String(list[i].time))
             if (list[i].recording)
                 recording_entry = String(list[i].time)
+            if (list[i].demonstration)
+                demonstrations.push(String(list[i].time))
         }
+        demonstration_entries = demonstrations
         files = times
         id_file_list.currentIndex = play_from
         if (play_from >= 0)
@@ -86,6 +95,29 @@ Item {
     function duration_text(seconds) {
         var minutes = Math.floor(seconds / 60)
         return Math.floor(minutes / 60) + ":" + _two_digits(minutes % 60)
+    }
+    // A recording's row: its first and last second (the start second is its name, so no
+    // two rows read the same), then its day and how long it runs.
+    function _clock_text(seconds) {
+        return Qt.formatDateTime(new Date(seconds * 1000), "hh:mm:ss")
+    }
+    function clock_duration_text(seconds) {
+        var s = Math.max(0, Math.round(seconds))
+        return Math.floor(s / 3600) + ":" + _two_digits(Math.floor(s / 60) % 60) + ":" + _two_digits(s % 60)
+    }
+    function recording_text(index, start, end) {
+        return (index + 1) + ". " + _clock_text(start) + " – " + _clock_text(end)
+    }
+    function recording_day_text(start, end) {
+        return Qt.formatDateTime(new Date(start * 1000), "dd/MM/yyyy") + ",  " + clock_duration_text(end - start)
+    }
+    function recording_note(recording, demonstration) {
+        var lines = []
+        if (recording)
+            lines.push(qsTr("recording"))
+        if (demonstration)
+            lines.push(qsTr("DEMONSTRATION"))
+        return lines.join("\n")
     }
     function tow_text(tow) {
         var start = new Date(tow.start * 1000)
@@ -175,7 +207,7 @@ Item {
         objectName: "player_panel"
         width: 4 * 45 + 10
         height: 50
-        anchors.right: parent.right
+        x: id_player.panel_x
         y: data_source.play_mode ? 0 : -height - 10
         Behavior on y { NumberAnimation { duration: 500 } }
         visible: y > -height - 10
@@ -306,37 +338,65 @@ Item {
                     }
                 }
                 delegate: Item {
+                    id: id_row
+                    objectName: "play_row_" + index
                     width: id_file_list.width - 40
-                    height: 44
+                    height: is_tow ? 44 : 58
                     readonly property bool is_tow: id_player.showing_tows
                     readonly property string entry: is_tow ? String(modelData.start) : modelData
                     readonly property bool is_playing: entry === id_player.playing_entry
                     readonly property bool is_recording: !is_tow && entry === id_player.recording_entry
+                    readonly property bool is_demonstration: !is_tow && id_player.demonstration_entries.indexOf(entry) >= 0
+                    // Read when the row is made: only the rows in view read their files.
+                    readonly property real end: is_tow ? 0 : data_source.play_file_end(Number(entry))
+                    readonly property string text: id_row_text.text + (is_tow ? "" : " " + id_row_day.text)
+                    readonly property alias note: id_row_note.text
                     Text {
+                        id: id_row_text
                         anchors.left: parent.left
                         anchors.leftMargin: 5
                         anchors.right: id_row_note.left
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.rightMargin: 4
+                        y: parent.is_tow ? 0 : 2
+                        height: parent.is_tow ? parent.height : 32
+                        verticalAlignment: Text.AlignVCenter
                         text: parent.is_tow ? id_player.tow_text(modelData)
-                                            : (index + 1) + ". " + Qt.formatDateTime(new Date(Number(modelData) * 1000), "hh:mm dd/MM/yyyy")
+                                            : id_player.recording_text(index, Number(modelData), parent.end)
                         color: Theme.colors.main
                         font.family: Theme.defaultFont
                         font.bold: true
-                        font.pixelSize: parent.is_tow ? 24 : 35
+                        font.pixelSize: parent.is_tow ? 24 : 28
                         fontSizeMode: Text.Fit
                         minimumPixelSize: 12
                     }
-                    // The recording being written, or a tow's maxima.
+                    Text {
+                        id: id_row_day
+                        visible: !parent.is_tow
+                        anchors.left: id_row_text.left
+                        anchors.right: id_row_text.right
+                        anchors.top: id_row_text.bottom
+                        height: 22
+                        verticalAlignment: Text.AlignVCenter
+                        text: parent.is_tow ? "" : id_player.recording_day_text(Number(modelData), parent.end)
+                        color: Theme.colors.main
+                        font.family: Theme.defaultFont
+                        font.pixelSize: 18
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 12
+                    }
+                    // The recording being written, one the demonstration made, or a tow's maxima.
                     Text {
                         id: id_row_note
                         objectName: "row_note_" + index
                         anchors.right: id_trash.visible ? id_trash.left : parent.right
                         anchors.rightMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        width: parent.is_tow ? 150 : (parent.is_recording ? 100 : 0)
+                        height: parent.height - 4
+                        verticalAlignment: Text.AlignVCenter
+                        width: parent.is_tow ? 150 : (text !== "" ? 150 : 0)
                         horizontalAlignment: Text.AlignRight
                         text: parent.is_tow ? (modelData.open ? qsTr("in progress") + "\n" : "") + id_player.tow_maxima_text(modelData)
-                                            : (parent.is_recording ? qsTr("recording") : "")
+                                            : id_player.recording_note(parent.is_recording, parent.is_demonstration)
                         color: parent.is_recording ? Theme.colors.cursor : Theme.colors.main
                         font.family: Theme.defaultFont
                         font.bold: true

@@ -35,6 +35,8 @@ Item {
     readonly property alias time_line: id_time_line
     readonly property alias trawl_navigator: id_trawl_nav
     readonly property alias tension_navigator: id_tension_nav
+    readonly property alias tension_grid: id_tension_grid
+    readonly property alias trawl_grid: id_trawl_grid
 
     property bool _window_placed: false
 
@@ -77,11 +79,13 @@ Item {
             texts.push(_label_text(labels[k], k))
             times.push(labels[k].time)
         }
+        var changed = false
         for (var axis of [id_time_axis, id_trawl_time_axis]) {
             // Each change of a category lays the whole chart out anew: while the window
             // moves within the same hours (a drag) the labels stay as they are.
             if (_has_labels(axis, texts, times))
                 continue
+            changed = true
             // The list read from the axis follows each removal: taken from its end, every
             // old label goes.
             var old = axis.categoriesLabels
@@ -90,7 +94,10 @@ Item {
             for (var j = 0; j < labels.length; ++j)
                 axis.append(texts[j], times[j])
         }
-        _label_times = times
+        // The grids follow the label times only when they change: each new list makes
+        // their lines anew.
+        if (changed)
+            _label_times = times
         id_time_line.period_time = id_cursor.period / 2
     }
 
@@ -236,6 +243,23 @@ Item {
         }
     }
 
+    // Beneath the chart, whose plot area and grid lines are left transparent.
+    KoChartGrid {
+        id: id_tension_grid
+        objectName: "tension_grid"
+        visible: id_charts.tension_shown
+        x: id_tension_chart.x + id_tension_chart.plotArea.x
+        y: id_tension_chart.y + id_tension_chart.plotArea.y
+        width: id_tension_chart.plotArea.width
+        height: id_tension_chart.plotArea.height
+        color: Qt.darker(Theme.colors.bg, 2)
+        line_color: Qt.darker(Theme.colors.main, 2)
+        ticks: id_tension_axis.tickCount
+        from: id_time_axis.min
+        to: id_time_axis.max
+        times: id_charts._label_times
+    }
+
     ChartView {
         id: id_tension_chart
         objectName: "tension_chart"
@@ -247,7 +271,7 @@ Item {
         height: id_charts.trawl_shown ? id_charts.height / 2 + 29
                                       : id_charts.height - id_charts._time_line_height + 1
         backgroundColor: "transparent"
-        plotAreaColor: Qt.darker(Theme.colors.bg, 2)
+        plotAreaColor: "transparent"
         legend.visible: false
         margins { top: 0; bottom: 0; left: 0; right: 0 }
         antialiasing: true
@@ -257,7 +281,7 @@ Item {
             tickCount: 6
             labelsFont.pixelSize: 12
             labelsColor: Theme.colors.main
-            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            gridVisible: false
             color: Theme.colors.main
             min: id_charts.tension_min
             max: id_charts.tension_min + id_charts.tension_full_scale
@@ -268,7 +292,7 @@ Item {
             labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
             labelsFont.pixelSize: 12
             labelsColor: Theme.colors.main
-            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            gridVisible: false
             lineVisible: false
             shadesVisible: false
             labelsVisible: !id_charts.trawl_shown
@@ -365,6 +389,23 @@ Item {
         onSg_reset: id_charts._reset_tension()
     }
 
+    // Beneath the chart, whose plot area and grid lines are left transparent.
+    KoChartGrid {
+        id: id_trawl_grid
+        objectName: "trawl_grid"
+        visible: id_charts.trawl_shown
+        x: id_trawl_chart.x + id_trawl_chart.plotArea.x
+        y: id_trawl_chart.y + id_trawl_chart.plotArea.y
+        width: id_trawl_chart.plotArea.width
+        height: id_trawl_chart.plotArea.height
+        color: Qt.darker(Theme.colors.bg, 2)
+        line_color: Qt.darker(Theme.colors.main, 2)
+        ticks: id_depth_axis.tickCount
+        from: id_trawl_time_axis.min
+        to: id_trawl_time_axis.max
+        times: id_charts._label_times
+    }
+
     ChartView {
         id: id_trawl_chart
         objectName: "trawl_chart"
@@ -375,7 +416,7 @@ Item {
         height: (id_charts.tension_shown ? id_charts.height / 2 + 16 : id_charts.height) + 1
                 - id_charts._time_line_height
         backgroundColor: "transparent"
-        plotAreaColor: Qt.darker(Theme.colors.bg, 2)
+        plotAreaColor: "transparent"
         legend.visible: false
         margins { top: 0; bottom: 0; left: 0; right: 0 }
         antialiasing: true
@@ -388,7 +429,7 @@ Item {
             tickCount: 6
             labelsFont.pixelSize: 12
             labelsColor: Theme.colors.main
-            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            gridVisible: false
             color: Theme.colors.main
             min: data_source.tw_graph_min
             max: data_source.tw_graph_max
@@ -399,7 +440,7 @@ Item {
             labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
             labelsFont.pixelSize: 12
             labelsColor: Theme.colors.main
-            gridLineColor: Qt.darker(Theme.colors.main, 2)
+            gridVisible: false
             lineVisible: false
             shadesVisible: false
         }

@@ -22,7 +22,14 @@ Item {
     // readouts say there is no data instead of showing a slack 0 t; why is the banner's.
     readonly property var _meter: serial_model.get_tension_device()
     readonly property bool meter_lost: !demo_model.started && !_meter.connected
-    readonly property bool tension_missing: !data_source.valid_tension || (data_source.live_shown && meter_lost)
+    readonly property bool tension_missing: !_reading.tension_valid
+    // The lost meter says so at once; a meter that is back is shown from its next reading
+    // (the hub may still hold its last one from before the loss).
+    onMeter_lostChanged: if (meter_lost) _show_tension()
+    // The hub's reading of both warps as the readouts show it, taken whole at each of its
+    // signals, so that no readout ever mixes two readings or shows one of a lost meter.
+    property var _reading: ({ port_tension: 0, starboard_tension: 0, port_length: 0, starboard_length: 0,
+                              tension_valid: false, lengths_known: false })
 
     // The screen shows the past (the cursor moved back, or a recording plays) while the
     // alarms keep watching the live values.
@@ -70,14 +77,22 @@ Item {
     function _show_tension() {
         var l = data_source.get_l_tension()
         var r = data_source.get_r_tension()
+        var reading = { port_tension: l, starboard_tension: r, port_length: data_source.get_l_length(),
+                        starboard_length: data_source.get_r_length(),
+                        tension_valid: data_source.valid_tension && !(data_source.live_shown && meter_lost),
+                        lengths_known: data_source.lengths_known }
+        // A reading that ends the data is shown before the tanks drop, one that brings it
+        // back after they are filled: in between the tanks say no data.
+        if (!reading.tension_valid)
+            _reading = reading
         if (id_port_tank.setuped_value !== l)
             id_port_tank.setuped_value = l
         if (id_starboard_tank.setuped_value !== r)
             id_starboard_tank.setuped_value = r
-        id_difference.port_length = data_source.get_l_length()
-        id_difference.starboard_length = data_source.get_r_length()
         id_vessel_speed.port_block_speed = data_source.get_l_block_speed()
         id_vessel_speed.starboard_block_speed = data_source.get_r_block_speed()
+        if (reading.tension_valid)
+            _reading = reading
     }
 
     function _show_trawl() {
@@ -89,6 +104,7 @@ Item {
     Connections {
         target: data_source
         function onSg_new_tension_data() { id_main_menu._show_tension() }
+        function onLiveShownChanged() { id_main_menu._show_tension() }
         function onSg_new_trawl_data() { id_main_menu._show_trawl() }
     }
 
@@ -205,8 +221,7 @@ Item {
                             id: id_difference
                             Layout.fillWidth: true
                             Layout.fillHeight: true
-                            port_tension: id_port_tank.setuped_value
-                            starboard_tension: id_starboard_tank.setuped_value
+                            reading: id_main_menu._reading
                             port_level: id_port_tank.value
                             starboard_level: id_starboard_tank.value
                             full_scale: id_port_tank.max
@@ -216,7 +231,6 @@ Item {
                             visual_effects: settings.enabled_visual_effects === true
                             length_range: Limits.diff_len_range(settings.range_diff_len)
                             onSg_length_range_chosen: settings.range_diff_len = _range
-                            tension_known: !id_main_menu.tension_missing
                             port_tension_alarm: id_main_menu._alarm_port_tension
                             tension_difference_alarm: id_main_menu._alarm_tension_difference
                             starboard_tension_alarm: id_main_menu._alarm_starboard_tension
@@ -289,6 +303,9 @@ Item {
     ChartPlayer {
         id: id_player
         anchors.fill: id_instrument_area_frame
+        // Over the top of the starboard tank, whose full scale follows the port's, so
+        // that the port tank's full-scale choice stays free on either side.
+        panel_x: id_main_menu._mirrored ? id_tension_area.x + id_tension_row.x - 8 : width - panel.width
         player_button: id_toolbar.player_button
         charts: id_charts
         tows: tow_book.tows
@@ -327,13 +344,21 @@ Item {
 
     // Says plainly that the readouts are history; the alarms meanwhile watch the present.
     // It stands between the two tanks, over the top of the difference gauge, so that it
-    // covers neither full-scale choice.
+    // covers neither full-scale choice, and clear of the player's panel while that is in.
     Rectangle {
         id: id_history_band
         objectName: "history_band"
         visible: id_main_menu.shows_history
-        readonly property real _room: id_difference.width - 10
-        x: id_tension_area.x + id_tension_row.x + id_difference.x + (id_difference.width - width) / 2
+        readonly property real _left: id_tension_area.x + id_tension_row.x + id_difference.x + 5
+        readonly property real _right: _left + id_difference.width - 10
+        readonly property var _panel: id_player.panel
+        readonly property bool _panel_in: data_source.play_mode
+        readonly property real _free_left: _panel_in && id_main_menu._mirrored
+                                           ? Math.max(_left, _panel.x + _panel.width + 5) : _left
+        readonly property real _free_right: _panel_in && !id_main_menu._mirrored ? Math.min(_right, _panel.x - 5)
+                                                                                  : _right
+        readonly property real _room: Math.max(0, _free_right - _free_left)
+        x: _free_left + (_room - width) / 2
         y: id_tension_area.y + id_tension_row.y
         z: 2
         width: Math.min(_room, id_history_text.implicitWidth + 40)
@@ -342,12 +367,25 @@ Item {
         color: Qt.darker(Theme.colors.cursor, 1.5)
         border.color: Theme.colors.main
         border.width: 2
+        // Where the sentence would not fit two lines of 14 px (beside the player's panel
+        // on a small screen) the band says only its first word, and says it large.
+        readonly property string _sentence: data_source.play_mode
+                                            ? qsTr("PLAYBACK: the screen shows a recording, not now")
+                                            : qsTr("HISTORY: the screen shows the cursor's time, not now")
+        readonly property string _word: data_source.play_mode ? qsTr("PLAYBACK") : qsTr("HISTORY")
+        TextMetrics {
+            id: id_sentence_metrics
+            font.family: Theme.defaultFont
+            font.bold: true
+            font.pixelSize: 14
+            text: id_history_band._sentence
+        }
+        readonly property bool _sentence_fits: id_sentence_metrics.width <= 2 * (_room - 40)
         Text {
             id: id_history_text
             anchors.centerIn: parent
             width: parent.width - 20
-            text: data_source.play_mode ? qsTr("PLAYBACK: the screen shows a recording, not now")
-                                        : qsTr("HISTORY: the screen shows the cursor's time, not now")
+            text: id_history_band._sentence_fits ? id_history_band._sentence : id_history_band._word
             color: Theme.colors.main
             font.family: Theme.defaultFont
             font.bold: true

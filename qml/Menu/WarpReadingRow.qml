@@ -22,6 +22,11 @@ RowLayout {
     property string difference_name: ""
     property string starboard_name: ""
 
+    // While the sides have little to say (dashes, no reading), the middle label takes the
+    // room its word needs to be written as large as the numbers.
+    property bool middle_wide: false
+    readonly property real _narrow_side: Math.max(0, width - 2 * spacing) * 0.2
+
     // The alarm model's indicators of the three labels; null: no alarm there.
     property var port_alarm: null
     property var difference_alarm: null
@@ -37,7 +42,8 @@ RowLayout {
         alarm_active: id_row.port_alarm ? id_row.port_alarm.state !== AlarmModel.Normal : false
         onSg_click_alarmed: if (id_row.port_alarm) id_row.port_alarm.acknowledge()
         objectName: id_row.port_name
-        Layout.fillWidth: true
+        Layout.fillWidth: !id_row.middle_wide
+        Layout.preferredWidth: id_row.middle_wide ? id_row._narrow_side : implicitWidth
         Layout.fillHeight: true
         text: id_row.port_text
         txt_color: Theme.portReading
@@ -60,7 +66,8 @@ RowLayout {
         alarm_active: id_row.starboard_alarm ? id_row.starboard_alarm.state !== AlarmModel.Normal : false
         onSg_click_alarmed: if (id_row.starboard_alarm) id_row.starboard_alarm.acknowledge()
         objectName: id_row.starboard_name
-        Layout.fillWidth: true
+        Layout.fillWidth: !id_row.middle_wide
+        Layout.preferredWidth: id_row.middle_wide ? id_row._narrow_side : implicitWidth
         Layout.fillHeight: true
         text: id_row.starboard_text
         txt_color: Theme.starboardReading

@@ -123,9 +123,13 @@ private slots:
     {
         SourceSwitch source(m_hub.get(), m_demo.get(), m_live.get());
         source.sl_enable_real();
+        QVERIFY(!m_hub->is_demonstration());
         source.sl_enable_demo();
+        // The hub knows whose samples it records.
+        QVERIFY(m_hub->is_demonstration());
         source.sl_enable_real();
         source.sl_enable_real();
+        QVERIFY(!m_hub->is_demonstration());
         QVERIFY(!m_demo->started());
         QVERIFY(source.live_connected() && !source.demo_connected());
         HubIntake intake(m_hub.get());

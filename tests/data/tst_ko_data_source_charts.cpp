@@ -658,6 +658,101 @@ private slots:
         QCOMPARE(read_tension_file(data_folder() + QStringLiteral("/%1.ndat").arg(recording)).size(), 6);
     }
 
+    // What the player lists, newest first: start time and whether the demonstration made it.
+    static QList<QPair<int, bool>> listed(KoDataSource& hub)
+    {
+        QList<QPair<int, bool>> rows;
+        for (const QVariant& entry : hub.get_play_list()) {
+            const QVariantMap row = entry.toMap();
+            rows << qMakePair(row.value("time").toInt(), row.value("demonstration").toBool());
+        }
+        return rows;
+    }
+
+    // The demonstration's recordings are told from the instruments' in the play list, the
+    // same after a restart; the data files keep their format and a folder of an older
+    // version (no side file) lists every recording as the instruments'.
+    void demonstration_recordings_are_marked()
+    {
+        const QString side_file = data_folder() + QStringLiteral("/demo_recordings.txt");
+        int live_before = 0, demonstration = 0, live_after = 0;
+        {
+            auto hub = make_hub();
+            for (int i = 0; i < 3; ++i)
+                record_cycle(*hub, 1000, 30);
+            live_before = hub->tension_controller()->current_chunk()->start_time();
+            QVERIFY(!QFile::exists(side_file));
+            // Back to back, three seconds apart: only the source tells the recordings apart.
+            hub->set_demonstration(true);
+            for (int i = 0; i < 3; ++i)
+                record_cycle(*hub, 2000, 30);
+            demonstration = hub->tension_controller()->current_chunk()->start_time();
+            QCOMPARE(demonstration, live_before + 9);
+            QCOMPARE(listed(*hub), (QList<QPair<int, bool>>{{demonstration, true}, {live_before, false}}));
+            hub->set_demonstration(false);
+            for (int i = 0; i < 3; ++i)
+                record_cycle(*hub, 3000, 30);
+            live_after = hub->tension_controller()->current_chunk()->start_time();
+            QCOMPARE(listed(*hub), (QList<QPair<int, bool>>{{live_after, false}, {demonstration, true}, {live_before, false}}));
+        }
+        // The data files are the ones of any recording; the side file names the one.
+        for (int recording : {live_before, demonstration, live_after}) {
+            const auto samples = read_tension_file(data_folder() + QStringLiteral("/%1.ndat").arg(recording));
+            QVERIFY(!samples.isEmpty());
+            QCOMPARE(samples.first().time, recording);
+            QCOMPARE(samples.last().time, recording + 6);
+        }
+        QFile side(side_file);
+        QVERIFY(side.open(QIODevice::ReadOnly));
+        QCOMPARE(side.readAll(), QByteArray::number(demonstration) + '\n');
+        side.close();
+
+        // After a restart, with garbage and a recording that is gone in the side file.
+        QVERIFY(side.open(QIODevice::Append));
+        side.write("garbage\n-5\n1600000000\n\n12abc\n");
+        side.close();
+        auto hub = make_hub();
+        record_cycle(*hub, 1000, 30, 100);
+        const int now_recording = hub->tension_controller()->current_chunk()->start_time();
+        QCOMPARE(listed(*hub), (QList<QPair<int, bool>>{{now_recording, false}, {live_after, false},
+                                                        {demonstration, true}, {live_before, false}}));
+
+        // Deleting it takes it from the side file, with what was not a recording.
+        hub->remove_file_data(uint(demonstration));
+        QVERIFY(side.open(QIODevice::ReadOnly));
+        QCOMPARE(side.readAll(), QByteArray());
+        side.close();
+
+    }
+
+    // A mark the retention cleaner left behind (its recording deleted, the list not yet
+    // written again) does not make a new recording of the same second, after the clock
+    // was set back, the demonstration's.
+    void a_left_over_mark_is_not_taken_by_a_new_recording()
+    {
+        QFile side(data_folder() + QStringLiteral("/demo_recordings.txt"));
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        side.write(QByteArray::number(m_now + 3) + '\n');
+        side.close();
+        auto hub = make_hub();
+        record_cycle(*hub, 1000, 30);
+        QCOMPARE(listed(*hub), (QList<QPair<int, bool>>{{int(m_now), false}}));
+    }
+
+    // An older folder, without the side file: every recording is the instruments'.
+    void recordings_of_an_older_folder_are_the_instruments()
+    {
+        for (int dt : {1600000000, 1600010000}) {
+            QFile file(data_folder() + QStringLiteral("/%1.ndat").arg(dt));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        auto hub = make_hub();
+        record_cycle(*hub, 1000, 30);
+        const int recording = hub->tension_controller()->current_chunk()->start_time();
+        QCOMPARE(listed(*hub), (QList<QPair<int, bool>>{{recording, false}, {1600010000, false}, {1600000000, false}}));
+        QVERIFY(!QFile::exists(data_folder() + QStringLiteral("/demo_recordings.txt")));
+    }
+
     void cleaner_once_per_four_hours()
     {
         m_now = 1700006400 - 7;  // a four-hour boundary 7 s ahead

@@ -16,8 +16,6 @@ namespace {
 // Generous bounds: both programs are sanitizer builds and share the machine with other tests.
 constexpr int start_timeout_ms = 30000;
 constexpr int stop_timeout_ms = 30000;
-// The monitor's output port opens on its worker thread some time after start-up.
-constexpr int output_retry_ms = 100;
 
 const QString output_port_id = QStringLiteral("nmea_mgr_out_1");
 
@@ -55,24 +53,26 @@ QString E2eRig::monitor_folder() const
     return m_dir.filePath(QStringLiteral("data/warp-monitor"));
 }
 
-QString E2eRig::trace_path() const
+QString E2eRig::trace_path(int run) const
 {
-    return m_dir.filePath(QStringLiteral("trace.txt"));
+    return m_dir.filePath(run <= 0 ? QStringLiteral("trace.txt") : QStringLiteral("trace-%1.txt").arg(run + 1));
 }
 
 QString E2eRig::start_simulator(const QStringList& arguments)
 {
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
+    ++m_sim_run;
     const QString error = m_sim.start(QStringLiteral(KO_INSTRUMENT_SIM),
                                       arguments + QStringList{QStringLiteral("--verbose"), QStringLiteral("--trace"), trace_path()},
-                                      child_environment(), start_timeout_ms);
+                                      child_environment(), m_sim_run, start_timeout_ms);
     if (!error.isEmpty())
         return QStringLiteral("the simulator did not start: ") + error;
     const auto ready = [this] {
         const QVector<SimLine> lines = m_sim.lines();
-        return !m_sim.running()
-            || std::any_of(lines.cbegin(), lines.cend(), [](const SimLine& l) { return l.text == "ready"; });
+        return !m_sim.running() || std::any_of(lines.cbegin(), lines.cend(), [this](const SimLine& l) {
+                   return l.run == m_sim_run && l.text == "ready";
+               });
     };
     if (!QTest::qWaitFor(ready, start_timeout_ms) || !m_sim.running())
         return QStringLiteral("the simulator is not ready: ") + sim_errors();
@@ -124,6 +124,17 @@ void E2eRig::stop_simulator()
     m_sim.stop(stop_timeout_ms);
 }
 
+void E2eRig::kill_simulator()
+{
+    m_sim.kill(stop_timeout_ms);
+}
+
+void E2eRig::watch_output(quint16 port)
+{
+    m_output_port = port;
+    m_output.watch(port);
+}
+
 QString E2eRig::start_monitor(QJsonObject settings)
 {
     m_output_port = ko_test::free_tcp_port();
@@ -143,14 +154,9 @@ QString E2eRig::start_monitor(QJsonObject settings)
     m_monitor.start(QStringLiteral(KO_WARP_MONITOR), QStringList());
     if (!m_monitor.waitForStarted(start_timeout_ms))
         return QStringLiteral("the monitor did not start: ") + m_monitor.errorString();
-    // Refused while the monitor's server port is not listening yet: tried again shortly.
-    const auto connected = [this] {
-        if (m_output.try_connect(m_output_port) || !monitor_running())
-            return true;
-        QTest::qWait(output_retry_ms);
-        return false;
-    };
-    if (!QTest::qWaitFor(connected, start_timeout_ms) || !monitor_running())
+    m_output.watch(m_output_port);
+    if (!QTest::qWaitFor([this] { return m_output.connected() || !monitor_running(); }, start_timeout_ms)
+        || !monitor_running())
         return QStringLiteral("no connection to the monitor's output port: ") + monitor_errors();
     return QString();
 }

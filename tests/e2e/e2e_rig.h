@@ -21,7 +21,8 @@ public:
     ~E2eRig() override;
 
     // Starts the simulator with these arguments plus --verbose and --trace, and waits
-    // until it is ready. An error text, empty on success.
+    // until it is ready. An error text, empty on success. After it has ended it can be
+    // started again: each run writes a trace of its own.
     QString start_simulator(const QStringList& arguments);
     // The first capture of `pattern` in what the simulator printed so far, or empty.
     QString sim_capture(const QString& pattern) const;
@@ -32,11 +33,16 @@ public:
     // client to the simulator's server, or the pseudo-terminal as a serial line with
     // the line protocol); empty when the simulator printed neither.
     QJsonObject tension_port_settings() const;
-    QString trace_path() const;
+    // The trace of the simulator's latest run, or of the run given.
+    QString trace_path() const { return trace_path(m_sim_run); }
+    QString trace_path(int run) const;
+    int sim_run() const { return m_sim_run; }
     // What the simulator reported on stderr so far: what it could not do or ignored.
     QString sim_errors() const { return m_sim.errors(); }
     // Ends the simulator and takes in the rest of its console.
     void stop_simulator();
+    // SIGKILL, as a crash or a pulled plug ends it: nothing of it says goodbye.
+    void kill_simulator();
 
     // Writes settings.json from `settings` with the NMEA output port added, starts the
     // monitor and connects to its output. An error text, empty on success.
@@ -54,6 +60,10 @@ public:
     // The end of what the monitor wrote to stderr so far (sanitizer reports land there).
     QString monitor_errors();
 
+    // Collects the output of a monitor in this process from its TCP server port, as
+    // start_monitor() does for the program.
+    void watch_output(quint16 port);
+
     QVector<WarpOutput> outputs() const { return m_output.outputs(); }
     // Lines of the output that are not a length sentence followed by a tension sentence.
     QStringList stray_output_lines() const { return m_output.stray_lines(); }
@@ -68,6 +78,7 @@ private:
     QTemporaryDir m_dir;
     SimProcess m_sim{m_clock};
     QProcess m_monitor;
+    int m_sim_run = -1;
     quint16 m_output_port = 0;
     QJsonObject m_given_settings;
     OutputReader m_output{m_clock};

@@ -26,6 +26,7 @@ ExpectedOutput::ExpectedOutput(const QVector<MeterSample>& readings, int filter_
         }
         const int n = newest - oldest + 1;
         const MeterSample& last = readings.at(newest);
+        m_filtered.append({r_sum / n, l_sum / n, last.r_length, last.l_length});
         m_messages.append(sentences(last.r_length, last.l_length, r_sum / n, l_sum / n));
     }
 }

@@ -8,6 +8,15 @@
 #include "e2e_rig.h"
 #include "meter_transcript.h"
 
+// What the monitor holds while a reading is its newest: the filtered tensions in
+// kilograms and that reading's lengths in metres, starboard first.
+struct FilteredReading {
+    int r_kg = 0;
+    int l_kg = 0;
+    int r_length = 0;
+    int l_length = 0;
+};
+
 class ExpectedOutput {
 public:
     static constexpr int default_filter_size = 10;
@@ -17,6 +26,7 @@ public:
 
     // The output message while `reading` is the newest one taken in.
     QByteArray sentences_after(int reading) const { return m_messages.value(reading); }
+    FilteredReading filtered_after(int reading) const { return m_filtered.value(reading); }
     int reading_count() const { return int(m_messages.size()); }
 
     // Pairs each output message with the reading it was made from, in order and never
@@ -29,4 +39,5 @@ public:
 
 private:
     QVector<QByteArray> m_messages;
+    QVector<FilteredReading> m_filtered;
 };

@@ -4,11 +4,11 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
-// A refused connection is known at once on loopback; this only bounds one try.
-constexpr int connect_try_ms = 1000;
+constexpr int retry_ms = 100;
 
 } // namespace
 
@@ -18,6 +18,12 @@ OutputReader::OutputReader(const QElapsedTimer& clock)
 {
     m_socket->moveToThread(&m_thread);
     QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this] { take_output(); });
+    QObject::connect(m_socket, &QAbstractSocket::stateChanged, m_socket,
+                     [this](QAbstractSocket::SocketState state) { m_connected = state == QAbstractSocket::ConnectedState; });
+    QObject::connect(m_socket, &QAbstractSocket::errorOccurred, m_socket, [this] {
+        if (m_watching)
+            QTimer::singleShot(retry_ms, m_socket, [this] { connect_again(); });
+    });
     m_thread.start();
 }
 
@@ -34,23 +40,27 @@ void OutputReader::on_thread(Work work)
     QMetaObject::invokeMethod(m_socket, work, Qt::BlockingQueuedConnection);
 }
 
-bool OutputReader::try_connect(quint16 port)
+void OutputReader::watch(quint16 port)
 {
-    bool connected = false;
     on_thread([&] {
-        if (m_socket->state() != QAbstractSocket::ConnectedState) {
-            m_socket->abort();
-            m_socket->connectToHost(QHostAddress::LocalHost, port);
-            m_socket->waitForConnected(connect_try_ms);
-        }
-        connected = m_socket->state() == QAbstractSocket::ConnectedState;
+        m_port = port;
+        m_watching = true;
+        connect_again();
     });
-    return connected;
+}
+
+void OutputReader::connect_again()
+{
+    if (m_watching && m_socket->state() == QAbstractSocket::UnconnectedState)
+        m_socket->connectToHost(QHostAddress::LocalHost, m_port);
 }
 
 void OutputReader::close()
 {
-    on_thread([this] { m_socket->abort(); });
+    on_thread([this] {
+        m_watching = false;
+        m_socket->abort();
+    });
 }
 
 void OutputReader::take_output()

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QVector>
 
+#include <atomic>
+
 class QTcpSocket;
 
 // One message of the monitor's output port: the length and the tension sentence.
@@ -26,8 +28,10 @@ public:
     OutputReader(const OutputReader&) = delete;
     OutputReader& operator=(const OutputReader&) = delete;
 
-    // One try to connect to the port on loopback; whether it is connected.
-    bool try_connect(quint16 port);
+    // Connects to the port on loopback, and again shortly while it is refused, until
+    // close(): the monitor's server port opens on its worker some time after start-up.
+    void watch(quint16 port);
+    bool connected() const { return m_connected; }
     void close();
 
     QVector<WarpOutput> outputs() const;
@@ -37,12 +41,17 @@ public:
 private:
     // Called on the serving thread.
     void take_output();
+    void connect_again();
     template <typename Work>
     void on_thread(Work work);
 
     const QElapsedTimer& m_clock;
     QThread m_thread;
     QTcpSocket* m_socket;
+    // Serving thread only.
+    quint16 m_port = 0;
+    bool m_watching = false;
+    std::atomic<bool> m_connected{false};
     mutable QMutex m_lock;
     QByteArray m_pending;
     QByteArray m_length_sentence;

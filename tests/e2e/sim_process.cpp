@@ -31,10 +31,16 @@ void SimProcess::on_thread(Work work)
 }
 
 QString SimProcess::start(const QString& program, const QStringList& arguments,
-                          const QProcessEnvironment& environment, int timeout_ms)
+                          const QProcessEnvironment& environment, int run, int timeout_ms)
 {
     QString error;
     on_thread([&] {
+        {
+            // A killed run may have left half a line.
+            QMutexLocker lock(&m_lock);
+            m_pending.clear();
+            m_run = run;
+        }
         m_process->setProcessEnvironment(environment);
         m_process->start(program, arguments);
         if (m_process->waitForStarted(timeout_ms))
@@ -47,10 +53,23 @@ QString SimProcess::start(const QString& program, const QStringList& arguments,
 
 void SimProcess::stop(int timeout_ms)
 {
+    end(false, timeout_ms);
+}
+
+void SimProcess::kill(int timeout_ms)
+{
+    end(true, timeout_ms);
+}
+
+void SimProcess::end(bool killed, int timeout_ms)
+{
     on_thread([&] {
         if (m_process->state() == QProcess::NotRunning)
             return;
-        m_process->terminate();
+        if (killed)
+            m_process->kill();
+        else
+            m_process->terminate();
         m_process->waitForFinished(timeout_ms);
         take_output();
         take_errors();
@@ -65,7 +84,7 @@ void SimProcess::take_output()
     QMutexLocker lock(&m_lock);
     m_pending += bytes;
     for (int end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-        m_lines.append({now, QString::fromUtf8(m_pending.left(end))});
+        m_lines.append({now, QString::fromUtf8(m_pending.left(end)), m_run});
         m_pending.remove(0, end + 1);
     }
 }

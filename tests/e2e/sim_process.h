@@ -22,6 +22,8 @@
 struct SimLine {
     qint64 at_ms;
     QString text;
+    // Which start of the simulator printed it: 0 for the first.
+    int run = 0;
 };
 
 class SimProcess {
@@ -32,12 +34,14 @@ public:
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    // Starts the program; an error text, empty once it runs.
+    // Starts the program, its lines marked with `run`; an error text, empty once it runs.
     QString start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-                  int timeout_ms);
+                  int run, int timeout_ms);
     bool running() const { return m_running; }
     // SIGTERM, then the rest of its console is taken in.
     void stop(int timeout_ms);
+    // SIGKILL, as a crash or a pulled plug ends it.
+    void kill(int timeout_ms);
 
     // What it printed on stdout so far, line by line, and on stderr.
     QVector<SimLine> lines() const;
@@ -47,6 +51,7 @@ private:
     // Called on the serving thread.
     void take_output();
     void take_errors();
+    void end(bool killed, int timeout_ms);
     // Runs `work` on the serving thread and waits for it.
     template <typename Work>
     void on_thread(Work work);
@@ -57,6 +62,7 @@ private:
     std::atomic<bool> m_running{false};
     mutable QMutex m_lock;
     QByteArray m_pending;
+    int m_run = 0;
     QVector<SimLine> m_lines;
     QByteArray m_errors;
 };

@@ -122,13 +122,11 @@ Item {
             id: difference
             Layout.fillWidth: true
             Layout.fillHeight: true
-            port_tension: port_tank.setuped_value
-            starboard_tension: starboard_tank.setuped_value
+            reading: ({ port_tension: port_tank.setuped_value, starboard_tension: starboard_tank.setuped_value,
+                        port_length: 1250, starboard_length: 1256, tension_valid: true, lengths_known: true })
             port_level: port_tank.value
             starboard_level: starboard_tank.value
             full_scale: port_tank.max
-            port_length: 1250
-            starboard_length: 1256
         }
         WarpTensionPanel {
             id: starboard_tank

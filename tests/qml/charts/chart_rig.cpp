@@ -45,6 +45,11 @@ void ChartRig::record(int cycles, int step, int tension, int rise, double headro
     }
 }
 
+void ChartRig::set_demonstration(bool demonstration)
+{
+    m_hub->set_demonstration(demonstration);
+}
+
 void ChartRig::idle(int cycles, int step)
 {
     for (int i = 0; i < cycles; ++i) {

@@ -20,6 +20,8 @@ public:
     // every `peak_every`th cycle (0: none) the port warp snaps to 9 t for that one reading.
     Q_INVOKABLE void record(int cycles, int step, int tension, int rise, double headrope, double bottom,
                             int peak_every = 0);
+    // The readings from now on are the demonstration's (true) or the instruments'.
+    Q_INVOKABLE void set_demonstration(bool demonstration);
     // `cycles` update cycles `step` seconds apart with no reading before them.
     Q_INVOKABLE void idle(int cycles, int step);
 

@@ -385,12 +385,12 @@ Item {
                     areas[name] = true
                 }
                 compare(Object.keys(areas).sort(), ["area_depth", "area_trawl"], "theme " + step % 4)
-                for (var axis of [charts.tension_axis, charts.depth_axis, charts.time_axis, charts.trawl_time_axis]) {
+                for (var axis of [charts.tension_axis, charts.depth_axis, charts.time_axis, charts.trawl_time_axis])
                     _same_colour(axis.labelsColor, c.main, "labels, theme " + step % 4)
-                    _same_colour(axis.gridLineColor, Qt.darker(c.main, 2), "grid, theme " + step % 4)
+                for (var grid of [charts.tension_grid, charts.trawl_grid]) {
+                    _same_colour(grid.line_color, Qt.darker(c.main, 2), "grid, theme " + step % 4)
+                    _same_colour(grid.color, Qt.darker(c.bg, 2), "plot, theme " + step % 4)
                 }
-                for (var chart of [tension, trawl])
-                    _same_colour(chart.plotAreaColor, Qt.darker(c.bg, 2), "plot, theme " + step % 4)
             }
             Theme.themeChoosed = before
         }
@@ -467,6 +467,54 @@ Item {
                 compare(got.length, want.length)
                 compare(got[got.length - 1], want[want.length - 1].text)
             }
+        }
+
+        // The grid beneath each chart: a line at each value tick and at each time label,
+        // where the chart puts those values, also after a move that keeps the labels.
+        function test_grid_lines_stand_at_the_ticks_and_labels() {
+            var cursor = charts.cursor
+            cursor.scale = 4 * 3600
+            cursor.offset = 0
+            for (var pos of [day + 5 * 3600 + 600, day + 5 * 3600 + 840]) {
+                cursor.pos = pos
+                charts.correct_show_range()
+                var times = ChartTime.hour_labels(cursor.from, cursor.to, cursor.period)
+                for (var pair of [[charts.tension_chart, charts.tension_grid], [charts.trawl_chart, charts.trawl_grid]]) {
+                    var chart = pair[0]
+                    var grid = pair[1]
+                    var axes = chart.series(0)
+                    var value_axis = chart === charts.tension_chart ? charts.tension_axis : charts.depth_axis
+                    var want_x = [0]
+                    for (var i = 0; i < times.length; ++i)
+                        want_x.push(chart.mapToPosition(Qt.point(times[i].time, value_axis.min), axes).x - chart.plotArea.x)
+                    var want_y = []
+                    for (var k = 0; k < value_axis.tickCount; ++k) {
+                        var value = value_axis.min + k * (value_axis.max - value_axis.min) / (value_axis.tickCount - 1)
+                        want_y.push(chart.mapToPosition(Qt.point(cursor.from, value), axes).y - chart.plotArea.y)
+                    }
+                    var got_x = []
+                    var got_y = []
+                    for (var j = 0; j < grid.children.length; ++j) {
+                        var line = grid.children[j]
+                        if (line.visible && line.objectName === "grid_time_line")
+                            got_x.push(line.x + 0.5)
+                        else if (line.visible && line.objectName === "grid_value_line")
+                            got_y.push(line.y + 0.5)
+                    }
+                    var what = chart.objectName + " at " + pos
+                    _same_places(got_x, want_x, what + ", time lines")
+                    _same_places(got_y, want_y, what + ", value lines")
+                }
+            }
+        }
+
+        // Each place in `want` has one in `got` within a pixel, and as many of them.
+        function _same_places(got, want, what) {
+            compare(got.length, want.length, what + ": " + got + " / " + want)
+            got.sort(function (a, b) { return a - b })
+            want.sort(function (a, b) { return a - b })
+            for (var i = 0; i < want.length; ++i)
+                verify(Math.abs(got[i] - want[i]) <= 1, what + ": " + got + " / " + want)
         }
 
         // The window starts a minute before a full hour: that hour's label would be drawn
@@ -547,6 +595,49 @@ Item {
             player.files = many
             tryVerify(function () { return bar.contentItem.visible })
             compare(bar.contentItem.width, 6)
+        }
+
+        // A demonstration and the tow recorded right after it, in the same minute: each row
+        // reads apart (first and last second, day and length), the demonstration's is
+        // marked, and so is the recording being written.
+        function test_rows_read_apart_and_name_the_demonstration() {
+            // Later than every other test's recordings: these head the list.
+            chart_rig.set_now(day + 50000)
+            chart_rig.record(4, 3, 800, 5, 25, 70)
+            chart_rig.set_demonstration(true)
+            chart_rig.record(5, 3, 1200, 5, 25, 70)
+            chart_rig.set_demonstration(false)
+            chart_rig.record(3, 3, 900, 5, 25, 70)
+            var demonstration = String(day + 50000 + 12)
+            var live_after = String(day + 50000 + 27)
+
+            player_toggle.checked = true
+            var list = findChild(player.file_dialog.contentItem, "play_file_list")
+            tryVerify(function () { return list.count === player.files.length && list.count >= 3 })
+            compare(player.recording_entry, live_after)
+            compare(player.files[0], live_after)
+            compare(player.files[1], demonstration)
+            var texts = []
+            for (var i = 0; i < 3; ++i) {
+                var row = findChild(list, "play_row_" + i)
+                verify(row !== null, "row " + i)
+                verify(texts.indexOf(row.text.substring(row.text.indexOf(" "))) < 0, row.text)
+                texts.push(row.text.substring(row.text.indexOf(" ")))
+            }
+            var recording = findChild(list, "play_row_0")
+            var demo = findChild(list, "play_row_1")
+            var before = findChild(list, "play_row_2")
+            var clock = function (t) { return Qt.formatDateTime(new Date(t * 1000), "hh:mm:ss") }
+            compare(demo.text, "2. " + clock(Number(demonstration)) + " – " + clock(Number(demonstration) + 12) + " "
+                    + Qt.formatDateTime(new Date(Number(demonstration) * 1000), "dd/MM/yyyy") + ",  0:00:12")
+            compare(recording.text.indexOf("1. " + clock(Number(live_after)) + " – " + clock(Number(live_after) + 6)), 0)
+            compare(demo.note, "DEMONSTRATION")
+            compare(recording.note, "recording")
+            compare(before.note, "")
+            player.file_dialog.close()
+            // The rows of the other tests stay as few as they were.
+            data_source.remove_file_data(Number(demonstration))
+            data_source.remove_file_data(day + 50000)
         }
 
         function test_choosing_plays_and_protects_the_recording() {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJSValue>
 #include <QJsonObject>
 #include <QPainter>
 #include <QQmlApplicationEngine>
@@ -34,12 +35,25 @@ namespace {
 
 // Below this a text is no longer read at a glance from the helm.
 constexpr qreal readable_px = 10;
+// What the tension labels say while there is no reading stands for the most important
+// numbers of the screen: it is written at least this large.
+constexpr qreal no_data_px = 16;
 // How long a state may take to settle. Generous: on a loaded machine, with the full stack
 // of every allocation taken, the whole window takes many seconds to lay out and draw.
 constexpr int settle_ms = 60000;
 
 const QList<QSize> window_sizes{{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
 const QStringList languages{QStringLiteral("English"), QStringLiteral("Русский")};
+const QStringList main_screen_states{"live",
+                                     "no vessel speed",
+                                     "lost meter",
+                                     "silent meter",
+                                     "alarms flashing",
+                                     "boards switched",
+                                     "choosing a recording",
+                                     "choosing after a demonstration",
+                                     "playback",
+                                     "playback, boards switched"};
 
 }  // namespace
 
@@ -177,6 +191,29 @@ class TestScreenLayout : public QObject {
 
     QQuickItem* player_button() const { return item(QStringLiteral("player_button")); }
 
+    // Cycles of the hub `step` seconds apart, each after a reading of the source at hand.
+    void record_cycles(int cycles, int step)
+    {
+        for (int i = 0; i < cycles; ++i) {
+            m_now += step;
+            feed_instruments(true);
+            QSignalSpy reading(hub(), &KoDataSource::sg_new_tension_data);
+            QVERIFY(reading.wait(10000));
+            hub()->update_data();
+        }
+    }
+
+    // Half a minute of the demonstration, then the meter again: two recordings that begin
+    // in the same minute.
+    void record_a_demonstration()
+    {
+        evaluate(QStringLiteral("source_switch.sl_enable_demo(); data_source.sl_switch_demo_mode()"));
+        record_cycles(10, 3);
+        evaluate(QStringLiteral("source_switch.sl_enable_real(); data_source.sl_switch_demo_mode()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!hub()->is_demonstration(), settle_ms);
+        record_cycles(3, 3);
+    }
+
     // Back to a live tow with a connected meter on the main screen.
     void calm_state()
     {
@@ -211,10 +248,14 @@ class TestScreenLayout : public QObject {
             pass_seconds_with(true);
         } else if (state == "boards switched") {
             settings_set_value(QStringLiteral("change_board"), true);
-        } else if (state == "choosing a recording") {
+        } else if (state == "choosing a recording" || state == "choosing after a demonstration") {
+            if (state == "choosing after a demonstration")
+                record_a_demonstration();
             player_button()->setProperty("checked", true);
             QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("stack.currentItem.player.file_dialog.opened")).toBool(), settle_ms);
-        } else if (state == "playback") {
+        } else if (state == "playback" || state == "playback, boards switched") {
+            if (state == "playback, boards switched")
+                settings_set_value(QStringLiteral("change_board"), true);
             player_button()->setProperty("checked", true);
             QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("stack.currentItem.player.file_dialog.opened")).toBool(), settle_ms);
             // As if a recording of an hour ago was chosen and played.
@@ -237,6 +278,32 @@ class TestScreenLayout : public QObject {
                                     "trawl_bottom_label", "sound_off_band"}) {
             if (QQuickItem* above = item(QLatin1String(overlay)))
                 faults += LayoutInspector::covered_controls(above, page);
+        }
+        // The band that says the screen shows a recording is read whole, beside the player.
+        QQuickItem* band = item(QStringLiteral("history_band"));
+        QQuickItem* panel = item(QStringLiteral("player_panel"));
+        if (band && panel && LayoutInspector::shown(band) && LayoutInspector::shown(panel)
+            && LayoutInspector::scene_rect(band).intersects(LayoutInspector::scene_rect(panel)))
+            faults << LayoutInspector::describe(band) + QStringLiteral(" lies under ") + LayoutInspector::describe(panel);
+        return faults + no_data_faults();
+    }
+
+    // The tension labels write their no-data word as large as a reading needs.
+    QStringList no_data_faults()
+    {
+        QStringList faults;
+        if (!evaluate(QStringLiteral("stack.currentItem.tension_missing")).toBool())
+            return faults;
+        for (const char* name : {"port_tension_label", "tension_difference_label", "starboard_tension_label"}) {
+            QQuickItem* label = item(QLatin1String(name));
+            const QList<QQuickItem*> texts = label ? label->findChildren<QQuickItem*>() : QList<QQuickItem*>();
+            for (QQuickItem* text : texts) {
+                if (!text->inherits("QQuickText"))
+                    continue;
+                const qreal px = text->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toNumber();
+                if (px < no_data_px)
+                    faults << QStringLiteral("%1 writes \"%2\" at %3 px").arg(QLatin1String(name), text->property("text").toString()).arg(px);
+            }
         }
         return faults;
     }
@@ -302,11 +369,9 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("state");
-        const QStringList states{"live",           "no vessel speed", "lost meter",           "silent meter",
-                                 "alarms flashing", "boards switched", "choosing a recording", "playback"};
         for (const QString& language : languages) {
             for (const QSize& size : window_sizes) {
-                for (const QString& state : states)
+                for (const QString& state : main_screen_states)
                     QTest::addRow("%s, %s, %dx%d", qPrintable(state), qPrintable(language.left(2)), size.width(),
                                   size.height())
                         << language << size << state;
@@ -379,8 +444,10 @@ private slots:
         if (folder.isEmpty())
             QSKIP("KO_SCREEN_PICTURES names no folder for the pictures");
         QDir().mkpath(folder);
-        const QStringList states{"live",           "lost meter",      "silent meter",         "no vessel speed",
-                                 "alarms flashing", "boards switched", "choosing a recording", "playback"};
+        // KO_SCREEN_STATES: the states to picture, separated by ";" (all by default).
+        QStringList states = main_screen_states;
+        if (qEnvironmentVariableIsSet("KO_SCREEN_STATES"))
+            states = qEnvironmentVariable("KO_SCREEN_STATES").split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (const QString& language : languages) {
             m_start_up->settings()->change_language(language);
             for (const QSize& size : {QSize(800, 600), QSize(1280, 1024)}) {
@@ -402,7 +469,7 @@ private slots:
                         painter.drawImage((theme % 2) * size.width(), (theme / 2) * size.height(), themes[theme]);
                     painter.end();
                     QString name = state;
-                    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                    name.replace(QLatin1String(", "), QLatin1String("_")).replace(QLatin1Char(' '), QLatin1Char('_'));
                     QVERIFY(sheet.save(QStringLiteral("%1/%2_%3_%4x%5.png")
                                            .arg(folder, name, language == languages.first() ? "en" : "ru")
                                            .arg(size.width())

@@ -64,6 +64,7 @@ class FakeDataSource : public QObject {
     Q_PROPERTY(bool play_mode MEMBER play_mode NOTIFY playModeChanged)
     Q_PROPERTY(bool live_shown MEMBER live_shown NOTIFY liveShownChanged)
     Q_PROPERTY(bool valid_tension MEMBER tension_valid NOTIFY sg_new_tension_data)
+    Q_PROPERTY(bool lengths_known MEMBER lengths_known NOTIFY sg_new_tension_data)
     Q_PROPERTY(bool valid_pos MEMBER valid NOTIFY validityChanged)
     Q_PROPERTY(bool pos_show MEMBER show NOTIFY validityChanged)
     Q_PROPERTY(QString latitude MEMBER latitude NOTIFY validityChanged)
@@ -92,6 +93,7 @@ public:
     bool play_mode = false;
     bool live_shown = true;
     bool tension_valid = true;
+    bool lengths_known = true;
     bool valid = true;
     bool show = true;
     QString latitude = QStringLiteral("54°43.123N");

@@ -315,9 +315,14 @@ TestCase {
             compare(lengths.parent.opacity, 1)
             compare(findChild(page, "port_block_speed").text, "+0.8 kn")
         } else {
+            // The word in the middle, which takes the room the dashes at the sides leave it.
+            var texts = ["-- t", "NO DATA", "-- t"]
+            var middle = findChild(page, labels[1])
+            tryVerify(function () { return middle.width > 2 * port.width }, 5000,
+                      "the middle label " + middle.width + " px wide beside " + port.width)
             for (var i = 0; i < labels.length; ++i) {
                 var label = findChild(page, labels[i])
-                compare(label.text, "NO DATA")
+                compare(label.text, texts[i])
                 verify(pixel_size(label) >= Math.min(18, number_size / 2),
                        labels[i] + " at " + pixel_size(label) + " px beside numbers at " + number_size)
             }
@@ -330,6 +335,19 @@ TestCase {
         data_source.set_tension_valid(true)
         compare(port.text, "2.5 t")
         verify(!page.port_tank.no_data)
+    }
+
+    // Before the first reading, or at a recorded second without one, there is no length
+    // to keep: dashes, not 0 m.
+    function test_no_length_before_the_first_reading() {
+        var names = ["port_length_label", "length_difference_label", "starboard_length_label"]
+        data_source.shown = values({ l_tension: 2.46, r_tension: 3.1, l_length: 412, r_length: 397 })
+        data_source.new_tension()
+        data_source.lengths_known = false
+        for (var i = 0; i < names.length; ++i)
+            compare(findChild(page, names[i]).text, "-- m")
+        data_source.lengths_known = true
+        compare(findChild(page, "port_length_label").text, "412 m")
     }
 
     function test_trawl_sensor_labels() {
