@@ -17,6 +17,7 @@
 #include <QXYSeries>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -271,6 +272,7 @@ void KoChunkBase::save_finished(quint64 ticket, quint64 changes, const QString& 
                                          .arg(QLatin1String(m_family.class_name));
             m_save_failure_logged = true;
         }
+        emit sg_save_failed(error);
         return;
     }
     m_save_failure_logged = false;
@@ -350,15 +352,32 @@ void KoChunkBase::set_view(qint64 from, qint64 to, double column_seconds, bool q
     const bool view_changed = from != m_view_from || to != m_view_to;
     if (!columns_changed && !view_changed)
         return;
+    // Points wholly inside both views, or wholly outside both, are cut the same by each:
+    // only the chunks at the window's edges are cut anew when it moves.
+    const bool same_cut = !columns_changed && cut_alike(m_view_from, m_view_to, from, to);
     if (columns_changed)
         m_column_seconds = column_seconds;
     m_view_from = from;
     m_view_to = to;
-    if (m_draws && has_chart() && (is_loaded() || !m_followers.empty())) {
+    if (!same_cut && m_draws && has_chart() && (is_loaded() || !m_followers.empty())) {
         m_quiet_replace = quiet;
         build_series();
         m_quiet_replace = false;
     }
+}
+
+bool KoChunkBase::cut_alike(qint64 from, qint64 to, qint64 other_from, qint64 other_to) const
+{
+    qint64 first = start_time();
+    qint64 last = last_time();
+    for (const KoChunkBase* member : drawn_members()) {
+        first = std::min<qint64>(first, member->start_time());
+        last = std::max(last, member->last_time());
+    }
+    // A view with from >= to cuts nothing.
+    const auto inside = [&](qint64 f, qint64 t) { return t <= f || (first >= f && last <= t); };
+    const auto outside = [&](qint64 f, qint64 t) { return t > f && (last < f || first > t); };
+    return (inside(from, to) && inside(other_from, other_to)) || (outside(from, to) && outside(other_from, other_to));
 }
 
 void KoChunkBase::replace_points(QXYSeries* series, const QVector<QPointF>& points) const

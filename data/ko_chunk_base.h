@@ -105,6 +105,8 @@ public:
 signals:
     void sg_start_loading(int _dt);
     void sg_loaded(int _dt);
+    // Every save that did not reach the disk (logged once a streak), with the reason.
+    void sg_save_failed(QString _error);
 
 protected:
     enum SeriesType { line_series = 0, area_series = 1 };
@@ -120,6 +122,9 @@ protected:
     virtual void adopt_loaded() = 0;
     virtual QByteArray encode() const = 0;
 
+    // Whether the drawn members' points are cut the same by both views: all inside each,
+    // or all outside each.
+    bool cut_alike(qint64 from, qint64 to, qint64 other_from, qint64 other_to) const;
     // Gives the series its points, unless it holds them already; within a quiet set_view
     // without telling the chart, except that a series emptied is always told of (the
     // chart leaves an empty series' old line standing at an axis change).

@@ -149,6 +149,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
     m_chunks.emplace(int(dt), created);
     created->set_writer(&m_writer);
     connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
+    connect(created, &KoChunkBase::sg_save_failed, this, &KoControllerBase::sg_save_failed);
     // It draws once regroup() says so: series made for each of thousands of chunks only
     // to be dropped again would hold the GUI thread.
     created->set_drawing(false, {});

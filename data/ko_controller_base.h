@@ -101,6 +101,8 @@ public slots:
 signals:
     void sg_update_chart();
     void sg_start_loading();
+    // A chunk's save did not reach the disk (a full disk): the samples stay in memory.
+    void sg_save_failed(QString _error);
 
 protected:
     virtual KoChunkBase* make_chunk(int dt) = 0;

@@ -100,6 +100,9 @@ KoDataSource::KoDataSource(QObject* parent)
         return std::binary_search(times.begin(), times.end(), start);
     });
     connect(m_tension_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
+    connect(m_tension_controller, &KoControllerBase::sg_save_failed, this, &KoDataSource::sg_recording_not_saved);
+    connect(m_depth_controller, &KoControllerBase::sg_save_failed, this, &KoDataSource::sg_recording_not_saved);
+    connect(m_trawl_controller, &KoControllerBase::sg_save_failed, this, &KoDataSource::sg_recording_not_saved);
     connect(m_trawl_controller, &KoControllerBase::sg_update_chart, this, &KoDataSource::refresh_recorded_values);
     qRegisterMetaType<QtCharts::QAbstractSeries*>("QAbstractSeries *");
     qRegisterMetaType<QtCharts::QAbstractAxis*>("QAbstractAxis *");

@@ -143,6 +143,8 @@ public:
 
 signals:
     void graphUpdate();
+    // A recording's save did not reach the disk; the screen tells the operator.
+    void sg_recording_not_saved(QString _error);
     void sg_new_tension_data();
     void sg_new_trawl_depth_data();
     void valid_trawldepthChanged();

@@ -356,6 +356,10 @@ delete saved data?</source>
         <translation>Устройство контроля &gt; </translation>
     </message>
     <message>
+        <source>Recording not saved: </source>
+        <translation>Запись не сохранена: </translation>
+    </message>
+    <message>
         <source>DEMONSTRATION</source>
         <translation>ДЕМОНСТРАЦИЯ</translation>
     </message>

@@ -233,6 +233,11 @@ ApplicationWindow {
         target: alarm_sound_check
         function onSg_error(text) { root.show_error(text) }
     }
+    // A full disk keeps the recording from being saved: the operator must hear of it.
+    Connections {
+        target: data_source
+        function onSg_recording_not_saved(_error) { root.show_error(qsTr("Recording not saved: ") + _error) }
+    }
     // A screenshot that could not be taken or written is never reported as taken.
     Connections {
         target: data_settings

@@ -13,6 +13,9 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     property real currentValue: 0
+    // Without a length from the meter there is no difference to point at: no pointer and
+    // neither half tinted, rather than a difference of 0 m that no meter gave.
+    property bool has_value: true
     property real maxValue: 15
     property bool is_hor_mirrored: false
     readonly property real correctedValue: {
@@ -29,7 +32,7 @@ Item {
     readonly property real _tick_len: 0.1 * height
     readonly property real _scale_y: height * 0.62
     // -1 the left half is tinted, 1 the right one, 0 neither.
-    readonly property int _longer_side: correctedValue > 0 ? 1 : (correctedValue < 0 ? -1 : 0)
+    readonly property int _longer_side: !has_value ? 0 : correctedValue > 0 ? 1 : (correctedValue < 0 ? -1 : 0)
     readonly property bool _effects: visual_effects
     readonly property color _right_color: is_hor_mirrored ? Theme.colors.l_tension : Theme.colors.r_tension
     readonly property color _left_color: is_hor_mirrored ? Theme.colors.r_tension : Theme.colors.l_tension
@@ -175,6 +178,8 @@ Item {
 
     Canvas {
         id: needle
+        objectName: "length_pointer"
+        visible: root.has_value
         width: Math.max(10, root.height * 0.16)
         height: root._tick_len * 2.2
         x: root.width / 2 + root.step_big * root.correctedValue - width / 2

@@ -15,6 +15,8 @@ ToolButton {
     property color color_hightlight: Qt.darker(Theme.colors.light, 1.5)
     property bool change_icons_only: false
     property real rot_text: 0
+    // Text.WordWrap lets a long caption take a second line before it shrinks.
+    property int txtWrapMode: Text.NoWrap
 
     readonly property color faceColor: (change_icons_only || !checked)
                                        ? (pressed ? color_hightlight : (hovered ? Theme.colors.focus : Theme.colors.bg))
@@ -54,6 +56,7 @@ ToolButton {
             font.bold: control.checked
             fontSizeMode: Text.Fit
             minimumPixelSize: 10
+            wrapMode: control.txtWrapMode
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             rotation: control.rot_text

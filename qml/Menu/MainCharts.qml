@@ -131,6 +131,19 @@ Item {
         return new Array(place + 2).join("&nbsp;")
     }
 
+    // Qt Charts elides every value label of an axis whose ticks stand closer than a label
+    // is high, so a short chart (800x600 with the banner shown) takes fewer ticks, as many
+    // as its plot has room for; each step stays a whole number of the labels' last digit.
+    function value_ticks(plot_height, range, digit) {
+        var most = Math.max(2, Math.min(6, Math.floor(plot_height / 26) + 1))
+        for (var ticks = most; ticks > 2; --ticks) {
+            var steps = range / digit / (ticks - 1)
+            if (Math.abs(steps - Math.round(steps)) < 1e-6)
+                return ticks
+        }
+        return 2
+    }
+
     // The value labels of both charts take the same width, so that their plots line up.
     function correct_lable() {
         var t = id_tension_axis.max
@@ -278,7 +291,7 @@ Item {
 
         ValueAxis {
             id: id_tension_axis
-            tickCount: 6
+            tickCount: id_charts.value_ticks(id_tension_chart.plotArea.height, max - min, 0.1)
             labelsFont.pixelSize: 12
             labelsColor: Theme.colors.main
             gridVisible: false
@@ -426,7 +439,7 @@ Item {
             reverse: true
             // Every depth range is a whole number of 25 m: five steps put each tick on a
             // whole metre, where four gave 12.5 m labelled "13m".
-            tickCount: 6
+            tickCount: id_charts.value_ticks(id_trawl_chart.plotArea.height, max - min, 1)
             labelsFont.pixelSize: 12
             labelsColor: Theme.colors.main
             gridVisible: false

@@ -156,6 +156,7 @@ ColumnLayout {
         Layout.maximumHeight: 350
         Layout.margins: 5
         opacity: id_difference.reading.tension_valid ? 1 : 0.5
+        has_value: id_difference.reading.lengths_known
         is_hor_mirrored: id_difference.mirrored
         visual_effects: id_difference.visual_effects
         maxValue: id_difference.length_range

@@ -299,6 +299,34 @@ private slots:
         QVERIFY(drawn_within(from + 90, from + 690));
     }
 
+    // Chunks wholly inside both windows of a move, or wholly outside both, are not cut
+    // anew; those at the edges are.
+    void moved_window_cuts_the_chunks_at_its_edges()
+    {
+        Rig rig;
+        KoControllerData& controller = rig.make_tension();
+        for (qint64 start : {k_t0, k_t0 + 1000, k_t0 + 2000})
+            rig.record(tension_run(start, 101));  // 300 s each, gaps between them
+        QCOMPARE(controller.chunks().size(), size_t(3));
+        const auto port = [&](qint64 start) {
+            return rig.chart.series_named(QStringLiteral("l_series") + QString::number(start));
+        };
+        controller.set_current_show_range(int(k_t0 + 900), int(k_t0 + 2100));
+        QCOMPARE(port(k_t0 + 2000)->count(), 34 + 1);
+        for (int to : {2200, 2150, 2400}) {
+            controller.set_current_show_range(int(k_t0 + 950), int(k_t0) + to);
+            QCOMPARE(port(k_t0)->count(), 0);
+            QCOMPARE(port(k_t0 + 1000)->count(), 101);
+            // The samples up to the window's end and the one beyond it.
+            const int within = std::min(101, (to - 2000) / 3 + 1);
+            QCOMPARE(port(k_t0 + 2000)->count(), std::min(101, within + 1));
+        }
+        // Back over the first chunk's end: it is cut anew too.
+        controller.set_current_show_range(int(k_t0 + 150), int(k_t0 + 1200));
+        QCOMPARE(port(k_t0)->count(), 51 + 1);
+        QCOMPARE(port(k_t0 + 2000)->count(), 0);
+    }
+
     // The files become known only at the first rescan; a window set before it shows them then.
     void window_set_before_the_listing_loads_at_the_rescan()
     {

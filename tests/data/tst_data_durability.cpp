@@ -6,6 +6,7 @@
 #include "tests/support/full_filesystem.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,9 +82,13 @@ private slots:
             QCOMPARE(read_tension_file(path).size(), 61);
 
             MessageCounter failures(QStringLiteral("KoChunkData::save_data: Не удалось открыть файл для записи."));
+            QSignalSpy told(&controller, &KoControllerBase::sg_save_failed);
             QVERIFY(disk.fill(4096));
             record_until(k_t0 + 180);
             controller.wait_for_saves();
+            // A failed save is told, with the system's reason.
+            QTRY_VERIFY(told.count() >= 1);
+            QVERIFY2(!told.first().first().toString().isEmpty(), "no reason given");
             QCOMPARE(read_bytes(path), first_save);
             QVERIFY(controller.current_chunk()->has_unsaved());
             QCOMPARE(failures.count(), 1);
@@ -96,7 +101,10 @@ private slots:
             QCOMPARE(read_tension_file(path).size(), 241);
             QVERIFY(!controller.current_chunk()->has_unsaved());
             QCOMPARE(failures.count(), 1);
+            const int told_while_full = told.count();
             record_until(k_t0 + 250);
+            controller.wait_for_saves();
+            QCOMPARE(told.count(), told_while_full);
         }
         // Destroying the controller writes the rest.
         QCOMPARE(read_tension_file(path).size(), 251);

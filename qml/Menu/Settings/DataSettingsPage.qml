@@ -116,6 +116,8 @@ Item {
                         objectName: "edit_" + modelData
                         txt: id_page.port_name(id_list_box.manager, modelData)
                         fontPixelSize: 18
+                        // A narrow column (800 pixels wide) breaks an address after a comma.
+                        txtWrapMode: Text.WordWrap
                         radius_btn: 5
                         width_border: 1
                         Layout.fillWidth: true
@@ -144,6 +146,7 @@ Item {
             }
             ListView {
                 id: id_refused_list
+                objectName: id_list_box.manager.objectName + "_refused_list"
                 visible: id_list_box.refused.length > 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(contentHeight, 90)
@@ -153,7 +156,8 @@ Item {
                 delegate: PageText {
                     width: id_refused_list.width - 12
                     font.pixelSize: 14
-                    elide: Text.ElideRight
+                    // Whole, as settings.json holds it: the address is what tells them apart.
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     opacity: 0.7
                     text: modelData
                 }

@@ -441,6 +441,37 @@ Item {
             compare(axis.labelFormat.indexOf("%.0f") >= 0, true)
         }
 
+        // A value label Qt Charts has no height for is elided to dots: on a short chart
+        // each axis keeps a label's height between its ticks, and its steps whole.
+        function test_value_labels_have_room_data() {
+            return [
+                { tag: "tall", height: 420 },
+                { tag: "800x600", height: 190 },
+                { tag: "800x600 with the banner", height: 150 },
+                { tag: "smallest", height: 110 },
+            ]
+        }
+
+        function test_value_labels_have_room(data) {
+            settings.tension_graph = true
+            settings.trawl_graph = true
+            charts.height = data.height
+            var cases = [
+                { chart: charts.tension_chart, axis: charts.tension_axis, digit: 0.1 },
+                { chart: charts.trawl_chart, axis: charts.depth_axis, digit: 1 },
+            ]
+            for (var i = 0; i < cases.length; ++i) {
+                var axis = cases[i].axis
+                tryVerify(function () { return cases[i].chart.plotArea.height > 0 })
+                var gap = cases[i].chart.plotArea.height / (axis.tickCount - 1)
+                verify(axis.tickCount === 2 || gap >= 26,
+                       axis.tickCount + " ticks " + gap.toFixed(1) + " px apart")
+                var steps = (axis.max - axis.min) / cases[i].digit / (axis.tickCount - 1)
+                compare(Math.abs(steps - Math.round(steps)) < 1e-6, true, "a step of " + steps)
+            }
+            charts.height = root.height
+        }
+
         function test_time_labels_are_local_full_hours() {
             var cursor = charts.cursor
             cursor.pos = day + 3600

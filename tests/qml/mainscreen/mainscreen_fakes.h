@@ -117,6 +117,7 @@ signals:
     void playModeChanged();
     void liveShownChanged();
     void validityChanged();
+    void sg_recording_not_saved(QString _error);
 
 public slots:
     float get_l_tension() const { return shown.value("l_tension").toFloat(); }

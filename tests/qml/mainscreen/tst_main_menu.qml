@@ -343,11 +343,14 @@ TestCase {
         var names = ["port_length_label", "length_difference_label", "starboard_length_label"]
         data_source.shown = values({ l_tension: 2.46, r_tension: 3.1, l_length: 412, r_length: 397 })
         data_source.new_tension()
+        var pointer = findChild(findChild(page, "length_difference_bar"), "length_pointer")
         data_source.lengths_known = false
         for (var i = 0; i < names.length; ++i)
             compare(findChild(page, names[i]).text, "-- m")
+        verify(!pointer.visible, "the length difference points at a difference no meter gave")
         data_source.lengths_known = true
         compare(findChild(page, "port_length_label").text, "412 m")
+        verify(pointer.visible)
     }
 
     function test_trawl_sensor_labels() {

@@ -301,6 +301,14 @@ TestCase {
         alarm_sources.all_normal()
     }
 
+    // A recording the disk did not take is told: the operator must not trust a tow to a
+    // disk that is full.
+    function test_recording_not_saved_reaches_the_banner() {
+        data_source.sg_recording_not_saved("No space left on device")
+        compare(window.error_banner.state, "show")
+        compare(window.error_banner.text, "Recording not saved: No space left on device")
+    }
+
     // Told at start, before any alarm needs the sound.
     function test_missing_alarm_sound_is_told_by_the_start_check() {
         verify(alarm_sounds.remove("alarm2.wav"))

@@ -1,6 +1,7 @@
 #include "tests/qml/settings/settings_pages_support.h"
 
 #include "nmea/serial_model.h"
+#include "ports/port_manager.h"
 #include "settings/ko_settings.h"
 #include "tests/qml/harness/ko_qml_harness.h"
 #include "tests/ui/fake_alarm_sound.h"
@@ -129,4 +130,18 @@ bool SettingsPagesSupport::make_sheet(const QStringList& paths, int columns, con
         painter.drawImage((i % columns) * (cell.width() + 4), (i / columns) * (cell.height() + 4), images[i]);
     painter.end();
     return sheet.save(path, "PNG");
+}
+
+void SettingsPagesSupport::restore_ports_from(QObject* manager, const QVariantList& props) const
+{
+    auto* ports = qobject_cast<PortManager*>(manager);
+    if (!ports)
+        return;
+    QStringList ids;
+    for (const QVariant& prop : props) {
+        ids.append(ports->objectName() + QStringLiteral("_") + QString::number(ids.size() + 1));
+        settings_set_value(ids.last(), prop.toStringList());
+    }
+    settings_set_value(ports->objectName(), ids);
+    ports->restore_ports();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     Q_INVOKABLE int free_tcp_port() const;
     // Connects a client to 127.0.0.1:port, sends the text and keeps the connection open.
     Q_INVOKABLE bool connect_and_send(int port, const QString& text);
+    // Stores the property lists as the manager's port set and restores the manager from
+    // it: lists past the manager's limit become its refused ports.
+    Q_INVOKABLE void restore_ports_from(QObject* manager, const QVariantList& props) const;
     // A small PNG of one colour; its modification time is the given seconds ago.
     Q_INVOKABLE bool write_png(const QString& path, const QString& color, int age_seconds) const;
     // The folder named by KO_SCREEN_PICTURES, where screen pictures go; empty for none.
