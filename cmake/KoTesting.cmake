@@ -1,24 +1,65 @@
-# ko_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [XVFB])
+# The time-outs (CTest's and Qt Test's own per function) only catch a hang: a loaded
+# two-core machine runs the slowest tests several times longer than an idle one. Tests
+# that hold the program's whole window take the full stack of every allocation (see
+# ko_test_environment) and are the slowest by far (the screen layout test ran 24 minutes
+# with every core busy): they get an hour.
+set(KO_TEST_TIMEOUT_S 900)
+set(KO_WINDOW_TEST_TIMEOUT_S 3600)
+
+# ko_test_environment(<variable> [FULL_STACKS]): the environment of a headless test.
+# FULL_STACKS: leaks are told apart by their full stacks. Qt Quick's image cache keeps
+# its pictures until after exit, and only the whole stack tells them from ours; taking it
+# at every allocation is slow.
+function(ko_test_environment variable)
+    cmake_parse_arguments(E "FULL_STACKS" "" "" ${ARGN})
+    set(lsan "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set(timeout ${KO_TEST_TIMEOUT_S})
+    if(E_FULL_STACKS)
+        string(APPEND lsan ":fast_unwind_on_malloc=0")
+        set(timeout ${KO_WINDOW_TEST_TIMEOUT_S})
+    endif()
+    set(${variable} "QTEST_FUNCTION_TIMEOUT=${timeout}000;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=${lsan}" PARENT_SCOPE)
+endfunction()
+
+# ko_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [XVFB]
+#             [FULL_STACKS] [PARTS <part> <functions> ...])
 # Builds one Qt Test executable and registers it with CTest, headless. XVFB runs it on a
 # private Xvfb server instead (tests/xvfb_run.sh), for tests that grab a window's contents.
+# FULL_STACKS for a test that loads the program's whole window (ko_test_environment).
+# PARTS registers the program as several tests that CTest runs side by side, <name>_<part>
+# each running the comma-separated test functions given: for the longest tests, which
+# would otherwise hold up the whole run on their own.
 function(ko_add_test)
-    cmake_parse_arguments(T "XVFB" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "XVFB;FULL_STACKS" "NAME" "SOURCES;LIBS;LABELS;PARTS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt5::Test)
+    set(command ${T_NAME})
     if(T_XVFB)
-        add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/tests/xvfb_run.sh 1280x1024 $<TARGET_FILE:${T_NAME}>)
+        set(command ${PROJECT_SOURCE_DIR}/tests/xvfb_run.sh 1280x1024 $<TARGET_FILE:${T_NAME}>)
+    endif()
+    set(tests)
+    if(T_PARTS)
+        while(T_PARTS)
+            list(POP_FRONT T_PARTS part functions)
+            string(REPLACE "," ";" functions "${functions}")
+            add_test(NAME ${T_NAME}_${part} COMMAND ${command} ${functions})
+            list(APPEND tests ${T_NAME}_${part})
+        endwhile()
     else()
-        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        add_test(NAME ${T_NAME} COMMAND ${command})
+        set(tests ${T_NAME})
     endif()
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()
-    # The time-outs (CTest's and Qt Test's own per function) only catch a hang: a loaded
-    # two-core machine runs the slowest of these several times longer than an idle one.
-    set_tests_properties(${T_NAME} PROPERTIES
-        LABELS "${T_LABELS}"
-        TIMEOUT 900
-        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set(timeout ${KO_TEST_TIMEOUT_S})
+    if(T_FULL_STACKS)
+        set(timeout ${KO_WINDOW_TEST_TIMEOUT_S})
+        ko_test_environment(environment FULL_STACKS)
+    else()
+        ko_test_environment(environment)
+    endif()
+    set_tests_properties(${tests} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 # ko_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...> [SECONDS <n>])
@@ -59,8 +100,6 @@ function(ko_add_qml_test)
         KO_QML_TEST_NAME="${Q_NAME}" KO_QML_TEST_DIR="${qml_dir}")
     target_link_libraries(${Q_NAME} PRIVATE ko_qml_harness ko_resources ${Q_LIBS})
     add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
-    set_tests_properties(${Q_NAME} PROPERTIES
-        LABELS qml
-        TIMEOUT 900
-        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+    ko_test_environment(environment FULL_STACKS)
+    set_tests_properties(${Q_NAME} PROPERTIES LABELS qml TIMEOUT ${KO_WINDOW_TEST_TIMEOUT_S} ENVIRONMENT "${environment}")
 endfunction()

@@ -152,8 +152,8 @@ Item {
         text: qsTr("Do you want to\ndelete screenshot?")
         text_yes: qsTr("Delete")
         text_no: qsTr("Cancel")
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
         onYes: id_screenshots.delete_selected()
     }
 }

@@ -130,9 +130,12 @@ private slots:
         auto hub = make_hub();
         FakeCursor cursor;
         hub->set_connect_marker_pos(&cursor);
+        // The hub's first cycle may have run meanwhile on a loaded machine, and moved the
+        // marker to the present: the skipped report must leave it where it was.
+        const qint64 before = hub->marker_time();
         hub->pause_update();
         emit cursor.sg_marker_time_changed(qint32(start_time - 100));
-        QCOMPARE(hub->marker_time(), qint64(0));
+        QCOMPARE(hub->marker_time(), before);
         emit cursor.sg_marker_time_changed(qint32(start_time - 50));
         QCOMPARE(hub->marker_time(), start_time - 50);
     }

@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -17,8 +16,6 @@ namespace {
 // Generous bounds: both programs are sanitizer builds and share the machine with other tests.
 constexpr int start_timeout_ms = 30000;
 constexpr int stop_timeout_ms = 30000;
-// The monitor's output port opens on its worker thread some time after start-up.
-constexpr int output_retry_ms = 100;
 
 const QString output_port_id = QStringLiteral("nmea_mgr_out_1");
 
@@ -28,14 +25,6 @@ E2eRig::E2eRig(QObject* parent)
     : QObject(parent)
 {
     m_clock.start();
-    connect(&m_sim, &QProcess::readyReadStandardOutput, this, &E2eRig::take_sim_output);
-    connect(&m_sim, &QProcess::readyReadStandardError, this, [this] { m_sim_errors += m_sim.readAllStandardError(); });
-    connect(&m_output, &QTcpSocket::readyRead, this, &E2eRig::take_output);
-    // Refused while the monitor's server port is not listening yet: try again shortly.
-    connect(&m_output, &QAbstractSocket::errorOccurred, this, [this] {
-        if (!m_monitor_stopping && (m_output_in_process || m_monitor.state() == QProcess::Running))
-            QTimer::singleShot(output_retry_ms, this, &E2eRig::connect_output);
-    });
 }
 
 E2eRig::~E2eRig()
@@ -74,36 +63,26 @@ QString E2eRig::start_simulator(const QStringList& arguments)
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
     ++m_sim_run;
-    // A killed run may have left half a line.
-    m_sim_pending.clear();
-    m_sim.setProcessEnvironment(child_environment());
-    m_sim.start(QStringLiteral(KO_INSTRUMENT_SIM),
-                arguments + QStringList{QStringLiteral("--verbose"), QStringLiteral("--trace"), trace_path()});
-    if (!m_sim.waitForStarted(start_timeout_ms))
-        return QStringLiteral("the simulator did not start: ") + m_sim.errorString();
+    const QString error = m_sim.start(QStringLiteral(KO_INSTRUMENT_SIM),
+                                      arguments + QStringList{QStringLiteral("--verbose"), QStringLiteral("--trace"), trace_path()},
+                                      child_environment(), m_sim_run, start_timeout_ms);
+    if (!error.isEmpty())
+        return QStringLiteral("the simulator did not start: ") + error;
     const auto ready = [this] {
-        return m_sim.state() != QProcess::Running
-            || std::any_of(m_sim_lines.cbegin(), m_sim_lines.cend(),
-                           [this](const SimLine& l) { return l.run == m_sim_run && l.text == "ready"; });
+        const QVector<SimLine> lines = m_sim.lines();
+        return !m_sim.running() || std::any_of(lines.cbegin(), lines.cend(), [this](const SimLine& l) {
+                   return l.run == m_sim_run && l.text == "ready";
+               });
     };
-    if (!QTest::qWaitFor(ready, start_timeout_ms) || m_sim.state() != QProcess::Running)
+    if (!QTest::qWaitFor(ready, start_timeout_ms) || !m_sim.running())
         return QStringLiteral("the simulator is not ready: ") + sim_errors();
     return QString();
-}
-
-void E2eRig::take_sim_output()
-{
-    m_sim_pending += m_sim.readAllStandardOutput();
-    for (int end = m_sim_pending.indexOf('\n'); end >= 0; end = m_sim_pending.indexOf('\n')) {
-        m_sim_lines.append({now_ms(), QString::fromUtf8(m_sim_pending.left(end)), m_sim_run});
-        m_sim_pending.remove(0, end + 1);
-    }
 }
 
 QString E2eRig::sim_capture(const QString& pattern) const
 {
     const QRegularExpression expression(pattern);
-    for (const SimLine& line : m_sim_lines) {
+    for (const SimLine& line : m_sim.lines()) {
         const QRegularExpressionMatch match = expression.match(line.text);
         if (match.hasMatch())
             return match.captured(1);
@@ -114,7 +93,7 @@ QString E2eRig::sim_capture(const QString& pattern) const
 qint64 E2eRig::sim_line_time(const QString& pattern, qint64 after_ms) const
 {
     const QRegularExpression expression(pattern);
-    for (const SimLine& line : m_sim_lines) {
+    for (const SimLine& line : m_sim.lines()) {
         if (line.at_ms >= after_ms && expression.match(line.text).hasMatch())
             return line.at_ms;
     }
@@ -142,27 +121,18 @@ QJsonObject E2eRig::tension_port_settings() const
 
 void E2eRig::stop_simulator()
 {
-    if (m_sim.state() == QProcess::NotRunning)
-        return;
-    m_sim.terminate();
-    m_sim.waitForFinished(stop_timeout_ms);
-    take_sim_output();
+    m_sim.stop(stop_timeout_ms);
 }
 
 void E2eRig::kill_simulator()
 {
-    if (m_sim.state() == QProcess::NotRunning)
-        return;
-    m_sim.kill();
-    m_sim.waitForFinished(stop_timeout_ms);
-    take_sim_output();
+    m_sim.kill(stop_timeout_ms);
 }
 
 void E2eRig::watch_output(quint16 port)
 {
     m_output_port = port;
-    m_output_in_process = true;
-    connect_output();
+    m_output.watch(port);
 }
 
 QString E2eRig::start_monitor(QJsonObject settings)
@@ -184,36 +154,11 @@ QString E2eRig::start_monitor(QJsonObject settings)
     m_monitor.start(QStringLiteral(KO_WARP_MONITOR), QStringList());
     if (!m_monitor.waitForStarted(start_timeout_ms))
         return QStringLiteral("the monitor did not start: ") + m_monitor.errorString();
-    connect_output();
-    if (!QTest::qWaitFor([this] { return m_output.state() == QAbstractSocket::ConnectedState || !monitor_running(); },
-                         start_timeout_ms)
+    m_output.watch(m_output_port);
+    if (!QTest::qWaitFor([this] { return m_output.connected() || !monitor_running(); }, start_timeout_ms)
         || !monitor_running())
         return QStringLiteral("no connection to the monitor's output port: ") + monitor_errors();
     return QString();
-}
-
-void E2eRig::connect_output()
-{
-    if (m_output.state() == QAbstractSocket::UnconnectedState)
-        m_output.connectToHost(QHostAddress::LocalHost, m_output_port);
-}
-
-void E2eRig::take_output()
-{
-    m_output_pending += m_output.readAll();
-    for (int end = m_output_pending.indexOf("\r\n"); end >= 0; end = m_output_pending.indexOf("\r\n")) {
-        const QByteArray line = m_output_pending.left(end + 2);
-        m_output_pending.remove(0, end + 2);
-        if (line.startsWith("@TAWWL,") && m_length_sentence.isEmpty()) {
-            m_length_sentence = line;
-        } else if (line.startsWith("@TAWWT,") && !m_length_sentence.isEmpty()) {
-            m_outputs.append({now_ms(), m_length_sentence + line});
-            m_length_sentence.clear();
-        } else {
-            m_stray_lines << QString::fromLatin1(m_length_sentence + line);
-            m_length_sentence.clear();
-        }
-    }
 }
 
 bool E2eRig::monitor_running() const
@@ -223,8 +168,7 @@ bool E2eRig::monitor_running() const
 
 QString E2eRig::stop_monitor()
 {
-    m_monitor_stopping = true;
-    m_output.abort();
+    m_output.close();
     if (m_monitor.state() == QProcess::NotRunning)
         return QStringLiteral("the monitor had ended: ") + monitor_errors();
     m_monitor.terminate();

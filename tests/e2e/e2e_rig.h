@@ -4,27 +4,15 @@
 // prepared settings.json, the simulator's console and the monitor's NMEA output
 // collected as they arrive. Main thread only.
 
+#include "output_reader.h"
+#include "sim_process.h"
+
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QVector>
-
-// One line the simulator printed, with the rig's time of its arrival.
-struct SimLine {
-    qint64 at_ms;
-    QString text;
-    // Which start of the simulator printed it: 0 for the first.
-    int run = 0;
-};
-
-// One message of the monitor's output port: the length and the tension sentence.
-struct WarpOutput {
-    qint64 at_ms;
-    QByteArray sentences;
-};
 
 class E2eRig : public QObject {
     Q_OBJECT
@@ -38,7 +26,7 @@ public:
     QString start_simulator(const QStringList& arguments);
     // The first capture of `pattern` in what the simulator printed so far, or empty.
     QString sim_capture(const QString& pattern) const;
-    const QVector<SimLine>& sim_lines() const { return m_sim_lines; }
+    QVector<SimLine> sim_lines() const { return m_sim.lines(); }
     // When the first line matching `pattern` arrived, at `after_ms` or later; -1 if none has.
     qint64 sim_line_time(const QString& pattern, qint64 after_ms = -1) const;
     // The monitor's settings for its tension port on the simulator's meter link (TCP
@@ -50,7 +38,7 @@ public:
     QString trace_path(int run) const;
     int sim_run() const { return m_sim_run; }
     // What the simulator reported on stderr so far: what it could not do or ignored.
-    QString sim_errors() const { return QString::fromUtf8(m_sim_errors); }
+    QString sim_errors() const { return m_sim.errors(); }
     // Ends the simulator and takes in the rest of its console.
     void stop_simulator();
     // SIGKILL, as a crash or a pulled plug ends it: nothing of it says goodbye.
@@ -76,35 +64,23 @@ public:
     // start_monitor() does for the program.
     void watch_output(quint16 port);
 
-    const QVector<WarpOutput>& outputs() const { return m_outputs; }
+    QVector<WarpOutput> outputs() const { return m_output.outputs(); }
     // Lines of the output that are not a length sentence followed by a tension sentence.
-    const QStringList& stray_output_lines() const { return m_stray_lines; }
+    QStringList stray_output_lines() const { return m_output.stray_lines(); }
 
     qint64 now_ms() const { return m_clock.elapsed(); }
 
 private:
     QProcessEnvironment child_environment() const;
     QString monitor_folder() const;
-    void take_sim_output();
-    void connect_output();
-    void take_output();
 
     QElapsedTimer m_clock;
     QTemporaryDir m_dir;
-    QProcess m_sim;
+    SimProcess m_sim{m_clock};
     QProcess m_monitor;
-    QByteArray m_sim_pending;
-    QByteArray m_sim_errors;
-    QVector<SimLine> m_sim_lines;
     int m_sim_run = -1;
     quint16 m_output_port = 0;
-    bool m_output_in_process = false;
     QJsonObject m_given_settings;
-    QTcpSocket m_output;
+    OutputReader m_output{m_clock};
     QByteArray m_monitor_stderr;
-    bool m_monitor_stopping = false;
-    QByteArray m_output_pending;
-    QByteArray m_length_sentence;
-    QVector<WarpOutput> m_outputs;
-    QStringList m_stray_lines;
 };

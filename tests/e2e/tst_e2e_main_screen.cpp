@@ -9,6 +9,7 @@
 #include "nmea/serial_model.h"
 #include "ports/port.h"
 #include "tension/tension_device.h"
+#include "tension/tension_json_decoder.h"
 #include "settings/ko_settings.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
@@ -41,6 +42,8 @@ constexpr int filter_size = 10;  // readings the meter's default filter averages
 struct TraceSecond {
     int second = -1;
     double port_kg = 0, starboard_kg = 0, port_m = 0, starboard_m = 0;
+    // The meter's raw counts, which change with every reading.
+    int port_count = -1, starboard_count = -1;
     QString latitude;
 };
 
@@ -63,6 +66,8 @@ QVector<TraceSecond> read_trace(const QString& path)
             else if (key == "kgR") second.starboard_kg = value.toDouble();
             else if (key == "LenL") second.port_m = value.toDouble();
             else if (key == "LenR") second.starboard_m = value.toDouble();
+            else if (key == "pwrL") second.port_count = value.toInt();
+            else if (key == "pwrR") second.starboard_count = value.toInt();
             else if (key == "lat") second.latitude = value;
         }
         if (second.second >= 0)
@@ -83,10 +88,23 @@ double filtered(const QVector<TraceSecond>& trace, int end, double TraceSecond::
     return sum / (end - begin + 1);
 }
 
-// The seconds around the moment the screen was read: its last reading may be up to a
-// second newer than the trace was then, or a few seconds older.
+// The seconds around the program's newest meter reading when the screen was read: the
+// position comes on another link, a second ahead or a few seconds behind.
 constexpr int seconds_before = 4;
 constexpr int seconds_after = 2;
+
+// The second after the newest one in the trace whose counts give this reading's raw
+// tensions as the meter's driver decodes them, or -1. The counts change with every
+// reading, so both together name one second.
+int second_after_reading(const QVector<TraceSecond>& trace, const TensionDevice& meter)
+{
+    for (int i = int(trace.size()) - 1; i >= 0; --i) {
+        if (TensionJsonDecoder::count_to_raw_tension(trace[i].port_count) == meter.raw_left_tara()
+            && TensionJsonDecoder::count_to_raw_tension(trace[i].starboard_count) == meter.raw_right_tara())
+            return i + 1;
+    }
+    return -1;
+}
 
 // Whether `shown` is what one of the seconds around `read_at` gives, within `rounding`.
 bool matches_recent(const QVector<TraceSecond>& trace, int read_at, double TraceSecond::*field, double scale,
@@ -180,10 +198,18 @@ class TestE2eMainScreen : public QObject {
     }
 
     // Empty when the readouts shown now are those of one of the trace's seconds around
-    // this moment, else what differs.
+    // the newest meter reading the program has taken in, else what differs. That
+    // reading, not the trace's newest second, is the moment the screen stands for: on
+    // a loaded machine the program's thread takes readings in seconds late, and the
+    // screen then shows values that are right for them, however old.
     QString readouts_against_the_trace()
     {
-        const int read_at = int(read_trace(m_rig.trace_path()).size());
+        TensionDevice* meter = m_start_up->serial_model()->get_tension_device();
+        const int read_at = second_after_reading(read_trace(m_rig.trace_path()), *meter);
+        if (read_at < 0)
+            return QStringLiteral("the meter's newest reading %1/%2 is in no second of the trace")
+                .arg(meter->raw_left_tara())
+                .arg(meter->raw_right_tara());
         const QString port_tension = text_of("port_tension_label");
         const QString starboard_tension = text_of("starboard_tension_label");
         const QString port_length = text_of("port_length_label");
@@ -260,7 +286,8 @@ private slots:
         }
         // With what the meter's link went through, for a screen that never got there.
         TensionDevice* meter = m_start_up->serial_model()->get_tension_device();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nmeter connected: %1, its link: ")
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nlive values shown: %1, meter connected: %2, its link: ")
+                                                              .arg(m_start_up->data_source()->is_live_shown())
                                                               .arg(meter->is_connected())
                                                           + meter->port()->get_monitor().mid(meter->port()->get_monitor().size() - 12).join(QStringLiteral(" | "))));
     }

@@ -66,7 +66,8 @@ int main(int argc, char** argv)
     };
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000 && started() + refused() < ports) {
+    // Generous: on a loaded machine 64 workers take their time to start.
+    while (clock.elapsed() < 120000 && started() + refused() < ports) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

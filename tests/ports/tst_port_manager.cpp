@@ -166,7 +166,7 @@ private slots:
     {
         QProcess child;
         child.start(QStringLiteral(KO_PORT_DESCRIPTOR_CHILD), QStringList());
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(300000));
         const QByteArray output = child.readAllStandardOutput();
         const QByteArray errors = child.readAllStandardError();
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);

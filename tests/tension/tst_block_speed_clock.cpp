@@ -23,6 +23,11 @@ namespace {
 thread_local bool t_moved_clocks = false;
 long long g_wall_offset_ms = 0;
 long long g_monotonic_offset_ms = 0;
+// While set, both clocks stand still but for the offsets: the time the test's own code
+// takes between two readings (long, on a loaded machine) must not show up in a speed.
+bool g_clocks_stopped = false;
+timespec g_stopped_wall{};
+timespec g_stopped_monotonic{};
 
 void add_ms(timespec* ts, long long ms)
 {
@@ -50,12 +55,41 @@ extern "C" int clock_gettime(clockid_t id, timespec* ts) noexcept
     const int result = real(id, ts);
     if (result != 0 || !t_moved_clocks)
         return result;
-    if (is_wall_clock(id))
+    if (is_wall_clock(id)) {
+        if (g_clocks_stopped)
+            *ts = g_stopped_wall;
         add_ms(ts, g_wall_offset_ms);
-    else if (is_monotonic_clock(id))
+    } else if (is_monotonic_clock(id)) {
+        if (g_clocks_stopped)
+            *ts = g_stopped_monotonic;
         add_ms(ts, g_monotonic_offset_ms);
+    }
     return result;
 }
+
+namespace {
+
+// Stops the test thread's clocks for its lifetime, where they are now.
+class StoppedClocks {
+public:
+    StoppedClocks()
+    {
+        timespec wall{};
+        timespec monotonic{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        clock_gettime(CLOCK_MONOTONIC, &monotonic);
+        add_ms(&wall, -g_wall_offset_ms);
+        add_ms(&monotonic, -g_monotonic_offset_ms);
+        g_stopped_wall = wall;
+        g_stopped_monotonic = monotonic;
+        g_clocks_stopped = true;
+    }
+    ~StoppedClocks() { g_clocks_stopped = false; }
+    StoppedClocks(const StoppedClocks&) = delete;
+    StoppedClocks& operator=(const StoppedClocks&) = delete;
+};
+
+} // namespace
 
 extern "C" int gettimeofday(timeval* tv, void* tz) noexcept
 {
@@ -116,6 +150,7 @@ private slots:
             const QByteArray object = meter_object(0, length, 0, length);
             device.sl_rx_ko_data(object, uint(object.size()));
         };
+        const StoppedClocks stopped;
         reading();
         for (int tick = 0; tick < step_tick + 5; ++tick) {
             device.sl_send_req();

@@ -237,8 +237,8 @@ id: id_length_spin
         objectName: "dialog_tare"
         title_dialog: qsTr("Manual enter tare:")
         height: Math.min(560, id_page.height)
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
         caption: qsTr("Tare:")
         clear_text: qsTr("Clear")
         set_text: qsTr("Set tare")

@@ -281,8 +281,8 @@ objectName: "tension_filter_spin"
         text: qsTr("Do you want to delete the port?")
         text_yes: qsTr("Delete")
         text_no: qsTr("Cancel")
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
         property var manager: null
         property string port_id: ""
         onYes: {

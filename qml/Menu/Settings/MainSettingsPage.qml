@@ -249,8 +249,8 @@ objectName: "log_days_spin"
         text: qsTr("Do you want to\nset default settings?")
         text_yes: qsTr("Reset")
         text_no: qsTr("Cancel")
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
         onYes: id_page.factory_reset()
     }
 }

@@ -33,6 +33,10 @@
 
 namespace {
 
+// How long a step may take to settle. Generous: on a loaded machine, with the full stack
+// of every allocation taken, one page takes many seconds to lay out and draw.
+constexpr int settle_ms = 60000;
+
 // Warnings whose text names one of the program's QML files, collected from any thread
 // and passed on to the log.
 class QmlWarnings {
@@ -101,11 +105,16 @@ class TestPageWalk : public QObject {
         return value;
     }
 
-    // Clicks the middle of a shown, enabled item; the reason when it cannot.
+    // Clicks the middle of an item once it is shown and enabled (a transition may still
+    // be under way); the reason when it never is.
     QString click(const QString& name)
     {
-        auto* item = qobject_cast<QQuickItem*>(find(name));
-        if (!item || !item->isVisible() || !item->isEnabled())
+        QQuickItem* item = nullptr;
+        const bool ready = QTest::qWaitFor([&] {
+            item = qobject_cast<QQuickItem*>(find(name));
+            return item && item->isVisible() && item->isEnabled();
+        }, settle_ms);
+        if (!ready)
             return name + (!item ? " not found" : !item->isVisible() ? " hidden" : " disabled");
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -163,7 +172,7 @@ class TestPageWalk : public QObject {
     void walk_main_screen()
     {
         QSignalSpy cycles(m_start_up->data_source(), &KoDataSource::graphUpdate);
-        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 3, settle_ms);
         step_done("main screen");
         for (int theme = 0; theme < 4; ++theme) {
             CLICK("theme_button");
@@ -181,22 +190,23 @@ class TestPageWalk : public QObject {
         CLICK("player_button");
         QObject* dialog = find("play_file_dialog");
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), settle_ms);
         step_done("play-file dialog");
         CLICK("play_cancel");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QTRY_VERIFY(!m_start_up->data_source()->is_play_mode());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), settle_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_start_up->data_source()->is_play_mode(), settle_ms);
         step_done("player closed");
     }
 
     void walk_screenshots()
     {
         CLICK("screenshots_button");
-        QTRY_VERIFY(evaluate("is_screenshot").toBool() && stack_settled());
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate("is_screenshot").toBool() && stack_settled(), settle_ms);
         step_done("screenshot browser");
         CLICK("settings_button");
-        QTRY_VERIFY2(!evaluate("is_screenshot").toBool() && stack_settled(),
-                     qPrintable(evaluate("'screenshot ' + is_screenshot + ' depth ' + stack.depth + ' banner ' + error_banner.state + ' ' + error_banner.text").toString()));
+        QTRY_VERIFY2_WITH_TIMEOUT(!evaluate("is_screenshot").toBool() && stack_settled(),
+                                  qPrintable(evaluate("'screenshot ' + is_screenshot + ' depth ' + stack.depth + ' banner ' + error_banner.state + ' ' + error_banner.text").toString()),
+                                  settle_ms);
         CLICK("panel_button");
         step_done("back from the screenshots");
     }
@@ -206,7 +216,7 @@ class TestPageWalk : public QObject {
         QObject* dialog = find("dialog_port");
         QVERIFY(dialog);
         CLICK(opener);
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), settle_ms);
         QTest::qWait(250);  // the monitor's refresh runs
     }
 
@@ -214,7 +224,7 @@ class TestPageWalk : public QObject {
     {
         QObject* dialog = find("dialog_port");
         CLICK("port_close");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), settle_ms);
     }
 
     void walk_ports_page()
@@ -226,15 +236,15 @@ class TestPageWalk : public QObject {
         evaluate("(function(manager) { stack.currentItem.page.port_dialog.edit_port(manager, "
                  "manager.add_port(manager.get_names_available_ports()[1]), true) })(serial_model.get_nmea_mgr_in())");
         QObject* dialog = find("dialog_port");
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), settle_ms);
         QCOMPARE(dialog->property("port_type").toString(), QStringLiteral("UdpPort"));
         step_done("port dialog of a new UDP port");
         CLICK("part0");
         QObject* keypad = find("dialog_set_integer");
         QVERIFY(keypad);
-        QTRY_VERIFY(keypad->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(keypad->property("opened").toBool(), settle_ms);
         CLICK("keypad_cancel");
-        QTRY_VERIFY(!keypad->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!keypad->property("visible").toBool(), settle_ms);
         step_done("keypad of an address");
         close_port_dialog();
         step_done("port dialog closed");
@@ -243,11 +253,11 @@ class TestPageWalk : public QObject {
     void walk_settings()
     {
         CLICK("settings_button");
-        QTRY_VERIFY(evaluate("is_settings").toBool() && stack_settled());
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate("is_settings").toBool() && stack_settled(), settle_ms);
         step_done("settings opened");
         for (int tab = 0; tab < 5; ++tab) {
             CLICK(QStringLiteral("settings_tab_%1").arg(tab));
-            QTRY_COMPARE(evaluate("stack.currentItem.page !== null && stack.currentItem.current_index").toInt(), tab);
+            QTRY_COMPARE_WITH_TIMEOUT(evaluate("stack.currentItem.page !== null && stack.currentItem.current_index").toInt(), tab, settle_ms);
             QTest::qWait(100);
             step_done(qPrintable(QStringLiteral("settings tab %1").arg(tab)));
             if (tab == 3)
@@ -256,7 +266,7 @@ class TestPageWalk : public QObject {
                 return;
         }
         CLICK("settings_button");
-        QTRY_VERIFY(!evaluate("is_settings").toBool() && stack_settled());
+        QTRY_VERIFY_WITH_TIMEOUT(!evaluate("is_settings").toBool() && stack_settled(), settle_ms);
         step_done("back from the settings");
     }
 
@@ -264,12 +274,12 @@ class TestPageWalk : public QObject {
     {
         // Whatever an earlier walk left open, this one starts on the main screen.
         evaluate("stack.pop(null); is_settings = false; is_screenshot = false");
-        QTRY_VERIFY(stack_settled());
+        QTRY_VERIFY_WITH_TIMEOUT(stack_settled(), settle_ms);
         auto* panel = qobject_cast<QQuickItem*>(find("toolbar_panel_1"));
         QVERIFY(panel);
         if (!panel->isVisible())
             CLICK("panel_button");
-        QTRY_VERIFY_WITH_TIMEOUT(banner_clear_of_the_settings_button(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(banner_clear_of_the_settings_button(), settle_ms);
         walk_main_screen();
         if (!QTest::currentTestFailed())
             walk_player();
@@ -306,18 +316,18 @@ private slots:
     void full_screen_and_back_show_no_history()
     {
         evaluate("stack.pop(null); is_settings = false; is_screenshot = false");
-        QTRY_VERIFY(stack_settled());
+        QTRY_VERIFY_WITH_TIMEOUT(stack_settled(), settle_ms);
         auto* band = qobject_cast<QQuickItem*>(find("history_band"));
         QVERIFY(band);
         KoDataSource* hub = m_start_up->data_source();
         QSignalSpy cycles(hub, &KoDataSource::graphUpdate);
-        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 2 && !band->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 2 && !band->isVisible(), settle_ms);
         QSignalSpy shown(hub, &KoDataSource::liveShownChanged);
         for (const bool full_screen : {true, false}) {
             evaluate(QStringLiteral("to_fullscreen(%1)").arg(full_screen ? "true" : "false"));
             cycles.clear();
             while (cycles.count() < 4) {
-                QVERIFY(cycles.wait(5000));
+                QVERIFY(cycles.wait(settle_ms));
                 QVERIFY2(!band->isVisible() && hub->is_live_shown(),
                          qPrintable(QStringLiteral("history shown %1 cycles after %2").arg(cycles.count())
                                         .arg(full_screen ? "full screen" : "windowed")));
@@ -325,6 +335,22 @@ private slots:
         }
         QCOMPARE(shown.count(), 0);
         step_done("full screen and back");
+    }
+
+    // Leaving the settings from a tab whose page is still loading destroys that page with
+    // its dialogs: their placement must not be worked out against a parent not there.
+    void settings_left_from_every_tab()
+    {
+        evaluate("stack.pop(null); is_settings = false; is_screenshot = false");
+        QTRY_VERIFY_WITH_TIMEOUT(stack_settled(), settle_ms);
+        for (int tab = 0; tab < 5; ++tab) {
+            CLICK("settings_button");
+            QTRY_VERIFY_WITH_TIMEOUT(evaluate("is_settings").toBool() && stack_settled(), settle_ms);
+            CLICK(QStringLiteral("settings_tab_%1").arg(tab));
+            CLICK("settings_button");
+            QTRY_VERIFY_WITH_TIMEOUT(!evaluate("is_settings").toBool() && stack_settled(), settle_ms);
+            step_done(qPrintable(QStringLiteral("settings left from tab %1 while it loads").arg(tab)));
+        }
     }
 
     void every_page_in_russian()
