@@ -251,10 +251,15 @@ ApplicationWindow {
                                                               : (root.meter_faulty ? root.meter_fault : "")
         // The band the pages leave free for the banner while it is shown.
         readonly property real band_height: state === "show" ? height : 0
-        width: root.width
+        // Sized from the window's content item, not from the window: where the platform
+        // gives the window its first size itself (an X server without a window manager),
+        // the window's width and height change without telling their bindings, and the
+        // a banner sized from them stays 0 wide until the first resize.
+        readonly property real window_height: parent.height
+        width: parent.width
         height: 48
         z: 3
-        y: root.height
+        y: window_height
         color: Theme.colors.alarm
         opacity: 0
         enabled: false
@@ -262,11 +267,11 @@ ApplicationWindow {
         states: [
             State {
                 name: "show"
-                PropertyChanges { target: id_error; y: root.height - id_error.height; opacity: 1; enabled: true }
+                PropertyChanges { target: id_error; y: id_error.window_height - id_error.height; opacity: 1; enabled: true }
             },
             State {
                 name: "hide"
-                PropertyChanges { target: id_error; y: root.height; opacity: 0; enabled: false }
+                PropertyChanges { target: id_error; y: id_error.window_height; opacity: 0; enabled: false }
             }
         ]
         transitions: Transition {
@@ -291,6 +296,7 @@ ApplicationWindow {
         }
         Text {
             id: id_error_text
+            objectName: "error_banner_text"
             anchors.fill: parent
             anchors.leftMargin: 10 + parent.height + 10
             anchors.rightMargin: 10
