@@ -128,23 +128,27 @@ ApplicationWindow {
     function error(_text) {
         if (demo_model.started)
             return
+        var was_shown = id_error.state === "show"
         meter_fault = _text
         // While the meter still talks, its complaint passes like any other report.
         if (_meter.connected)
             show_error(_text)
         else
-            _banner_changed()
+            _banner_changed(was_shown)
     }
 
     function show_error(_text) {
+        var was_shown = id_error.state === "show"
         passing_report = _text
         id_error_timer.restart()
-        _banner_changed()
+        _banner_changed(was_shown)
     }
 
-    // A new text in a banner already shown flashes it, so the change is seen.
-    function _banner_changed() {
-        if (id_error.state === "show")
+    // A new text in a banner already shown flashes it, so the change is seen. A banner
+    // that only now comes up slides in in its own colour: a flash starts from
+    // transparent, and the first look at a fault must not be a see-through band.
+    function _banner_changed(_was_shown) {
+        if (_was_shown && id_error.state === "show")
             id_error_flash.restart()
     }
 
@@ -253,9 +257,10 @@ ApplicationWindow {
         readonly property real band_height: state === "show" ? height : 0
         // Sized from the window's content item, not from the window: where the platform
         // gives the window its first size itself (an X server without a window manager),
-        // the window's width and height change without telling their bindings, and the
-        // a banner sized from them stays 0 wide until the first resize.
+        // the window's width and height change without telling their bindings: a banner
+        // sized from them stays 0 wide until the first resize.
         readonly property real window_height: parent.height
+        readonly property bool flashing: id_error_flash.running
         width: parent.width
         height: 48
         z: 3

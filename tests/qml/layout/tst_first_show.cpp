@@ -1,10 +1,16 @@
 // The program's main window as it first comes up, never resized, with a tension meter
-// that cannot be reached: the error banner appears across the whole width in its
-// alarm colour, and what it says fits inside it. On a bare X server (no window manager)
+// that cannot be reached: the error banner slides in across the whole width in its
+// alarm colour, without a flash through transparent, and what it says fits inside it. On a bare X server (no window manager)
 // the window gets its size from the platform before anything asked for one, so the
 // window never reports a change of size: whatever is laid out from it must be right
 // from the start.
 #include "app/start_up.h"
+#include "data/ko_data_source.h"
+#include "nmea/serial_model.h"
+#include "settings/ko_settings.h"
+#include "tension/tension_device.h"
+#include "ui/alarm_model.h"
+#include "ui/alarm_sound_check.h"
 #include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/settings_file.h"
@@ -42,6 +48,56 @@ quint16 closed_port()
 }
 
 }  // namespace
+
+// What the banner is told and what it does, in the order it came. The window's own
+// handlers of a signal run before ordinary connections (QML is told of a signal first),
+// so each report's effects (the banner coming up, a flash) come just before its mark.
+class BannerEvents : public QObject {
+    Q_OBJECT
+public:
+    QStringList events;
+    QQuickItem* banner = nullptr;
+
+    // The banner flashed with the report that brought it up: among one report's effects,
+    // it came up and then flashed.
+    bool flashed_on_coming_up() const
+    {
+        bool came_up = false;
+        for (const QString& event : events) {
+            if (event == QLatin1String("report"))
+                came_up = false;
+            else if (event == QLatin1String("show"))
+                came_up = true;
+            else if (event == QLatin1String("flash") && came_up)
+                return true;
+        }
+        return false;
+    }
+
+    // The reports made while the window was loaded may have brought the banner up; no
+    // event has run since, so what they did is what it shows now.
+    void window_loaded(QQuickItem* error_banner)
+    {
+        banner = error_banner;
+        events.clear();
+        on_state();
+        on_flashing();
+        events << QStringLiteral("report");
+    }
+
+public slots:
+    void on_report() { events << QStringLiteral("report"); }
+    void on_state()
+    {
+        if (banner->property("state").toString() == QLatin1String("show"))
+            events << QStringLiteral("show");
+    }
+    void on_flashing()
+    {
+        if (banner->property("flashing").toBool())
+            events << QStringLiteral("flash");
+    }
+};
 
 class TestFirstShow : public QObject {
     Q_OBJECT
@@ -153,17 +209,29 @@ private slots:
         QVERIFY(port != 0);
         QVERIFY(ko_test::write_settings_file(settings_json(language, window, port)));
         m_start_up = std::make_unique<StartUp>(QStringList{QStringLiteral("warp-monitor")});
+        // Every report, including those made while the window is loaded.
+        BannerEvents seen;
+        QVERIFY(connect(m_start_up->serial_model()->get_tension_device(), SIGNAL(sg_error(QString)), &seen,
+                        SLOT(on_report())));
+        QVERIFY(connect(m_start_up->alarm_model(), SIGNAL(sg_error(QString)), &seen, SLOT(on_report())));
+        QVERIFY(connect(m_start_up->alarm_sound_check(), SIGNAL(sg_error(QString)), &seen, SLOT(on_report())));
+        QVERIFY(connect(m_start_up->data_source(), SIGNAL(sg_recording_not_saved(QString)), &seen,
+                        SLOT(on_report())));
+        QVERIFY(connect(m_start_up->settings(), SIGNAL(sg_screenshot_failed(QString)), &seen, SLOT(on_report())));
         QVERIFY(m_start_up->load_ui(QUrl(QStringLiteral("qrc:/main.qml"))));
         m_window = qobject_cast<QQuickWindow*>(m_start_up->engine()->rootObjects().first());
         QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-
         QQuickItem* banner = item(QStringLiteral("error_banner"));
         QVERIFY(banner);
+        seen.window_loaded(banner);
+        QVERIFY(connect(banner, SIGNAL(stateChanged(QString)), &seen, SLOT(on_state())));
+        QVERIFY(connect(banner, SIGNAL(flashingChanged()), &seen, SLOT(on_flashing())));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(banner->property("state").toString(), QStringLiteral("show"), settle_ms);
         QTRY_VERIFY_WITH_TIMEOUT(banner->opacity() == 1 && banner->y() == m_window->height() - banner->height(),
                                  settle_ms);
 
+        QVERIFY2(!seen.flashed_on_coming_up(), qPrintable(seen.events.join(QLatin1Char(' '))));
         QString why;
         QVERIFY2(banner_comes_to_rest_drawn(why), qPrintable(why));
 
