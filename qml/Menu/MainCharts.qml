@@ -475,15 +475,25 @@ Item {
         onSeriesAdded: Qt.callLater(id_charts.recolor_trawl_series)
         Component.onCompleted: data_source.initialize_depth(id_trawl_chart, id_trawl_time_axis, id_depth_axis)
 
-        // Headrope depth and opening of the shown second.
+        // Headrope depth and opening of the shown second, at the plot's top left. They lie
+        // over the charts' drag surface, so that the spinner takes its own presses; and
+        // beside the time buttons where the plot is too short to hold them above those.
         Row {
-            x: id_trawl_chart.plotArea.x + 5
-            y: id_trawl_chart.plotArea.y + 3
-            width: 280
-            height: 70
+            id: id_trawl_readouts
+            objectName: "trawl_readouts"
+            parent: id_charts
+            z: 2
+            visible: id_charts.trawl_shown
+            readonly property real _top: id_trawl_chart.y + id_trawl_chart.plotArea.y + 3
+            readonly property bool _beside_time_buttons: _top + height + 5 > id_time_buttons.y
+            x: _beside_time_buttons ? id_time_buttons.x + id_time_buttons.width + 10
+                                    : id_trawl_chart.x + id_trawl_chart.plotArea.x + 5
+            y: _top
             spacing: 10
+            // At least as wide as their usual values, so the spinner does not move as the
+            // headrope depth changes its number of digits.
             Column {
-                width: 120
+                width: Math.max(120, implicitWidth)
                 Text {
                     text: qsTr("Trawl Headrope")
                     color: Theme.colors.main
@@ -502,7 +512,7 @@ Item {
                 }
             }
             Column {
-                width: 150
+                width: Math.max(150, implicitWidth)
                 Text {
                     text: qsTr("Trawl Reveal")
                     color: Theme.colors.main

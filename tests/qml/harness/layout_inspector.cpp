@@ -231,7 +231,8 @@ void find_covered(const QQuickItem* item, const QQuickItem* overlay, const QQuic
     if (is_control(item, root)) {
         const QRectF own = visible_rect(item);
         const QRectF over = LayoutInspector::scene_rect(overlay);
-        if (meaningful_overlap(own, over))
+        // What lies on a clickable surface (a chart's drag area) by design covers none of it.
+        if (meaningful_overlap(own, over) && !is_surface_for(item, own, over))
             covered << QStringLiteral("%1 %2 lies under %3 %4")
                            .arg(LayoutInspector::describe(item), rect_text(own), LayoutInspector::describe(overlay),
                                 rect_text(over));

@@ -1,9 +1,9 @@
 // The program's main window with its real objects, at the window sizes of the bridge
 // PCs, in both languages and in every state the main screen can be in (live, no vessel
-// speed, a lost meter, a silent one, alarms flashing, the boards switched, a recording
-// played): no control overlaps another, no text is cut or shrunk below a readable size,
+// speed, the trawl sensors lost, a lost meter, a silent one, alarms flashing, the boards
+// switched, a recording played): no control overlaps another, no text is cut or shrunk below a readable size,
 // and nothing that lies above the page (the settings button, the error banner, the
-// player, the bands) covers a control. The settings tabs are walked the same way.
+// player, the bands, the trawl chart's readouts) covers a control. The settings tabs are walked the same way.
 #include "app/start_up.h"
 #include "data/ko_data_source.h"
 #include "nmea/serial_model.h"
@@ -51,6 +51,7 @@ const QList<QSize> window_sizes{{800, 600}, {1024, 768}, {1280, 1024}, {1920, 10
 const QStringList languages{QStringLiteral("English"), QStringLiteral("Русский")};
 const QStringList main_screen_states{"live",
                                      "no vessel speed",
+                                     "trawl sensors lost",
                                      "lost meter",
                                      "silent meter",
                                      "alarms flashing",
@@ -112,8 +113,9 @@ class TestScreenLayout : public QObject {
         QVERIFY(ko_test::write_settings_file(QJsonDocument(settings).toJson()));
     }
 
-    // The NMEA instruments report once at the hub's present second.
-    void feed_instruments(bool with_speed)
+    // The NMEA instruments report once at the hub's present second; the trawl sensors
+    // too unless they are lost.
+    void feed_instruments(bool with_speed, bool with_trawl = true)
     {
         KoPositionDataNmeaStruct position;
         position.latitude = 6952.3512;
@@ -127,6 +129,11 @@ class TestScreenLayout : public QObject {
         KoCourseDataNmeaStruct course;
         course.course = 123.4f;
         hub()->sl_course_packet(course);
+        if (!with_trawl)
+            return;
+        KoTWRevealDataNmeaStruct opening;
+        opening.value = 18.4f;
+        hub()->sl_tw_reveal_packet(opening);
         KoTwSurfaceHeadDataNmeaStruct headrope;
         headrope.value = 212;
         hub()->sl_tw_up_packet(headrope);
@@ -151,11 +158,11 @@ class TestScreenLayout : public QObject {
 
     // Ten seconds of the hub's clock pass with only what is given reporting, so the rest
     // goes stale.
-    void pass_seconds_with(bool with_speed)
+    void pass_seconds_with(bool with_speed, bool with_trawl = true)
     {
         for (int i = 0; i < 10; ++i) {
             ++m_now;
-            feed_instruments(with_speed);
+            feed_instruments(with_speed, with_trawl);
         }
         // A meter that talks has a reading of the new present before the hub judges it.
         if (m_meter_talks) {
@@ -239,6 +246,8 @@ class TestScreenLayout : public QObject {
     {
         if (state == "no vessel speed") {
             pass_seconds_with(false);
+        } else if (state == "trawl sensors lost") {
+            pass_seconds_with(true, false);
         } else if (state == "lost meter") {
             lose_meter();
             pass_seconds_with(true);
@@ -279,7 +288,7 @@ class TestScreenLayout : public QObject {
         QStringList faults = LayoutInspector::faults(m_window->contentItem(), readable_px);
         QQuickItem* page = current_page();
         for (const char* overlay : {"settings_button", "error_banner", "player_panel", "history_band",
-                                    "trawl_bottom_label", "sound_off_band"}) {
+                                    "trawl_bottom_label", "sound_off_band", "trawl_readouts"}) {
             if (QQuickItem* above = item(QLatin1String(overlay)))
                 faults += LayoutInspector::covered_controls(above, page);
         }
@@ -312,15 +321,16 @@ class TestScreenLayout : public QObject {
         return faults;
     }
 
-    // The banner's slide and the page's move are over, and a grab has laid out and
-    // rendered the window as it is shown.
+    // The banner's slide, its flash and the page's move are over, and a grab has laid out
+    // and rendered the window as it is shown.
     void settle()
     {
         QQuickItem* banner = item(QStringLiteral("error_banner"));
         const auto at_rest = [this, banner] {
             const bool shown = banner->property("state").toString() == QLatin1String("show");
             return banner->opacity() == (shown ? 1 : 0)
-                && banner->y() == (shown ? m_window->height() - banner->height() : m_window->height());
+                && banner->y() == (shown ? m_window->height() - banner->height() : m_window->height())
+                && !banner->property("flashing").toBool();
         };
         QTRY_VERIFY_WITH_TIMEOUT(at_rest(), settle_ms);
         QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("page_stack"))->property("busy").toBool(), settle_ms);

@@ -422,6 +422,35 @@ TestCase {
             data_source[key] = kept[key]
     }
 
+    // Without a live opening the operator's own value stands in for it: both buttons of
+    // the trawl chart's spinner take their presses, though the spinner lies over the
+    // charts' drag surface.
+    function test_opening_spinner_takes_presses() {
+        var kept = settings.trawl_reveal_port_manual_value
+        settings.trawl_reveal_port_manual_value = 10
+        data_source.set_validity(false, true)
+        var spinner = findChild(page, "opening_spinner")
+        verify(spinner !== null)
+        // The cursor at now: the spinner is offered for the present only.
+        var cursor = findChild(page, "cursor")
+        var kept_marker = cursor.marker_pos
+        cursor.marker_pos = cursor.pos
+        tryVerify(function () { return spinner.visible })
+        waitForRendering(page)
+        // Held, a button steps again and again: what counts is the way the value goes.
+        for (var step of [{ button: "plusButton", way: 1 }, { button: "minusButton", way: -1 }]) {
+            var button = findChild(spinner, step.button)
+            var before = spinner.value
+            mousePress(button)
+            tryVerify(function () { return (spinner.value - before) * step.way > 0 }, 5000, step.button)
+            mouseRelease(button)
+        }
+        compare(Number(settings.trawl_reveal_port_manual_value), Math.round(spinner.value))
+        cursor.marker_pos = kept_marker
+        settings.trawl_reveal_port_manual_value = kept
+        data_source.set_validity(true, true)
+    }
+
     // Reset the length counter, then offer to start recording unless it already runs.
     function test_length_reset_offers_recording() {
         var device = serial_model.get_tension_device()
