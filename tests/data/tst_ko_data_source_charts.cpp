@@ -442,7 +442,7 @@ private slots:
         QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
         hub->sl_marker_pos_changed(int(start_time));
         QCOMPARE(changed.count(), 0);
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(settle_ms));
         QCOMPARE(hub->tw_graph_max(), 50.0f);
     }
 
@@ -455,7 +455,7 @@ private slots:
         QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
         for (int i = 0; i < 100; ++i)
             hub->sl_marker_pos_changed(int(start_time - 100 + i));
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(settle_ms));
         QTest::qWait(300);
         QCOMPARE(changed.count(), 1);
     }
