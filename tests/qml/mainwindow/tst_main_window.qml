@@ -309,6 +309,14 @@ TestCase {
         compare(window.error_banner.text, "Recording not saved: No space left on device")
     }
 
+    // So is a tow log line the disk did not take: it waits in memory, and the operator
+    // must know the disk is full.
+    function test_tow_log_not_saved_reaches_the_banner() {
+        tow_book.sg_tow_log_not_saved("No space left on device")
+        compare(window.error_banner.state, "show")
+        compare(window.error_banner.text, "Tow log not saved: No space left on device")
+    }
+
     // Told at start, before any alarm needs the sound.
     function test_missing_alarm_sound_is_told_by_the_start_check() {
         verify(alarm_sounds.remove("alarm2.wav"))
