@@ -187,22 +187,29 @@ private slots:
         QTest::addColumn<bool>("torn_tail");    // a power cut tore the last line before
         QTest::addColumn<int>("room_bytes");    // left on the disk besides the file's last page
         QTest::addColumn<bool>("by_retry");     // back for a retry, not for the next line
-        QTest::newRow("no file yet, full, next line") << 0 << false << 0 << false;
-        QTest::newRow("no file yet, full, retry") << 0 << false << 0 << true;
-        QTest::newRow("lines, full, next line") << 3 << false << 0 << false;
-        QTest::newRow("lines, a page of room, retry") << 3 << false << 4096 << true;
-        QTest::newRow("torn tail, full, next line") << 3 << true << 0 << false;
-        QTest::newRow("torn tail, a page of room, retry") << 3 << true << 4096 << true;
+        // The file cannot be cut shorter: the part of a refused write that reached it stays.
+        QTest::addColumn<bool>("append_only");
+        QTest::newRow("no file yet, full, next line") << 0 << false << 0 << false << false;
+        QTest::newRow("no file yet, full, retry") << 0 << false << 0 << true << false;
+        QTest::newRow("lines, full, next line") << 3 << false << 0 << false << false;
+        QTest::newRow("lines, a page of room, retry") << 3 << false << 4096 << true << false;
+        QTest::newRow("torn tail, full, next line") << 3 << true << 0 << false << false;
+        QTest::newRow("torn tail, a page of room, retry") << 3 << true << 4096 << true << false;
+        QTest::newRow("append-only, full, next line") << 3 << false << 0 << false << true;
+        QTest::newRow("append-only, torn tail, a page of room, retry") << 3 << true << 4096 << true << true;
     }
     // A full disk: what it refuses is cut back off the file and waits, so the file holds
     // what it held and whole lines only; once the disk has room every line is there, in
-    // its order and once, and a torn line from before is the only one skipped.
+    // its order and once, and a torn line from before is the only one skipped. Where the
+    // cut is refused, the whole lines that stayed are not written again, and the torn
+    // rest is closed off as a line of its own.
     void refused_lines_go_once_the_disk_has_room()
     {
         QFETCH(int, lines_before);
         QFETCH(bool, torn_tail);
         QFETCH(int, room_bytes);
         QFETCH(bool, by_retry);
+        QFETCH(bool, append_only);
         ko_test::FullFilesystem disk(64 * 1024);
         if (!disk.is_ready())
             QSKIP(qPrintable(disk.skip_reason()));
@@ -213,7 +220,9 @@ private slots:
             QCOMPARE(log.append_marker(numbered_marker(next)), QString());
         if (torn_tail)
             QVERIFY(append_raw(path, R"({"type":"marker","time":17000)"));
-        const int skipped = torn_tail ? 1 : 0;
+        if (append_only)
+            QVERIFY(ko_test::FullFilesystem::set_append_only(path, true));
+        int skipped = torn_tail ? 1 : 0;
         const QByteArray before = read_bytes(path);
         QVERIFY(disk.fill(room_bytes));
 
@@ -227,12 +236,28 @@ private slots:
         const QByteArray during = read_bytes(path);
         QVERIFY(during.startsWith(before));
         const KoTowLogContents read_during = KoTowLog::read(path);
+        skipped += append_only ? 1 : 0;
         QCOMPARE(read_during.skipped_lines, skipped);
         QCOMPARE(read_during.markers.size() + log.pending_lines(), next);
         check_numbered(read_during.markers, read_during.markers.size());
         // Trying again on a full disk changes nothing in the file.
         QVERIFY(!log.write_pending().isEmpty());
         QCOMPARE(read_bytes(path), during);
+
+        // A page comes free, too little for all that waits: the file takes none of it,
+        // or where the cut is refused, the whole lines that stayed count as written.
+        QVERIFY(disk.fill(4096));
+        QVERIFY(!log.write_pending().isEmpty());
+        const KoTowLogContents read_partly = KoTowLog::read(path);
+        if (append_only) {
+            ++skipped;
+            QVERIFY(read_partly.markers.size() > read_during.markers.size());
+        } else {
+            QCOMPARE(read_bytes(path), during);
+        }
+        QCOMPARE(read_partly.skipped_lines, skipped);
+        QCOMPARE(read_partly.markers.size() + log.pending_lines(), next);
+        check_numbered(read_partly.markers, read_partly.markers.size());
 
         disk.drain();
         if (by_retry)
@@ -246,6 +271,8 @@ private slots:
         QVERIFY(read_bytes(path).endsWith('\n'));
         QCOMPARE(log.write_pending(), QString());
         QCOMPARE(KoTowLog::read(path).markers.size(), next);
+        if (append_only)
+            QVERIFY(ko_test::FullFilesystem::set_append_only(path, false));
     }
 
     void killed_writer_leaves_whole_lines()
