@@ -35,6 +35,8 @@ KoTowBook::KoTowBook(const QString& folder, QObject* parent)
     , m_detector(next_tow_number(m_contents))
     , m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
 {
+    m_retry.setInterval(k_retry_ms);
+    connect(&m_retry, &QTimer::timeout, this, &KoTowBook::retry);
     if (m_contents.skipped_lines > 0) {
         qWarning().noquote() << QStringLiteral("KoTowBook: В журнале тралений пропущено строк: %1")
                                     .arg(m_contents.skipped_lines);
@@ -50,6 +52,17 @@ KoTowBook::KoTowBook(const QString& folder, QObject* parent)
     }
 }
 
+KoTowBook::~KoTowBook()
+{
+    if (m_log.pending_lines() == 0)
+        return;
+    const QString error = m_log.write_pending();
+    if (!error.isEmpty())
+        qCritical().noquote() << QStringLiteral("KoTowBook: Журнал тралений не дописан, потеряно строк: %1 (%2)")
+                                     .arg(m_log.pending_lines())
+                                     .arg(error);
+}
+
 void KoTowBook::set_clock(Clock clock)
 {
     m_clock = std::move(clock);
@@ -62,11 +75,28 @@ int KoTowBook::length_setting()
     return ok && length >= 0 ? length : k_default_length_m;
 }
 
-void KoTowBook::write(const QString& error, const char* what)
+void KoTowBook::written(const QString& error, const char* what)
 {
-    if (!error.isEmpty())
-        qCritical().noquote() << QStringLiteral("KoTowBook: Не удалось записать в журнал тралений (%1): %2")
+    if (error.isEmpty()) {
+        if (m_failing)
+            qWarning().noquote() << QStringLiteral("KoTowBook: Журнал тралений снова записывается, ожидавшие строки дописаны");
+        m_failing = false;
+        m_retry.stop();
+        return;
+    }
+    // Once a streak: the retries would repeat it every few seconds.
+    if (!m_failing)
+        qCritical().noquote() << QStringLiteral("KoTowBook: Не удалось записать в журнал тралений (%1): %2; строки ждут записи в памяти")
                                      .arg(QLatin1String(what), error);
+    m_failing = true;
+    if (!m_retry.isActive())
+        m_retry.start();
+    emit sg_tow_log_not_saved(error);
+}
+
+void KoTowBook::retry()
+{
+    written(m_log.write_pending(), "retry");
 }
 
 void KoTowBook::replace_tow(const KoTow& tow)
@@ -104,9 +134,9 @@ void KoTowBook::sl_tension_sample(const KoTensionSample& sample)
     const KoTow& tow = m_detector.tow();
     switch (change) {
     case KoTowDetector::Change::started:
-        write(m_log.append_tow_start(tow), "tow_start");
+        written(m_log.append_tow_start(tow), "tow_start");
         // The maxima of the minute before the start was confirmed.
-        write(m_log.append_tow_progress(tow), "tow_progress");
+        written(m_log.append_tow_progress(tow), "tow_progress");
         m_last_progress_time = tow.last_time;
         m_progress_port_max = tow.port_max_kg;
         m_progress_starboard_max = tow.starboard_max_kg;
@@ -114,7 +144,7 @@ void KoTowBook::sl_tension_sample(const KoTensionSample& sample)
         emit towsChanged();
         return;
     case KoTowDetector::Change::ended:
-        write(m_log.append_tow_end(tow), "tow_end");
+        written(m_log.append_tow_end(tow), "tow_end");
         replace_tow(tow);
         emit towsChanged();
         return;
@@ -126,7 +156,7 @@ void KoTowBook::sl_tension_sample(const KoTensionSample& sample)
     const qint64 since = tow.last_time - m_last_progress_time;
     const bool maxima_rose = tow.port_max_kg != m_progress_port_max || tow.starboard_max_kg != m_progress_starboard_max;
     if (since >= 10 * k_progress_seconds || (since >= k_progress_seconds && maxima_rose)) {
-        write(m_log.append_tow_progress(tow), "tow_progress");
+        written(m_log.append_tow_progress(tow), "tow_progress");
         m_last_progress_time = tow.last_time;
         m_progress_port_max = tow.port_max_kg;
         m_progress_starboard_max = tow.starboard_max_kg;
@@ -147,11 +177,7 @@ bool KoTowBook::add_marker(int kind, const QString& text)
     if (m_last_position_time >= 0 && marker.time - m_last_position_time <= k_position_age_seconds
         && marker.time >= m_last_position_time)
         marker.position = m_last_position;
-    const QString error = m_log.append_marker(marker);
-    if (!error.isEmpty()) {
-        write(error, "marker");
-        return false;
-    }
+    written(m_log.append_marker(marker), "marker");
     m_contents.markers.append(marker);
     emit markersChanged();
     return true;

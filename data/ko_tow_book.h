@@ -2,13 +2,16 @@
 // The tows of the trip and the event markers, for the screens: reads the tow log at
 // start, goes on with a tow the program was stopped in, feeds every recorded tension
 // sample to the tow detector and appends what it finds, and sets markers at the present
-// second. Published to QML as `tow_book`. GUI thread only.
+// second. Published to QML as `tow_book`. GUI thread only. Lines the disk refuses wait in
+// the log and go as soon as it takes them again: with the next line, or at a retry on a
+// timer while nothing else is written; every refusal is told by sg_tow_log_not_saved.
 
 #include "data/ko_samples.h"
 #include "data/ko_tow_detector.h"
 #include "data/ko_tow_log.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QVariantList>
 
 #include <functional>
@@ -40,13 +43,20 @@ public:
     static constexpr qint64 k_progress_seconds = 60;
     // The tow length when the setting is missing or not a number (metres).
     static constexpr int k_default_length_m = 50;
+    // Lines the disk refused are tried again this often while nothing else is written (ms).
+    static constexpr int k_retry_ms = 10000;
 
     using Clock = std::function<qint64()>;
 
     // folder: the data folder; the log is folder + "/tows.jsonl".
     explicit KoTowBook(const QString& folder, QObject* parent = nullptr);
+    // Writes what still waits; what the disk refuses even then is logged as lost.
+    ~KoTowBook() override;
 
     void set_clock(Clock clock);
+    void set_retry_interval_ms(int interval_ms) { m_retry.setInterval(interval_ms); }
+    // Lines kept in memory because the disk refused them.
+    int unsaved_lines() const { return m_log.pending_lines(); }
     QString log_path() const { return m_log.path(); }
     const KoTowLogContents& contents() const { return m_contents; }
 
@@ -61,8 +71,8 @@ public:
 public slots:
     // One recorded tension sample (the hub's update cycle).
     void sl_tension_sample(const KoTensionSample& sample);
-    // Marks the present second; text is cut to the log's limit. False when the log could
-    // not be written (the marker is then not shown either).
+    // Marks the present second; text is cut to the log's limit. False for a kind that is
+    // none; a marker the disk refused is shown and waits to be written with the others.
     bool add_marker(int kind, const QString& text);
     // The screen's name of a kind ("Shot", ...), translated.
     QString kind_name(int kind) const;
@@ -70,12 +80,18 @@ public slots:
 signals:
     void towsChanged();
     void markersChanged();
+    // A line of the tow log was refused, with the file system's reason; told at every
+    // refused attempt, so the screen says it for as long as the disk stays full.
+    void sg_tow_log_not_saved(QString _error);
 
 private:
-    void write(const QString& error, const char* what);
+    void written(const QString& error, const char* what);
+    void retry();
     void replace_tow(const KoTow& tow);
 
     KoTowLog m_log;
+    QTimer m_retry;
+    bool m_failing = false;
     KoTowLogContents m_contents;
     KoTowDetector m_detector;
     Clock m_clock;

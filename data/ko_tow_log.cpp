@@ -303,23 +303,61 @@ QString KoTowLog::append_marker(const KoTowMarker& marker)
 
 QString KoTowLog::append_line(const QByteArray& line)
 {
+    m_pending.append(line);
+    return write_pending();
+}
+
+QString KoTowLog::write_pending()
+{
+    if (m_pending.isEmpty())
+        return QString();
     QFile file(m_path);
+    // Unbuffered: what write() reports is what reached the file, and closing the file
+    // cannot push a failed rest after the cut.
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         return file.errorString();
-    QByteArray bytes = line;
+    const qint64 size_before = file.size();
+    QByteArray bytes;
     // A last line cut short by a power cut stays a line of its own, skipped when read,
     // instead of swallowing the beginning of this one.
-    if (file.size() > 0) {
+    if (size_before > 0) {
         char last = '\n';
-        if (!file.seek(file.size() - 1) || file.read(&last, 1) != 1)
+        if (!file.seek(size_before - 1) || file.read(&last, 1) != 1)
             return file.errorString();
         if (last != '\n')
-            bytes.prepend('\n');
+            bytes.append('\n');
     }
+    const qint64 lead = bytes.size();
+    for (const QByteArray& line : qAsConst(m_pending))
+        bytes.append(line);
     // One write: the system appends it whole or, on a crash before it, not at all.
-    if (file.write(bytes) != bytes.size())
-        return file.errorString().isEmpty() ? QStringLiteral("short write") : file.errorString();
-    if (!platform::flush_file_to_disk(file.handle()))
-        return QStringLiteral("the system did not confirm the write to the disk");
-    return QString();
+    const qint64 written = file.write(bytes);
+    QString error;
+    if (written != bytes.size()) {
+        error = file.errorString();
+        // A write cut short sets no error of its own: the disk's answer comes with the rest.
+        if (written > 0 && file.write(bytes.constData() + written, bytes.size() - written) < 0)
+            error = file.errorString();
+        if (error.isEmpty())
+            error = QStringLiteral("short write");
+    } else if (!platform::flush_file_to_disk(file.handle())) {
+        error = QStringLiteral("the system did not confirm the write to the disk");
+    } else {
+        m_pending.clear();
+        return QString();
+    }
+    // What reached the file goes again with the rest: cut it back off, and count as
+    // written only what could not be cut back.
+    if (!file.resize(size_before))
+        drop_lines_left_in_file(file.size() - size_before, lead);
+    return error;
+}
+
+void KoTowLog::drop_lines_left_in_file(qint64 bytes_in_file, qint64 lead)
+{
+    qint64 covered = lead;
+    int whole = 0;
+    while (whole < m_pending.size() && covered + m_pending[whole].size() <= bytes_in_file)
+        covered += m_pending[whole++].size();
+    m_pending.remove(0, whole);
 }

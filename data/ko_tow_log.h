@@ -3,6 +3,9 @@
 // markers the operator set, one JSON object per line, only ever appended to. A line is
 // written with one call and forced to the disk, so a crash leaves each line whole or
 // absent; a torn last line (a power cut) is closed off before the next one is added.
+// A line the disk refuses (a full disk) is cut back off the file and kept in memory, and
+// goes, in its order and before any later line, with the next append or write_pending():
+// the log loses nothing while the program runs, and holds every line once.
 // The reader trusts nothing: a line that is not whole, not JSON, of an unknown type or
 // with a field out of range is skipped and the rest is read. Any thread, one object per
 // thread; the file is opened only for the moment of a read or an append.
@@ -65,12 +68,17 @@ public:
     // Everything the file holds; a missing file is an empty log.
     static KoTowLogContents read(const QString& path);
 
-    // Each appends one line and returns an error text, empty for success.
+    // Each appends one line after those still waiting, and returns an error text, empty
+    // when every line is in the file; otherwise the lines not written wait.
     QString append_tow_start(const KoTow& tow);
     // The maxima and last_time of an open tow so far.
     QString append_tow_progress(const KoTow& tow);
     QString append_tow_end(const KoTow& tow);
     QString append_marker(const KoTowMarker& marker);
+
+    // Writes the lines the disk refused before; an error text, empty when none is left.
+    QString write_pending();
+    int pending_lines() const { return m_pending.size(); }
 
     // The word that names a kind in the file ("shot", "on_bottom", ...); false for a word
     // that names none.
@@ -79,6 +87,10 @@ public:
 
 private:
     QString append_line(const QByteArray& line);
+    // After a write that failed part way: whatever could not be cut back off the file
+    // stays there, so the whole lines in it are written and must not go again.
+    void drop_lines_left_in_file(qint64 bytes_in_file, qint64 lead);
 
     const QString m_path;
+    QVector<QByteArray> m_pending;  // each with its line end, oldest first
 };

@@ -360,6 +360,10 @@ delete saved data?</source>
         <translation>Запись не сохранена: </translation>
     </message>
     <message>
+        <source>Tow log not saved: </source>
+        <translation>Журнал тралений не сохранён: </translation>
+    </message>
+    <message>
         <source>DEMONSTRATION</source>
         <translation>ДЕМОНСТРАЦИЯ</translation>
     </message>

@@ -238,6 +238,11 @@ ApplicationWindow {
         target: data_source
         function onSg_recording_not_saved(_error) { root.show_error(qsTr("Recording not saved: ") + _error) }
     }
+    // The tow log waits in memory for the disk as well: told the same way.
+    Connections {
+        target: tow_book
+        function onSg_tow_log_not_saved(_error) { root.show_error(qsTr("Tow log not saved: ") + _error) }
+    }
     // A screenshot that could not be taken or written is never reported as taken.
     Connections {
         target: data_settings

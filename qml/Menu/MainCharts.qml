@@ -37,6 +37,8 @@ Item {
     readonly property alias tension_navigator: id_tension_nav
     readonly property alias tension_grid: id_tension_grid
     readonly property alias trawl_grid: id_trawl_grid
+    readonly property alias tension_strokes: id_tension_strokes
+    readonly property alias trawl_strokes: id_trawl_strokes
 
     property bool _window_placed: false
     // The headrope depth and opening of the shown second, as the hub last gave them.
@@ -332,6 +334,22 @@ Item {
         onSeriesAdded: Qt.callLater(id_charts.recolor_tension_series)
         Component.onCompleted: data_source.initialize(id_tension_chart, id_time_axis, id_tension_axis)
 
+        // The tension lines, drawn over the plot instead of by the chart, beneath the
+        // buttons on the plot.
+        ChartStrokes {
+            id: id_tension_strokes
+            objectName: "tension_strokes"
+            width: id_tension_chart.width
+            height: id_tension_chart.height
+            chart: id_tension_chart
+            plot_area: id_tension_chart.plotArea
+            line_prefixes: ["l_", "r_"]
+            x_min: id_time_axis.min
+            x_max: id_time_axis.max
+            y_min: id_tension_axis.min
+            y_max: id_tension_axis.max
+        }
+
         SimpleToolButton {
             id: id_main_button
             objectName: "tension_main_button"
@@ -476,6 +494,23 @@ Item {
 
         onSeriesAdded: Qt.callLater(id_charts.recolor_trawl_series)
         Component.onCompleted: data_source.initialize_depth(id_trawl_chart, id_trawl_time_axis, id_depth_axis)
+
+        // The trawl band's border, drawn over the plot instead of by the chart, beneath the
+        // values shown on the plot.
+        ChartStrokes {
+            id: id_trawl_strokes
+            objectName: "trawl_strokes"
+            width: id_trawl_chart.width
+            height: id_trawl_chart.height
+            chart: id_trawl_chart
+            plot_area: id_trawl_chart.plotArea
+            area_prefixes: ["area_trawl"]
+            x_min: id_trawl_time_axis.min
+            x_max: id_trawl_time_axis.max
+            y_min: id_depth_axis.min
+            y_max: id_depth_axis.max
+            y_reversed: id_depth_axis.reverse
+        }
 
         // Headrope depth and opening of the shown second.
         Row {

@@ -1,11 +1,14 @@
 // Tows found by themselves, over traces of both warp lengths sampled every 3 s as the
 // hub records them, through the tow book and its log; a restart builds the book anew
-// from the log in the middle of the trace.
+// from the log in the middle of the trace; a tow found while the disk is full reaches
+// the log once the disk has room.
 
 #include "data/ko_tow_book.h"
 #include "settings/ko_settings.h"
 #include "settings/settings_keys.h"
 #include "tests/support/app_data_folder.h"
+#include "tests/data/data_test_support.h"
+#include "tests/support/full_filesystem.h"
 
 #include <QtTest>
 
@@ -65,6 +68,21 @@ std::unique_ptr<KoTowBook> play(const QString& folder, const Trace& trace, qint6
     if (end_time)
         *end_time = t;
     return book;
+}
+
+// Feeds samples every k_step seconds from *t on for the given seconds at both lengths.
+void feed(KoTowBook& book, qint64* t, int seconds, int length_m)
+{
+    for (const qint64 end = *t + seconds; *t < end; *t += k_step)
+        book.sl_tension_sample(sample_at(*t, length_m, length_m));
+}
+
+int lines_of_type(const QString& path, const QByteArray& type)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().count("\"type\":\"" + type + "\"");
 }
 
 // "start-end" of each tow in seconds from k_t0, "start-" for one still open.
@@ -180,6 +198,83 @@ private slots:
         const qint64 last_sample = k_t0 + 1920 - k_step;
         QVERIFY2(read.tows[0].end <= last_sample && read.tows[0].end >= last_sample - 10 * KoTowBook::k_progress_seconds,
                  qPrintable(QString::number(read.tows[0].end - k_t0)));
+    }
+
+    // The disk fills just before a tow starts: its start, the marker set during it and
+    // its progress wait in memory, the screen is told, and the next line after the disk
+    // has room writes them all, in order and once; after a restart the tow is whole.
+    void tow_found_on_a_full_disk_reaches_the_log()
+    {
+        ko_test::FullFilesystem disk(64 * 1024);
+        if (!disk.is_ready())
+            QSKIP(qPrintable(disk.skip_reason()));
+        qint64 t = k_t0;
+        qint64 now = k_t0;
+        {
+            KoTowBook book(disk.path());
+            book.set_clock([&now] { return now; });
+            QSignalSpy told(&book, &KoTowBook::sg_tow_log_not_saved);
+            feed(book, &t, 120, 0);
+            QVERIFY(disk.fill(0));
+            feed(book, &t, 300, 800);
+            now = t;
+            QVERIFY(book.add_marker(KoTowBook::Shot, QStringLiteral("на полном диске")));
+            QCOMPARE(book.markers().size(), 1);
+            QVERIFY(book.in_tow());
+            QCOMPARE(book.tows().size(), 1);
+            QVERIFY(told.count() >= 2);
+            QCOMPARE(told.first().first().toString(), QStringLiteral("No space left on device"));
+            QCOMPARE(KoTowLog::read(book.log_path()).tows.size(), 0);
+            QVERIFY(book.unsaved_lines() >= 3);
+
+            disk.drain();
+            const int told_while_full = told.count();
+            feed(book, &t, 600, 800);
+            QCOMPARE(book.unsaved_lines(), 0);
+            feed(book, &t, 300, 0);
+            QCOMPARE(told.count(), told_while_full);
+        }
+        KoTowBook again(disk.path());
+        const KoTowLogContents& read = again.contents();
+        QCOMPARE(read.skipped_lines, 0);
+        QCOMPARE(spans_of(read), QStringList{QStringLiteral("120-1020")});
+        QCOMPARE(read.markers.size(), 1);
+        QCOMPARE(read.markers[0].text, QStringLiteral("на полном диске"));
+        QCOMPARE(lines_of_type(again.log_path(), "tow_start"), 1);
+        QCOMPARE(lines_of_type(again.log_path(), "marker"), 1);
+        QCOMPARE(lines_of_type(again.log_path(), "tow_end"), 1);
+    }
+
+    // Nothing else to write: the lines go at a retry on the timer once the disk has
+    // room. The failure is logged once for the whole streak and told at every retry.
+    void refused_lines_go_at_a_retry()
+    {
+        ko_test::FullFilesystem disk(64 * 1024);
+        if (!disk.is_ready())
+            QSKIP(qPrintable(disk.skip_reason()));
+        data_test::MessageCounter failures(QStringLiteral("Не удалось записать в журнал тралений"));
+        data_test::MessageCounter recoveries(QStringLiteral("Журнал тралений снова записывается"));
+        KoTowBook book(disk.path());
+        book.set_retry_interval_ms(20);
+        QSignalSpy told(&book, &KoTowBook::sg_tow_log_not_saved);
+        QVERIFY(disk.fill(0));
+        qint64 t = k_t0;
+        feed(book, &t, 120, 800);
+        QVERIFY(book.in_tow());
+        const int lines = book.unsaved_lines();
+        QVERIFY(lines >= 2);
+        const int told_at_the_start = told.count();
+        QTRY_VERIFY_WITH_TIMEOUT(told.count() >= told_at_the_start + 3, 30000);
+        QCOMPARE(book.unsaved_lines(), lines);
+
+        disk.drain();
+        QTRY_COMPARE_WITH_TIMEOUT(book.unsaved_lines(), 0, 30000);
+        const KoTowLogContents read = KoTowLog::read(book.log_path());
+        QCOMPARE(read.skipped_lines, 0);
+        QCOMPARE(spans_of(read), QStringList{QStringLiteral("0-")});
+        QCOMPARE(lines_of_type(book.log_path(), "tow_start"), 1);
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(recoveries.count(), 1);
     }
 
     void markers_are_set_at_the_present_second()

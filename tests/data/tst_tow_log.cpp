@@ -1,8 +1,10 @@
 // The tow log file: what is appended reads back, the reader skips whatever is not a whole
-// line of ours and reads the rest, a torn last line does not swallow the next one, and a
-// writer killed outright leaves only whole lines.
+// line of ours and reads the rest, a torn last line does not swallow the next one, a
+// writer killed outright leaves only whole lines, and lines a full disk refused go once
+// it has room again.
 
 #include "data/ko_tow_log.h"
+#include "tests/support/full_filesystem.h"
 
 #include <QFile>
 #include <QProcess>
@@ -32,6 +34,30 @@ bool append_raw(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+QByteArray read_bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Marker i: its own second and a text long enough that a page of the disk holds only
+// about fifteen of them.
+KoTowMarker numbered_marker(int i)
+{
+    const QString text = QStringLiteral("marker %1 ").arg(i, 4, 10, QLatin1Char('0'));
+    return {k_t0 + i, KoMarkerKind::Note, text.leftJustified(KoTowLog::k_max_text_chars, QLatin1Char('.')), {}};
+}
+
+// The markers read are 0, 1, 2, ... each once and whole.
+void check_numbered(const QVector<KoTowMarker>& markers, int count)
+{
+    QCOMPARE(markers.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(markers[i].time, k_t0 + i);
+        QCOMPARE(markers[i].text, numbered_marker(i).text);
+    }
 }
 
 } // namespace
@@ -153,6 +179,100 @@ private slots:
         QCOMPARE(read.skipped_lines, 1);
         QCOMPARE(read.markers.size(), 2);
         QCOMPARE(read.markers[1].text, QStringLiteral("two"));
+    }
+
+    void refused_lines_go_once_the_disk_has_room_data()
+    {
+        QTest::addColumn<int>("lines_before");  // written while there was room; 0: no file yet
+        QTest::addColumn<bool>("torn_tail");    // a power cut tore the last line before
+        QTest::addColumn<int>("room_bytes");    // left on the disk besides the file's last page
+        QTest::addColumn<bool>("by_retry");     // back for a retry, not for the next line
+        // The file cannot be cut shorter: the part of a refused write that reached it stays.
+        QTest::addColumn<bool>("append_only");
+        QTest::newRow("no file yet, full, next line") << 0 << false << 0 << false << false;
+        QTest::newRow("no file yet, full, retry") << 0 << false << 0 << true << false;
+        QTest::newRow("lines, full, next line") << 3 << false << 0 << false << false;
+        QTest::newRow("lines, a page of room, retry") << 3 << false << 4096 << true << false;
+        QTest::newRow("torn tail, full, next line") << 3 << true << 0 << false << false;
+        QTest::newRow("torn tail, a page of room, retry") << 3 << true << 4096 << true << false;
+        QTest::newRow("append-only, full, next line") << 3 << false << 0 << false << true;
+        QTest::newRow("append-only, torn tail, a page of room, retry") << 3 << true << 4096 << true << true;
+    }
+    // A full disk: what it refuses is cut back off the file and waits, so the file holds
+    // what it held and whole lines only; once the disk has room every line is there, in
+    // its order and once, and a torn line from before is the only one skipped. Where the
+    // cut is refused, the whole lines that stayed are not written again, and the torn
+    // rest is closed off as a line of its own.
+    void refused_lines_go_once_the_disk_has_room()
+    {
+        QFETCH(int, lines_before);
+        QFETCH(bool, torn_tail);
+        QFETCH(int, room_bytes);
+        QFETCH(bool, by_retry);
+        QFETCH(bool, append_only);
+        ko_test::FullFilesystem disk(64 * 1024);
+        if (!disk.is_ready())
+            QSKIP(qPrintable(disk.skip_reason()));
+        const QString path = disk.path() + "/tows.jsonl";
+        KoTowLog log(path);
+        int next = 0;
+        for (; next < lines_before; ++next)
+            QCOMPARE(log.append_marker(numbered_marker(next)), QString());
+        if (torn_tail)
+            QVERIFY(append_raw(path, R"({"type":"marker","time":17000)"));
+        if (append_only)
+            QVERIFY(ko_test::FullFilesystem::set_append_only(path, true));
+        int skipped = torn_tail ? 1 : 0;
+        const QByteArray before = read_bytes(path);
+        QVERIFY(disk.fill(room_bytes));
+
+        // Far more than the room: the writes fail, some of them part way.
+        const int appended = 60;
+        QString error;
+        for (const int end = next + appended; next < end; ++next)
+            error = log.append_marker(numbered_marker(next));
+        QVERIFY2(!error.isEmpty(), "the disk took every line");
+        QVERIFY(log.pending_lines() > 0);
+        const QByteArray during = read_bytes(path);
+        QVERIFY(during.startsWith(before));
+        const KoTowLogContents read_during = KoTowLog::read(path);
+        skipped += append_only ? 1 : 0;
+        QCOMPARE(read_during.skipped_lines, skipped);
+        QCOMPARE(read_during.markers.size() + log.pending_lines(), next);
+        check_numbered(read_during.markers, read_during.markers.size());
+        // Trying again on a full disk changes nothing in the file.
+        QVERIFY(!log.write_pending().isEmpty());
+        QCOMPARE(read_bytes(path), during);
+
+        // A page comes free, too little for all that waits: the file takes none of it,
+        // or where the cut is refused, the whole lines that stayed count as written.
+        QVERIFY(disk.fill(4096));
+        QVERIFY(!log.write_pending().isEmpty());
+        const KoTowLogContents read_partly = KoTowLog::read(path);
+        if (append_only) {
+            ++skipped;
+            QVERIFY(read_partly.markers.size() > read_during.markers.size());
+        } else {
+            QCOMPARE(read_bytes(path), during);
+        }
+        QCOMPARE(read_partly.skipped_lines, skipped);
+        QCOMPARE(read_partly.markers.size() + log.pending_lines(), next);
+        check_numbered(read_partly.markers, read_partly.markers.size());
+
+        disk.drain();
+        if (by_retry)
+            QCOMPARE(log.write_pending(), QString());
+        else
+            QCOMPARE(log.append_marker(numbered_marker(next++)), QString());
+        QCOMPARE(log.pending_lines(), 0);
+        const KoTowLogContents read = KoTowLog::read(path);
+        QCOMPARE(read.skipped_lines, skipped);
+        check_numbered(read.markers, next);
+        QVERIFY(read_bytes(path).endsWith('\n'));
+        QCOMPARE(log.write_pending(), QString());
+        QCOMPARE(KoTowLog::read(path).markers.size(), next);
+        if (append_only)
+            QVERIFY(ko_test::FullFilesystem::set_append_only(path, false));
     }
 
     void killed_writer_leaves_whole_lines()

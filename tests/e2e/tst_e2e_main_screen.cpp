@@ -11,6 +11,7 @@
 #include "tension/tension_device.h"
 #include "tension/tension_json_decoder.h"
 #include "settings/ko_settings.h"
+#include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/settings_file.h"
@@ -160,13 +161,8 @@ class TestE2eMainScreen : public QObject {
     // Pages and dialogs hang in the item tree, not always in the object tree.
     QQuickItem* item(const char* name) const
     {
-        QList<QQuickItem*> items{m_window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* candidate = items.takeFirst();
-            if (candidate->objectName() == QLatin1String(name))
-                return candidate;
-            items += candidate->childItems();
-        }
+        if (QQuickItem* found = LayoutInspector::find(m_window->contentItem(), QLatin1String(name)))
+            return found;
         qFatal("no item %s on the main screen", name);
     }
     QString text_of(const char* name) const { return item(name)->property("text").toString(); }

@@ -8,6 +8,7 @@
 #include "e2e_rig.h"
 #include "expected_output.h"
 #include "meter_transcript.h"
+#include "tests/qml/harness/layout_inspector.h"
 #include "tests/support/app_data_folder.h"
 #include "tests/support/free_ports.h"
 
@@ -84,13 +85,8 @@ class TestE2eSimulatorRestart : public QObject {
 
     QQuickItem* item(const char* name) const
     {
-        QList<QQuickItem*> items{m_window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* candidate = items.takeFirst();
-            if (candidate->objectName() == QLatin1String(name))
-                return candidate;
-            items += candidate->childItems();
-        }
+        if (QQuickItem* found = LayoutInspector::find(m_window->contentItem(), QLatin1String(name)))
+            return found;
         qFatal("no item %s on the main screen", name);
     }
     QString text_of(const char* name) const { return item(name)->property("text").toString(); }

@@ -30,6 +30,9 @@ public:
     bool fill(qint64 free_bytes = 0);
     // Removes the filler: the space is free again.
     void drain();
+    // Sets or clears the append-only attribute of a file on it: while set, the file
+    // takes appends but cannot be cut shorter. False when the system refused.
+    static bool set_append_only(const QString& file, bool on);
 
 private:
     QString filler_path() const;

@@ -539,6 +539,90 @@ Item {
             }
         }
 
+        function _picture() {
+            waitForRendering(charts)
+            var picture
+            charts.grabToImage(function (result) { picture = result.image })
+            tryVerify(function () { return picture !== undefined })
+            return picture
+        }
+
+        // Whether the picture of the chart area shows `colour` where `chart` maps `value`
+        // of `series`.
+        function _shows(picture, chart, series, value, colour) {
+            var at = chart.mapToPosition(value, series)
+            var px = ko_test.pixel(picture, Math.floor(chart.x + at.x), Math.floor(chart.y + at.y))
+            var want = Qt.lighter(colour, 1.0)
+            return Math.abs(px.r - want.r) < 0.1 && Math.abs(px.g - want.g) < 0.1 && Math.abs(px.b - want.b) < 0.1
+        }
+
+        function _named(chart, prefix) {
+            for (var i = 0; i < chart.count; ++i) {
+                var series = chart.series(i)
+                // An area's edges are not the chart's: an area counts as drawn as it is.
+                if (series.name.indexOf(prefix) === 0 && (series.count === undefined || series.count > 0))
+                    return series
+            }
+            return null
+        }
+
+        // The tension lines and the trawl band's border are drawn by the charts' stroke
+        // items, where the charts map their points, in the series' colours; lines hidden
+        // by their button are not drawn.
+        function test_strokes_drawn_where_the_chart_maps_the_points() {
+            chart_rig.set_now(day + 60000)
+            // Port from 1 t up by 50 kg a cycle, starboard by 25: apart from the start on.
+            chart_rig.record(60, 3, 1000, 50, 30, 90)
+            var cursor = charts.cursor
+            cursor.follow_update(data_source.currentSecondShow)
+            charts.correct_show_range()
+            charts.depth_axis.min = 0
+            charts.depth_axis.max = 50
+            wait(0)
+            var tension = charts.tension_chart
+            var port = _named(tension, "l_")
+            var starboard = _named(tension, "r_")
+            verify(port !== null && starboard !== null)
+            // Handed over: Qt Charts does not draw them on this scene graph.
+            verify(port.useOpenGL && starboard.useOpenGL)
+            var middle = Math.floor(port.count / 2)
+            var c = Theme.colors
+            var strokes = charts.tension_strokes
+            tryVerify(function () { return strokes.strokes >= 2 })
+            var image = _picture()
+            verify(_shows(image, tension, port, port.at(middle), c.l_tension), "port line")
+            verify(_shows(image, tension, starboard, starboard.at(middle), c.r_tension), "starboard line")
+            // Where neither line runs, nothing is drawn.
+            verify(!_shows(image, tension, port, Qt.point(port.at(middle).x, 4.5), c.l_tension), "above the lines")
+
+            var trawl = charts.trawl_chart
+            var band = _named(trawl, "area_trawl")
+            verify(band !== null)
+            // The band runs from the headrope (30 m) down by the opening, the operator's
+            // value where none was measured, at the same times as the tension.
+            var footrope = 30 + Number(settings.trawl_reveal_port_manual_value)
+            var image_trawl = _picture()
+            var t = port.at(middle).x
+            verify(_shows(image_trawl, trawl, band, Qt.point(t, 30), c.trawl_graph), "headrope edge")
+            verify(_shows(image_trawl, trawl, band, Qt.point(t, footrope), c.trawl_graph), "footrope edge")
+            verify(!_shows(image_trawl, trawl, band, Qt.point(t, (30 + footrope) / 2), c.trawl_graph), "inside the band")
+
+            // The main button hides the lines: the strokes follow.
+            mouseClick(findChild(charts, "tension_main_button"))
+            tryCompare(strokes, "strokes", 0)
+            image = _picture()
+            verify(!_shows(image, tension, port, port.at(middle), c.l_tension), "hidden port line")
+            mouseClick(findChild(charts, "tension_main_button"))
+            tryVerify(function () { return strokes.strokes >= 2 })
+            // A new theme colours the strokes anew.
+            var before = Theme.themeChoosed
+            Theme.themeChoosed = (before + 1) % 4
+            wait(0)
+            image = _picture()
+            verify(_shows(image, tension, port, port.at(middle), Theme.colors.l_tension), "port line, new theme")
+            Theme.themeChoosed = before
+        }
+
         // Each place in `want` has one in `got` within a pixel, and as many of them.
         function _same_places(got, want, what) {
             compare(got.length, want.length, what + ": " + got + " / " + want)

@@ -13,6 +13,7 @@
 #include "tests/support/app_data_folder.h"
 #include "tests/support/settings_file.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +44,9 @@ constexpr qreal no_data_px = 16;
 // How long a state may take to settle. Generous: on a loaded machine, with the full stack
 // of every allocation taken, the whole window takes many seconds to lay out and draw.
 constexpr int settle_ms = 60000;
+// A row that a model change makes after the grab is laid out a frame later: the faults are
+// read again for this long before they count.
+constexpr int lasting_fault_ms = 5000;
 
 const QList<QSize> window_sizes{{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
 const QStringList languages{QStringLiteral("English"), QStringLiteral("Русский")};
@@ -357,7 +361,6 @@ class TestScreenLayout : public QObject {
     // The faults of the main screen and of what lies above it.
     QStringList main_screen_faults()
     {
-        settle();
         QStringList faults = LayoutInspector::faults(m_window->contentItem(), readable_px);
         QQuickItem* page = current_page();
         for (const char* overlay : {"settings_button", "error_banner", "player_panel", "history_band",
@@ -407,6 +410,20 @@ class TestScreenLayout : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(at_rest(), settle_ms);
         QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("page_stack"))->property("busy").toBool(), settle_ms);
         m_window->grabWindow();
+    }
+
+    // The faults that are still there after the window had the time to lay out what changed
+    // last; a fault that stays is reported as it was last read.
+    QStringList lasting_faults(const std::function<QStringList()>& read_faults)
+    {
+        QDeadlineTimer deadline(lasting_fault_ms);
+        for (;;) {
+            settle();
+            const QStringList faults = read_faults();
+            if (faults.isEmpty() || deadline.hasExpired())
+                return faults;
+            QTest::qWait(100);
+        }
     }
 
     // One line per fault, since a test message is cut after a few of them.
@@ -565,7 +582,7 @@ private slots:
         calm_state();
         resize(size);
         apply_state(state);
-        report(main_screen_faults());
+        report(lasting_faults([this] { return main_screen_faults(); }));
     }
 
     void settings_tabs_data()
@@ -599,12 +616,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(loader->property("item").value<QQuickItem*>()
                                          && loader->property("item").value<QQuickItem*>()->property("ready").toBool(),
                                      settle_ms);
-            settle();
             const QString name = QStringLiteral("tab %1: ").arg(tab);
-            for (const QString& fault : LayoutInspector::faults(m_window->contentItem(), readable_px))
-                faults << name + fault;
-            for (const QString& fault :
-                 LayoutInspector::covered_controls(item(QStringLiteral("settings_button")), stack))
+            const auto tab_faults = [this, stack] {
+                return LayoutInspector::faults(m_window->contentItem(), readable_px)
+                    + LayoutInspector::covered_controls(item(QStringLiteral("settings_button")), stack);
+            };
+            for (const QString& fault : lasting_faults(tab_faults))
                 faults << name + fault;
         }
         evaluate(QStringLiteral("toggle_settings()"));

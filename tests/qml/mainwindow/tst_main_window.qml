@@ -309,6 +309,37 @@ TestCase {
         compare(window.error_banner.text, "Recording not saved: No space left on device")
     }
 
+    // So is a tow log line the disk did not take: it waits in memory, and the operator
+    // must know the disk is full. In both languages, on the smallest window; with
+    // KO_SCREEN_PICTURES naming a folder the banner is saved there for looking at.
+    function test_tow_log_not_saved_reaches_the_banner_data() {
+        return [ { tag: "English", language: "English", text: "Tow log not saved: No space left on device" },
+                 { tag: "Russian", language: "Русский", text: "Журнал тралений не сохранён: No space left on device" } ]
+    }
+    function test_tow_log_not_saved_reaches_the_banner(data) {
+        try {
+            data_settings.change_language(data.language)
+            window.width = 800
+            window.height = 600
+            tow_book.sg_tow_log_not_saved("No space left on device")
+            compare(window.error_banner.state, "show")
+            compare(window.error_banner.text, data.text)
+            tryCompare(window.error_banner, "opacity", 1)
+            var folder = ko_test.environment("KO_SCREEN_PICTURES")
+            if (folder !== "") {
+                waitForRendering(window.contentItem)
+                var saved = null
+                verify(window.error_banner.grabToImage(function (result) {
+                    saved = ko_test.save_image(result.image, folder + "/tow_log_not_saved_" + data.tag + "_800.png")
+                }))
+                tryVerify(function () { return saved !== null })
+                verify(saved)
+            }
+        } finally {
+            data_settings.change_language("English")
+        }
+    }
+
     // Told at start, before any alarm needs the sound.
     function test_missing_alarm_sound_is_told_by_the_start_check() {
         verify(alarm_sounds.remove("alarm2.wav"))
