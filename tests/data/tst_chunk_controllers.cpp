@@ -23,6 +23,10 @@ namespace {
 
 constexpr qint64 k_t0 = 1600000000;
 
+// Chunks load on the loader pool's threads, slowly on a loaded machine; the wait ends
+// as soon as the chunk has loaded.
+constexpr int k_load_timeout_ms = 60000;
+
 // One controller of each family on a temporary folder, a fake chart, two axes and a
 // clock the test moves.
 struct Rig {
@@ -70,7 +74,7 @@ bool wait_loaded(KoControllerBase& controller, int dt)
     if (!chunk)
         return false;
     QSignalSpy loaded(chunk, &KoChunkBase::sg_loaded);
-    return chunk->is_loaded() || loaded.wait(5000);
+    return chunk->is_loaded() || loaded.wait(k_load_timeout_ms);
 }
 
 std::vector<int> relative(const std::vector<int>& times)

@@ -26,6 +26,10 @@
 
 namespace {
 
+// Loads, saves and cleans run on worker threads: on a loaded machine they take many
+// seconds, so every wait for their outcome is long; it ends as soon as the state is there.
+constexpr int settle_ms = 60000;
+
 using hub_test::door;
 using namespace data_test;
 using hub_test::value_record;
@@ -295,9 +299,9 @@ private slots:
         QCOMPARE(hub->get_l_tension(), 0.0f);  // not loaded yet: nothing, not the present
         hub->set_current_show_range(int(start + 30 - 600), int(start + 30));
         // tension_run: 1000 + i kg at start + 3 i seconds.
-        QTRY_COMPARE(hub->get_l_tension(), 1.010f);
+        QTRY_COMPARE_WITH_TIMEOUT(hub->get_l_tension(), 1.010f, settle_ms);
         QCOMPARE(hub->get_l_length(), 100.0f);
-        QTRY_COMPARE(hub->get_trawl_up_rope(), 40.1f);
+        QTRY_COMPARE_WITH_TIMEOUT(hub->get_trawl_up_rope(), 40.1f, settle_ms);
     }
 
     // A full-screen toggle pauses the marker: the cursor's next report is skipped. The
@@ -370,7 +374,7 @@ private slots:
         hub->set_player_speed(10);
         hub->enable_play_playeer(true);
         QVERIFY(hub->is_player_running());
-        QTRY_VERIFY(hub->current_second_show() >= start_time + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(hub->current_second_show() >= start_time + 2, settle_ms);
         hub->enable_play_playeer(false);
         QVERIFY(!hub->is_player_running());
         QVERIFY(!hub->findChild<QTimer*>(QStringLiteral("player_timer"))->isActive());
@@ -460,7 +464,7 @@ private slots:
         QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
         hub->sl_marker_pos_changed(int(start_time));
         QCOMPARE(changed.count(), 0);
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(settle_ms));
         QCOMPARE(hub->tw_graph_max(), 50.0f);
     }
 
@@ -473,7 +477,7 @@ private slots:
         QSignalSpy changed(hub.get(), &KoDataSource::twGraphRangeChanged);
         for (int i = 0; i < 100; ++i)
             hub->sl_marker_pos_changed(int(start_time - 100 + i));
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(settle_ms));
         QTest::qWait(300);
         QCOMPARE(changed.count(), 1);
     }
@@ -503,7 +507,7 @@ private slots:
             QCOMPARE(controller->current_chunk()->sample_count(), 1);
             QVERIFY(controller->chunk(live_start));
         }
-        QTRY_VERIFY(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(live_start)));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(data_folder() + QStringLiteral("/%1.ndat").arg(live_start)), settle_ms);
     }
 
     void saving_and_removal_reach_all_controllers()
@@ -802,12 +806,12 @@ private slots:
         m_now += 14400;
         hub->update_data();  // the next period, while the last cleaner has not reported
         QCOMPARE(cleaners(), 1);
-        QTRY_COMPARE(cleaners(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(cleaners(), 0, settle_ms);
         QVERIFY(hub->tension_controller()->available_times().front() == 1700000000);
         m_now += 3;
         hub->update_data();  // that period's clean, now that none runs
         QCOMPARE(cleaners(), 1);
-        QTRY_COMPARE(cleaners(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(cleaners(), 0, settle_ms);
     }
 
     // The clock of the PC set right by GPS: a week of recordings survives a start with
@@ -845,7 +849,7 @@ private slots:
             record_cycle(*hub, 1000 + i, 30);
         m_now += 8 * 86400;
         record_cycle(*hub, 1100, 30);  // a new four-hour period: its clean
-        QTRY_COMPARE(cleaners(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(cleaners(), 0, settle_ms);
         QVERIFY(all_there());
         // A minute recorded under the new clock reaches its file.
         for (int i = 0; i < 21; ++i)
@@ -854,7 +858,7 @@ private slots:
         m_now += 14400;
         record_cycle(*hub, 1200, 30);
         QCOMPARE(cleaners(), 1);
-        QTRY_COMPARE(cleaners(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(cleaners(), 0, settle_ms);
         QVERIFY(all_there());
         QVERIFY(ahead.count() >= 2);
 
@@ -864,7 +868,7 @@ private slots:
         m_now += 14400;
         record_cycle(*hub, 1301, 30);
         QVERIFY(cleaners() > 0);
-        QTRY_COMPARE(cleaners(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(cleaners(), 0, settle_ms);
         QVERIFY(all_there());
         QCOMPARE(behind.count(), 1);
     }

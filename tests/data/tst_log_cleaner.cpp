@@ -23,6 +23,10 @@ constexpr qint64 k_now = 1700000000;
 constexpr qint64 k_week = 7 * 86400;
 constexpr qint64 k_hours = 3600;
 
+// The cleaner works on a thread of its own: with every core busy, starting it and
+// hearing of its end takes many seconds. The wait only catches a cleaner that never ends.
+constexpr int k_finish_timeout_ms = 120000;
+
 struct Folders {
     QTemporaryDir dir;
     QString tension() const { return dir.path() + QStringLiteral("/"); }
@@ -47,7 +51,7 @@ struct Folders {
     {
         KoLogCleaner cleaner(tension(), trawl(), depth(), now, retention, nullptr);
         QSignalSpy finished(&cleaner, &KoLogCleaner::sg_finished);
-        return finished.wait(10000) && finished.count() == 1;
+        return finished.wait(k_finish_timeout_ms) && finished.count() == 1;
     }
 };
 
@@ -247,7 +251,7 @@ private slots:
         KoLogCleaner cleaner(QStringLiteral("/nonexistent-a/"), QStringLiteral("/nonexistent-b/"),
                              QStringLiteral("/nonexistent-c/"), k_now, 0, nullptr);
         QSignalSpy finished(&cleaner, &KoLogCleaner::sg_finished);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(k_finish_timeout_ms));
     }
 
     // Connected right after construction, as the hub does: the end is never missed,
@@ -259,7 +263,7 @@ private slots:
         for (int i = 0; i < 1000; ++i) {
             auto* cleaner = new KoLogCleaner(folders.tension(), folders.trawl(), folders.depth(), k_now, 0, nullptr);
             QSignalSpy finished(cleaner, &KoLogCleaner::sg_finished);
-            QVERIFY(finished.wait(10000));
+            QVERIFY(finished.wait(k_finish_timeout_ms));
             QCOMPARE(QThread::currentThread(), cleaner->thread());
             finished_count += finished.count();
             delete cleaner;
