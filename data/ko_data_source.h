@@ -58,6 +58,7 @@ class KoDataSource : public QObject {
                    NOTIFY valid_sensorDepthStarboardChanged)
     Q_PROPERTY(bool valid_trawl_reveal READ is_valid_trawl_reveal NOTIFY valid_revealChanged)
     Q_PROPERTY(bool valid_trawl_up_rope READ is_valid_trawl_up_rope NOTIFY valid_trawlChanged)
+    Q_PROPERTY(bool show_up_rope READ is_show_up_rope NOTIFY valid_trawlChanged)
     Q_PROPERTY(float tw_graph_min READ tw_graph_min NOTIFY twGraphRangeChanged)
     Q_PROPERTY(float tw_graph_max READ tw_graph_max NOTIFY twGraphRangeChanged)
     Q_PROPERTY(int currentSecondShow READ current_second_show_low NOTIFY graphUpdate)
@@ -121,6 +122,7 @@ public:
     bool is_show_starboard_sensor_depth() const { return m_starboard_door.show; }
     bool is_valid_trawl_reveal() const;
     bool is_valid_trawl_up_rope() const;
+    bool is_show_up_rope() const { return m_up_rope.show; }
     float tw_graph_min() const { return m_tw_graph_min; }
     float tw_graph_max() const { return m_tw_graph_max; }
     int current_second_show_low() const { return int(qint32(m_current_second_show)); }

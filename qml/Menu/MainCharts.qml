@@ -45,10 +45,12 @@ Item {
     property real _headrope: 0
     property real _opening: 0
 
-    // Tenths of a metre; where the shown second of a record holds no such value, dashes
-    // instead of the empty record's zero (live, the stale value stays, dimmed).
-    function _trawl_metres(valid, value) {
-        return (valid || data_source.live_shown ? value.toFixed(1) : "--") + " " + qsTr("m")
+    // Tenths of a metre, or dashes where there is no value to show: at a shown second of a
+    // record that holds none, and live while the sensor has not spoken (heard is false);
+    // the stale value of a live sensor that was heard stays, dimmed.
+    function _trawl_metres(valid, value, heard) {
+        const known = data_source.live_shown ? heard : valid
+        return (known ? value.toFixed(1) : "--") + " " + qsTr("m")
     }
 
     readonly property int _nav_width: 70
@@ -528,7 +530,8 @@ Item {
                 Text {
                     id: id_headrope_value
                     objectName: "headrope_value"
-                    text: id_charts._trawl_metres(data_source.valid_trawl_up_rope, id_charts._headrope)
+                    text: id_charts._trawl_metres(data_source.valid_trawl_up_rope, id_charts._headrope,
+                                                 data_source.show_up_rope)
                     color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
                     opacity: data_source.valid_trawl_up_rope ? 1 : 0.5
                     font.family: Theme.defaultFont
@@ -566,7 +569,8 @@ Item {
                     objectName: "opening_value"
                     visible: data_source.valid_trawl_reveal || data_source.play_mode
                              || Math.abs(id_cursor.marker_pos - id_cursor.pos) > 4
-                    text: id_charts._trawl_metres(data_source.valid_trawl_reveal, id_charts._opening)
+                    // Live it shows only a valid opening: the spinner stands here otherwise.
+                    text: id_charts._trawl_metres(data_source.valid_trawl_reveal, id_charts._opening, true)
                     color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
                     opacity: data_source.valid_trawl_reveal ? 1 : 0.5
                     font.family: Theme.defaultFont
