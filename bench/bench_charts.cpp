@@ -412,8 +412,11 @@ int main(int argc, char** argv)
     hub.tension_controller()->rescan_available_files();
     QElapsedTimer loading;
     loading.start();
+    // The move itself runs before the stall's timer can tick: timed on its own.
+    double small_move_ms = 0;
     const double small_stall = [&] {
         set_window_end(small_from + 14400);
+        small_move_ms = loading.nsecsElapsed() / 1e6;
         return longest_stall_ms(100);
     }();
     const auto all_loaded = [&hub] {
@@ -433,9 +436,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i)
         small_redraws.push_back(ms_until_next_frame(window, [&] { set_window_end(small_from + 14400 + (i % 2) * 600); }));
     const auto small_drawn = points_and_series_of_charts(charts);
-    std::printf("10,000 small recordings in the window: %zu chunks loaded in %.1f s, longest GUI stall %.1f ms; "
-                "%d series, %d points; redraw median %.1f ms, p95 %.1f ms; CPU %.1f ms a frame\n",
-                hub.tension_controller()->chunks().size(), load_s, longest_while_loading, small_drawn.second,
+    std::printf("10,000 small recordings in the window: the move into it %.1f ms; %zu chunks loaded in %.1f s, "
+                "longest GUI stall %.1f ms; %d series, %d points; redraw median %.1f ms, p95 %.1f ms; CPU %.1f ms a "
+                "frame\n",
+                small_move_ms, hub.tension_controller()->chunks().size(), load_s, longest_while_loading, small_drawn.second,
                 small_drawn.first, percentile(small_redraws, 0.5), percentile(small_redraws, 0.95),
                 (cpu_seconds() - small_cpu_before) * 1000 / double(small_redraws.size()));
 
