@@ -9,7 +9,7 @@
 // With a file name it also saves the chart area as it stands after the redraws, in the
 // given theme (0 day to 3 inverted night) with the difference areas shown. With --small
 // it runs only the window of 10,000 small recordings (and records no day first), for
-// repeated before/after runs of that case.
+// repeated before/after runs of that case; its picture is of that window.
 // Records 24 h at the 3 s period into a temporary folder first (a hub of its own), then
 // opens the chart area on a second hub that reads those files.
 
@@ -442,6 +442,12 @@ int main(int argc, char** argv)
                 small_move_ms, hub.tension_controller()->chunks().size(), load_s, longest_while_loading, small_drawn.second,
                 small_drawn.first, percentile(small_redraws, 0.5), percentile(small_redraws, 0.95),
                 (cpu_seconds() - small_cpu_before) * 1000 / double(small_redraws.size()));
+
+    // With --small the picture is of the small recordings' window.
+    if (small_only && argc > 1) {
+        ms_until_next_frame(window, [] {});
+        window->grabWindow().save(QString::fromLocal8Bit(argv[1]));
+    }
 
     QElapsedTimer shutdown;
     shutdown.start();
