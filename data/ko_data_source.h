@@ -296,7 +296,8 @@ private:
     // Takes the values of the marker's second (recorded or live, by the shown copy) and
     // tells every reader of them.
     void show_marker_values();
-    // A chunk came in from its file: the recorded second on show may be in it.
+    // A chunk came in from its file: the recorded second on show may be in it. Looked up
+    // once in the next pass of the event loop for all the chunks that came in meanwhile.
     void refresh_recorded_values();
     void report_live_shown(bool was_shown);
 
@@ -351,6 +352,7 @@ private:
     // The shown window's end as last passed to the controllers.
     int m_show_to = 0;
     int m_marker_skip = 0;
+    bool m_refresh_queued = false;
     bool m_saving = false;
     bool m_player_running = false;
     KoPlayerClock m_player_clock;
