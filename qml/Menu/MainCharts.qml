@@ -94,9 +94,16 @@ Item {
         }
         var changed = false
         for (var axis of [id_time_axis, id_trawl_time_axis]) {
+            // A time axis whose labels are hidden (the tension chart's while the trawl
+            // chart shows them) holds none: the chart lays out every label it holds, shown
+            // or not, at each move of the window. (The grids take the label times from
+            // here, not from the axes.)
+            var held = axis.labelsVisible ? labels.length : 0
+            if (held === 0 && axis.categoriesLabels.length === 0)
+                continue
             // Each change of a category lays the whole chart out anew: while the window
             // moves within the same hours (a drag) the labels stay as they are.
-            if (_has_labels(axis, texts, times))
+            if (held > 0 && _has_labels(axis, texts, times))
                 continue
             changed = true
             // The list read from the axis follows each removal: taken from its end, every
@@ -104,7 +111,7 @@ Item {
             var old = axis.categoriesLabels
             for (var i = old.length - 1; i >= 0; --i)
                 axis.remove(old[i])
-            for (var j = 0; j < labels.length; ++j)
+            for (var j = 0; j < held; ++j)
                 axis.append(texts[j], times[j])
         }
         // The grids follow the label times only when they change: each new list makes
@@ -322,6 +329,7 @@ Item {
             lineVisible: false
             shadesVisible: false
             labelsVisible: !id_charts.trawl_shown
+            onLabelsVisibleChanged: id_charts.create_labels_timeline()
         }
         // Places both axes before the hub adds its series: time below, tension right.
         LineSeries {
