@@ -5,9 +5,11 @@
 // window size, the floor: Qt Charts' own qmloscilloscope example (Debian's
 // qtcharts5-examples, built into this tool from its sources), two series of 1024 points
 // replaced and drawn, timed the same way. Prints its figures; asserts nothing.
-//   xvfb-run -a taskset -c 0,1 bench_charts [picture.png [theme]]
+//   xvfb-run -a taskset -c 0,1 bench_charts [--small] [picture.png [theme]]
 // With a file name it also saves the chart area as it stands after the redraws, in the
-// given theme (0 day to 3 inverted night) with the difference areas shown.
+// given theme (0 day to 3 inverted night) with the difference areas shown. With --small
+// it runs only the window of 10,000 small recordings (and records no day first), for
+// repeated before/after runs of that case.
 // Records 24 h at the 3 s period into a temporary folder first (a hub of its own), then
 // opens the chart area on a second hub that reads those files.
 
@@ -163,6 +165,18 @@ std::pair<int, int> points_and_series_of(QObject* chart)
     return {points, count};
 }
 
+// The same over both charts.
+std::pair<int, int> points_and_series_of_charts(QObject* charts)
+{
+    std::pair<int, int> both{0, 0};
+    for (const char* name : {"tension_chart", "trawl_chart"}) {
+        const auto one = points_and_series_of(qvariant_cast<QObject*>(charts->property(name)));
+        both.first += one.first;
+        both.second += one.second;
+    }
+    return both;
+}
+
 struct Floor {
     double median_ms = 0;
     double p95_ms = 0;
@@ -249,80 +263,18 @@ void write_small_recordings(const QString& folder, qint64 from, int count)
 
 } // namespace
 
-int main(int argc, char** argv)
+// The recorded day: a 4 h window loaded from files, redraws, the floor beside them, a
+// drag and playback.
+template <typename SetWindowEnd>
+void measure_day(QQuickWindow* window, KoDataSource& hub, QObject* charts, const SetWindowEnd& set_window_end, int argc,
+                 char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    QApplication app(argc, argv);
-    setup_quick_ui();
-    std::printf("machine load (1 min average) at the start: %.1f\n", load_average());
-    KoSettings settings;
-    settings_set_value(QStringLiteral("period_update_log_msec"), 3600 * 1000);
-
-    {
-        KoDataSource recorder;
-        recorder.set_clock([] { return g_now; });
-        QElapsedTimer clock;
-        clock.start();
-        record_day(recorder);
-        std::printf("recorded 24 h (%d cycles) in %.1f s\n", day_cycles, clock.elapsed() / 1000.0);
-    }
-
-    auto owned_hub = std::make_unique<KoDataSource>();
-    KoDataSource& hub = *owned_hub;
-    hub.set_clock([] { return g_now; });
-    hub.update_data();
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(":/imports"));
-    engine.rootContext()->setContextProperty(QStringLiteral("data_source"), &hub);
-    engine.rootContext()->setContextProperty(QStringLiteral("settings"), settings.map());
-    engine.rootContext()->setContextProperty(QStringLiteral("data_settings"), &settings);
-    engine.rootContext()->setContextProperty(QStringLiteral("korv_log"), cAppLog::instance());
-    settings_set_value(QStringLiteral("saved_scale"), 14400);
-    if (argc > 2) {
-        settings_set_value(QStringLiteral("theme"), QString::fromLocal8Bit(argv[2]).toInt());
-        settings_set_value(QStringLiteral("graph_diff"), true);
-    }
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Menu 1.0\n"
-                      "import Theme 1.0\n"
-                      "Window { width: 1280; height: 420; visible: true; color: Qt.darker(Theme.colors.bg, 1.5)\n"
-                      "  property alias charts: charts\n"
-                      "  MainCharts { id: charts; anchors.fill: parent } }\n",
-                      QUrl(QStringLiteral("qrc:/bench_charts.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    auto* charts = qvariant_cast<QObject*>(root->property("charts"));
-    auto* cursor = qvariant_cast<QObject*>(charts->property("cursor"));
-    const auto set_window_end = [&](qint64 end) {
-        cursor->setProperty("pos", double(g_now));
-        cursor->setProperty("offset", double(end - g_now));
-        QMetaObject::invokeMethod(charts, "correct_show_range");
-    };
-    ms_until_next_frame(window, [] {});
-    // The hub lists its files once its first retention clean has run.
-    longest_stall_ms(1000);
-
     // The window jumps to noon: the chunks of 08:00 to 12:00 load from their files.
     const double stall = [&] {
         set_window_end(day_start + 12 * 3600);
         return longest_stall_ms(1500);
     }();
-    const auto points_and_series = [charts] {
-        std::pair<int, int> both{0, 0};
-        for (const char* name : {"tension_chart", "trawl_chart"}) {
-            const auto one = points_and_series_of(qvariant_cast<QObject*>(charts->property(name)));
-            both.first += one.first;
-            both.second += one.second;
-        }
-        return both;
-    };
+    const auto points_and_series = [charts] { return points_and_series_of_charts(charts); };
     const auto drawn = points_and_series();
     std::printf("window of 4 h loaded from files: longest GUI stall %.1f ms; %d points in %d series of both charts\n",
                 stall, drawn.first, drawn.second);
@@ -381,6 +333,79 @@ int main(int argc, char** argv)
                 static_cast<long long>(hub.current_second_show() - (day_start + 6 * 3600)));
     hub.enable_play(false);
 
+}
+
+int main(int argc, char** argv)
+{
+    const bool small_only = argc > 1 && QByteArray(argv[1]) == "--small";
+    if (small_only) {
+        --argc;
+        ++argv;
+    }
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    setup_quick_ui();
+    std::printf("machine load (1 min average) at the start: %.1f\n", load_average());
+    KoSettings settings;
+    settings_set_value(QStringLiteral("period_update_log_msec"), 3600 * 1000);
+
+    if (!small_only) {
+        KoDataSource recorder;
+        recorder.set_clock([] { return g_now; });
+        QElapsedTimer clock;
+        clock.start();
+        record_day(recorder);
+        std::printf("recorded 24 h (%d cycles) in %.1f s\n", day_cycles, clock.elapsed() / 1000.0);
+    }
+
+    auto owned_hub = std::make_unique<KoDataSource>();
+    KoDataSource& hub = *owned_hub;
+    hub.set_clock([] { return g_now; });
+    hub.update_data();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(":/imports"));
+    engine.rootContext()->setContextProperty(QStringLiteral("data_source"), &hub);
+    engine.rootContext()->setContextProperty(QStringLiteral("settings"), settings.map());
+    engine.rootContext()->setContextProperty(QStringLiteral("data_settings"), &settings);
+    engine.rootContext()->setContextProperty(QStringLiteral("korv_log"), cAppLog::instance());
+    settings_set_value(QStringLiteral("saved_scale"), 14400);
+    if (argc > 2) {
+        settings_set_value(QStringLiteral("theme"), QString::fromLocal8Bit(argv[2]).toInt());
+        settings_set_value(QStringLiteral("graph_diff"), true);
+    }
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Menu 1.0\n"
+                      "import Theme 1.0\n"
+                      "Window { width: 1280; height: 420; visible: true; color: Qt.darker(Theme.colors.bg, 1.5)\n"
+                      "  property alias charts: charts\n"
+                      "  MainCharts { id: charts; anchors.fill: parent } }\n",
+                      QUrl(QStringLiteral("qrc:/bench_charts.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    auto* charts = qvariant_cast<QObject*>(root->property("charts"));
+    auto* cursor = qvariant_cast<QObject*>(charts->property("cursor"));
+    const auto set_window_end = [&](qint64 end) {
+        cursor->setProperty("pos", double(g_now));
+        cursor->setProperty("offset", double(end - g_now));
+        QMetaObject::invokeMethod(charts, "correct_show_range");
+    };
+    ms_until_next_frame(window, [] {});
+    // The hub lists its files once its first retention clean has run.
+    longest_stall_ms(1000);
+    if (!small_only)
+        measure_day(window, hub, charts, set_window_end, argc, argv);
+    else
+        // As playback leaves it: the marker on a recorded second, whose values are looked
+        // up again as chunks load.
+        hub.sl_marker_pos_changed(int(day_start + 6 * 3600));
+
     // A flapping meter's day: 10,000 small recordings inside one 4 h window.
     const qint64 small_from = day_start - 30000;
     write_small_recordings(hub.tension_controller()->folder(), small_from, 10000);
@@ -404,13 +429,15 @@ int main(int argc, char** argv)
     longest_while_loading = std::max(longest_while_loading, longest_stall_ms(200));
     const double load_s = loading.elapsed() / 1000.0;
     std::vector<double> small_redraws;
+    const double small_cpu_before = cpu_seconds();
     for (int i = 0; i < 20; ++i)
         small_redraws.push_back(ms_until_next_frame(window, [&] { set_window_end(small_from + 14400 + (i % 2) * 600); }));
-    const auto small_drawn = points_and_series();
+    const auto small_drawn = points_and_series_of_charts(charts);
     std::printf("10,000 small recordings in the window: %zu chunks loaded in %.1f s, longest GUI stall %.1f ms; "
-                "%d series, %d points; redraw median %.1f ms\n",
+                "%d series, %d points; redraw median %.1f ms, p95 %.1f ms; CPU %.1f ms a frame\n",
                 hub.tension_controller()->chunks().size(), load_s, longest_while_loading, small_drawn.second,
-                small_drawn.first, percentile(small_redraws, 0.5));
+                small_drawn.first, percentile(small_redraws, 0.5), percentile(small_redraws, 0.95),
+                (cpu_seconds() - small_cpu_before) * 1000 / double(small_redraws.size()));
 
     QElapsedTimer shutdown;
     shutdown.start();

@@ -352,32 +352,90 @@ void KoChunkBase::set_view(qint64 from, qint64 to, double column_seconds, bool q
     const bool view_changed = from != m_view_from || to != m_view_to;
     if (!columns_changed && !view_changed)
         return;
-    // Points wholly inside both views, or wholly outside both, are cut the same by each:
-    // only the chunks at the window's edges are cut anew when it moves.
-    const bool same_cut = !columns_changed && cut_alike(m_view_from, m_view_to, from, to);
+    const qint64 old_from = m_view_from;
+    const qint64 old_to = m_view_to;
     if (columns_changed)
         m_column_seconds = column_seconds;
     m_view_from = from;
     m_view_to = to;
-    if (!same_cut && m_draws && has_chart() && (is_loaded() || !m_followers.empty())) {
-        m_quiet_replace = quiet;
-        build_series();
-        m_quiet_replace = false;
-    }
+    if (!m_draws || !has_chart() || (!is_loaded() && m_followers.empty()))
+        return;
+    // Points wholly inside both views, or wholly outside both, are cut the same by each:
+    // only the chunks at the window's edges are cut anew when it moves.
+    if (!columns_changed && cut_alike(old_from, old_to, from, to))
+        return;
+    m_quiet_replace = quiet;
+    build_series();
+    m_quiet_replace = false;
 }
 
 bool KoChunkBase::cut_alike(qint64 from, qint64 to, qint64 other_from, qint64 other_to) const
 {
     qint64 first = start_time();
     qint64 last = last_time();
-    for (const KoChunkBase* member : drawn_members()) {
-        first = std::min<qint64>(first, member->start_time());
-        last = std::max(last, member->last_time());
+    if (!m_followers.empty()) {
+        const Run& joined = run();
+        first = std::min(first, joined.first);
+        last = std::max(last, joined.last);
     }
     // A view with from >= to cuts nothing.
     const auto inside = [&](qint64 f, qint64 t) { return t <= f || (first >= f && last <= t); };
     const auto outside = [&](qint64 f, qint64 t) { return t > f && (last < f || first > t); };
     return (inside(from, to) && inside(other_from, other_to)) || (outside(from, to) && outside(other_from, other_to));
+}
+
+const KoChunkBase::Run& KoChunkBase::run() const
+{
+    if (m_run_known)
+        return m_run;
+    m_run = Run();
+    m_run.first = start_time();
+    m_run.last = start_time();
+    std::vector<QVector<QPointF>> joined(point_lists().size());
+    for (const KoChunkBase* member : drawn_members()) {
+        m_run.first = std::min<qint64>(m_run.first, member->start_time());
+        m_run.last = std::max<qint64>(m_run.last, member->start_time());
+        const std::vector<const KoColumnPoints*> lists = member->point_lists();
+        for (size_t i = 0; i < joined.size() && i < lists.size(); ++i) {
+            const QVector<QPointF>& points = lists[i]->points();
+            if (points.isEmpty())
+                continue;
+            joined[i] += points;
+            m_run.last = std::max(m_run.last, qint64(points.constLast().x()));
+        }
+    }
+    const auto by_x = [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); };
+    for (QVector<QPointF>& points : joined) {
+        // Chunks recorded across a step back of the clock overlap: the cuts and columns
+        // need the points in time order.
+        if (!std::is_sorted(points.begin(), points.end(), by_x))
+            std::stable_sort(points.begin(), points.end(), by_x);
+        m_run.lists.emplace_back(std::move(points));
+    }
+    m_run_known = true;
+    return m_run;
+}
+
+void KoChunkBase::forget_run() const
+{
+    if (!m_run_known)
+        return;
+    m_run_known = false;
+    m_run = Run();
+}
+
+void KoChunkBase::points_changed()
+{
+    forget_run();
+    if (m_leader)
+        m_leader->forget_run();
+}
+
+QVector<QPointF> KoChunkBase::drawn_points(int list) const
+{
+    if (m_followers.empty())
+        return point_lists().at(size_t(list))->reduced(m_column_seconds, 0, view_from(), view_to());
+    return run().lists.at(size_t(list)).reduced(m_column_seconds, 0, view_from(), view_to());
 }
 
 void KoChunkBase::replace_points(QXYSeries* series, const QVector<QPointF>& points) const
@@ -392,18 +450,23 @@ void KoChunkBase::set_drawing(bool draws, const std::vector<KoChunkBase*>& follo
 {
     if (!draws) {
         m_followers.clear();
+        forget_run();
         if (m_draws) {
             m_draws = false;
             release_series();
         }
         return;
     }
+    m_leader = nullptr;
     bool changed = !m_draws || followers.size() != m_followers.size();
     for (size_t i = 0; !changed && i < followers.size(); ++i)
         changed = m_followers[i] != followers[i];
     if (!changed)
         return;
     m_followers.assign(followers.begin(), followers.end());
+    for (KoChunkBase* follower : followers)
+        follower->m_leader = this;
+    forget_run();
     if (!m_draws) {
         m_draws = true;
         if (m_chart && !m_retired)

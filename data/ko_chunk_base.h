@@ -3,6 +3,8 @@
 // state, its one file read in the loader pool, atomic saving and the chart series it
 // created. GUI thread only, except read_on_loader(), which runs in the loader pool.
 
+#include "data/ko_column_points.h"
+
 #include <QAbstractSeries>
 #include <QObject>
 #include <QPointF>
@@ -122,6 +124,14 @@ protected:
     virtual void adopt_loaded() = 0;
     virtual QByteArray encode() const = 0;
 
+    // The family's point lists, one for each of its series, always in the same order.
+    virtual std::vector<const KoColumnPoints*> point_lists() const = 0;
+    // What series `list` shows: the chunk's own points, or with followers those of the
+    // whole run joined, cut to the view and thinned to its columns.
+    QVector<QPointF> drawn_points(int list) const;
+    // The families call this whenever their points change (a load, a sample): the run
+    // they are drawn in is joined anew when it is next drawn.
+    void points_changed();
     // Whether the drawn members' points are cut the same by both views: all inside each,
     // or all outside each.
     bool cut_alike(qint64 from, qint64 to, qint64 other_from, qint64 other_to) const;
@@ -161,6 +171,16 @@ private:
     void save_finished(quint64 ticket, quint64 changes, const QString& error);
     void stop_loader();
     void release_series();
+    // The points of the chunk and its followers joined, one list a series, and the span
+    // they cover; made when first asked after a change, so that a window move cuts a run
+    // of thousands of small chunks from one list instead of visiting each chunk.
+    struct Run {
+        std::vector<KoColumnPoints> lists;
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+    const Run& run() const;
+    void forget_run() const;
 
     const int m_start_time;
     const QString m_file_base;
@@ -174,6 +194,10 @@ private:
     bool m_draws = true;
     bool m_quiet_replace = false;
     std::vector<QPointer<KoChunkBase>> m_followers;
+    // The chunk whose series draw this one, while it is a follower.
+    QPointer<KoChunkBase> m_leader;
+    mutable Run m_run;
+    mutable bool m_run_known = false;
     bool m_save_failure_logged = false;
     bool m_series_problem_logged = false;
     quint64 m_generation = 0;

@@ -1,7 +1,6 @@
 #include "data/ko_chunk_data.h"
 
 #include "data/data_file_codec.h"
-#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -100,23 +99,18 @@ KoChunkData::Points KoChunkData::points_of(const QVector<KoTensionSample>& sampl
             KoColumnPoints(std::move(rd))};
 }
 
+std::vector<const KoColumnPoints*> KoChunkData::point_lists() const
+{
+    return {&m_points.l, &m_points.r, &m_points.ld, &m_points.rd};
+}
+
 void KoChunkData::build_series()
 {
-    // Each member thinned on the same columns (counted from the epoch), one after the other.
-    const double width = column_seconds();
-    const auto drawn = [&](KoColumnPoints Points::*channel) {
-        QVector<QPointF> points;
-        const auto members = drawn_members();
-        for (const KoChunkBase* member : members)
-            points += (static_cast<const KoChunkData*>(member)->m_points.*channel).reduced(width, 0, view_from(), view_to());
-        // Chunks of a point or two thin only together.
-        return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
-    };
-    const std::pair<QXYSeries*, KoColumnPoints Points::*> channels[] = {
-        {m_l_series, &Points::l}, {m_r_series, &Points::r}, {m_ld_series, &Points::ld}, {m_rd_series, &Points::rd}};
-    for (const auto& channel : channels) {
-        if (channel.first)
-            replace_points(channel.first, is_shown(channel.first) ? drawn(channel.second) : QVector<QPointF>());
+    // In the order of point_lists().
+    QXYSeries* const series[] = {m_l_series, m_r_series, m_ld_series, m_rd_series};
+    for (int i = 0; i < 4; ++i) {
+        if (series[i])
+            replace_points(series[i], is_shown(series[i]) ? drawn_points(i) : QVector<QPointF>());
     }
 }
 
@@ -133,6 +127,7 @@ void KoChunkData::adopt_loaded()
     m_pending.clear();
     m_points = std::move(m_pending_points);
     m_pending_points = Points();
+    points_changed();
     if (has_chart() && draws())
         build_series();
 }
@@ -172,6 +167,7 @@ void KoChunkData::set_data(const KoTensionSample& s)
     append_or_replace_last(m_r_series, channels[1].second, merge);
     append_or_replace_last(m_ld_series, channels[2].second, merge);
     append_or_replace_last(m_rd_series, channels[3].second, merge);
+    points_changed();
     mark_unsaved();
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -66,6 +67,7 @@ void KoControllerBase::initialize(QObject* chart, QAbstractAxis* x_axis, QAbstra
 
 void KoControllerBase::regroup()
 {
+    m_regroup_needed = false;
     std::vector<KoChunkBase*> order;
     order.reserve(m_chunks.size());
     for (auto& entry : m_chunks)
@@ -101,12 +103,17 @@ void KoControllerBase::regroup()
         if (!starts_run[i])
             order[i]->set_drawing(false, {});
     }
+    m_drawing.clear();
     for (size_t i = 0; i < count;) {
         size_t end = i + 1;
         while (end < count && !starts_run[end])
             ++end;
+        // Only drawing chunks follow the window's moves: one that starts drawing takes
+        // the window first.
+        order[i]->set_view(m_show_from, m_show_to, m_column_seconds);
         order[i]->set_drawing(true, std::vector<KoChunkBase*>(order.begin() + std::ptrdiff_t(i + 1),
                                                                order.begin() + std::ptrdiff_t(end)));
+        m_drawing.push_back(order[i]);
         i = end;
     }
 }
@@ -147,6 +154,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
         return nullptr;
     KoChunkBase* created = make_chunk(int(dt));
     m_chunks.emplace(int(dt), created);
+    m_regroup_needed = true;
     created->set_writer(&m_writer);
     connect(created, &KoChunkBase::sg_loaded, this, &KoControllerBase::sl_chunk_loaded);
     connect(created, &KoChunkBase::sg_save_failed, this, &KoControllerBase::sg_save_failed);
@@ -189,6 +197,7 @@ KoChunkBase* KoControllerBase::chunk_for_sample(qint64 t)
         if (m_current->sample_count() >= KoChunkBase::k_max_samples || t - last > gap_seconds() || t < last) {
             m_current->save_soon();
             m_current = nullptr;
+            m_regroup_needed = true;
         }
     } else if (m_current && t < m_current->start_time()) {
         // An empty chunk that starts after its first sample would not cover it.
@@ -262,17 +271,52 @@ void KoControllerBase::move_to_window()
     const qint64 low = qint64(from) - k_load_margin_before;
     const qint64 high = qint64(to) + k_load_margin_after;
     const std::vector<int> wanted = wanted_times(from, to);
-    for (auto at = m_chunks.begin(); at != m_chunks.end();) {
-        KoChunkBase* candidate = at->second;
+    // A chunk that starts within [low, high) is wanted and stays: only those before and
+    // after are looked at, so thousands of chunks in the window cost nothing here.
+    const auto clamped = [](qint64 t) {
+        return int(std::clamp<qint64>(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    std::vector<KoChunkBase*> leaving;
+    const auto consider = [&](KoChunkBase* candidate) {
         const bool keep = candidate == m_current || candidate->overlaps(low, high)
-            || std::binary_search(wanted.begin(), wanted.end(), at->first);
-        ++at;
+            || std::binary_search(wanted.begin(), wanted.end(), candidate->start_time());
         if (!keep)
-            drop_chunk(candidate, true);
-    }
-    for (int dt : wanted)
+            leaving.push_back(candidate);
+    };
+    const auto first_inside = m_chunks.lower_bound(clamped(low));
+    for (auto at = m_chunks.begin(); at != first_inside; ++at)
+        consider(at->second);
+    for (auto at = m_chunks.lower_bound(clamped(high)); at != m_chunks.end(); ++at)
+        consider(at->second);
+    for (KoChunkBase* gone : leaving)
+        drop_chunk(gone, true);
+    create_missing(wanted);
+    if (m_regroup_needed)
+        regroup();
+}
+
+void KoControllerBase::create_missing(const std::vector<int>& wanted)
+{
+    if (wanted.empty())
+        return;
+    if (m_present_changes == m_listing_changes && wanted.front() >= m_present_from && wanted.back() <= m_present_to)
+        return;
+    const quint64 changes = m_listing_changes;
+    auto known = m_chunks.lower_bound(wanted.front());
+    for (int dt : wanted) {
+        while (known != m_chunks.end() && known->first < dt)
+            ++known;
+        if (known != m_chunks.end() && known->first == dt)
+            continue;
         create_chunk(dt);
-    regroup();
+        // Creating may have run other slots that added or dropped chunks.
+        known = m_chunks.lower_bound(dt);
+    }
+    if (changes != m_listing_changes)
+        return;
+    m_present_changes = changes;
+    m_present_from = wanted.front();
+    m_present_to = wanted.back();
 }
 
 void KoControllerBase::update_view(bool quiet)
@@ -286,8 +330,8 @@ void KoControllerBase::update_view(bool quiet)
         m_column_seconds = columns;
     // The series hold the window's points only (and one beyond each end): the chart
     // works out and strokes every point it holds, shown or not.
-    for (auto& entry : m_chunks)
-        entry.second->set_view(m_show_from, m_show_to, m_column_seconds, quiet);
+    for (KoChunkBase* drawing : m_drawing)
+        drawing->set_view(m_show_from, m_show_to, m_column_seconds, quiet);
 }
 
 void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)
@@ -295,6 +339,9 @@ void KoControllerBase::drop_chunk(KoChunkBase* dropped, bool save)
     if (dropped->is_loaded())
         m_known_ends[dropped->start_time()] = dropped->last_time();
     m_chunks.erase(dropped->start_time());
+    m_drawing.erase(std::remove(m_drawing.begin(), m_drawing.end(), dropped), m_drawing.end());
+    m_regroup_needed = true;
+    ++m_listing_changes;
     if (dropped == m_current)
         m_current = nullptr;
     dropped->retire(save);
@@ -336,11 +383,10 @@ void KoControllerBase::rescan_available_files()
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     m_available = std::move(times);
+    ++m_listing_changes;
     // A window set before the files were known shows them now.
-    if (m_show_to > m_show_from) {
-        for (int dt : wanted_times(m_show_from, m_show_to))
-            create_chunk(dt);
-    }
+    if (m_show_to > m_show_from)
+        create_missing(wanted_times(m_show_from, m_show_to));
     regroup();
 }
 
@@ -438,6 +484,7 @@ void KoControllerBase::start_new_chunk()
         return;
     m_current->save_soon();
     m_current = nullptr;
+    m_regroup_needed = true;
 }
 
 void KoControllerBase::sl_chunk_loaded(int _i_dt)
@@ -446,8 +493,10 @@ void KoControllerBase::sl_chunk_loaded(int _i_dt)
     KoChunkBase* loaded = chunk(_i_dt);
     if (loaded && m_saving)
         loaded->mark_kept();
-    if (loaded)
+    if (loaded) {
         m_known_ends[_i_dt] = loaded->last_time();
+        m_regroup_needed = true;
+    }
     // Its end may move the widest gaps, and a chunk drawn by another shows through that
     // one: with many chunks loading, once for all that loaded meanwhile.
     if (m_chunks.size() > size_t(k_most_drawing_chunks) && !m_regroup_timer.isActive())

@@ -124,6 +124,10 @@ private:
     // otherwise runs of neighbours split at the widest gaps and around the current chunk.
     void regroup();
     void drop_chunk(KoChunkBase* chunk, bool save);
+    // A chunk of every wanted start time, walking the map alongside the sorted times;
+    // nothing to walk while the wanted times lie within those last made sure of and no
+    // chunk has gone and the listing has not changed since.
+    void create_missing(const std::vector<int>& wanted);
     void list_time(int dt);
     qint64 gap_seconds() const;
     bool remove_file(const QString& path) const;
@@ -138,6 +142,18 @@ private:
     QPointer<QtCharts::QAbstractAxis> m_x_axis;
     QPointer<QtCharts::QAbstractAxis> m_y_axis;
     std::map<int, KoChunkBase*> m_chunks;
+    // The chunks that draw series, as regroup() chose them: a window move cuts only
+    // these, not the thousands they may draw for.
+    std::vector<KoChunkBase*> m_drawing;
+    // Chunks came or went, one loaded or the current one changed since regroup() ran.
+    bool m_regroup_needed = true;
+    // Counts the chunks dropped and the changes of the listing other than a time added
+    // with its chunk: while it stands, every listed time in [m_present_from,
+    // m_present_to] still has its chunk.
+    quint64 m_listing_changes = 0;
+    quint64 m_present_changes = ~quint64(0);
+    int m_present_from = 0;
+    int m_present_to = -1;
     KoChunkBase* m_current = nullptr;
     std::vector<int> m_available;
     // Last sample times of chunks seen loaded: the chunk before the load margin is

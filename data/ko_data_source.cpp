@@ -259,8 +259,11 @@ void KoDataSource::sl_tw_up_packet(KoTwSurfaceHeadDataNmeaStruct _m_data)
 {
     m_up_rope.value = _m_data.value;
     m_up_rope.time = now();
-    if (!m_up_rope.valid) {
+    // The show-flag reset leaves the headrope valid (the bottom test and the trawl
+    // recording go on with it), so its flag comes back with the next packet on its own.
+    if (!m_up_rope.valid || !m_up_rope.show) {
         m_up_rope.valid = true;
+        m_up_rope.show = true;
         emit valid_trawlChanged();
     }
     emit sg_new_trawl_data();
@@ -327,6 +330,7 @@ void KoDataSource::sl_switch_demo_mode()
     for (KoControllerBase* controller : controllers())
         controller->start_new_chunk();
     show_reset();
+    emit valid_trawlChanged();
 }
 
 void KoDataSource::show_reset()
@@ -339,6 +343,7 @@ void KoDataSource::show_reset()
         value->valid = false;
     }
     m_reveal.valid = false;
+    m_up_rope.show = false;
     emit valid_posChanged();
     emit valid_speedChanged();
     emit valid_courseChanged();

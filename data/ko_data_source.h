@@ -58,6 +58,7 @@ class KoDataSource : public QObject {
                    NOTIFY valid_sensorDepthStarboardChanged)
     Q_PROPERTY(bool valid_trawl_reveal READ is_valid_trawl_reveal NOTIFY valid_revealChanged)
     Q_PROPERTY(bool valid_trawl_up_rope READ is_valid_trawl_up_rope NOTIFY valid_trawlChanged)
+    Q_PROPERTY(bool show_up_rope READ is_show_up_rope NOTIFY valid_trawlChanged)
     Q_PROPERTY(float tw_graph_min READ tw_graph_min NOTIFY twGraphRangeChanged)
     Q_PROPERTY(float tw_graph_max READ tw_graph_max NOTIFY twGraphRangeChanged)
     Q_PROPERTY(int currentSecondShow READ current_second_show_low NOTIFY graphUpdate)
@@ -121,6 +122,7 @@ public:
     bool is_show_starboard_sensor_depth() const { return m_starboard_door.show; }
     bool is_valid_trawl_reveal() const;
     bool is_valid_trawl_up_rope() const;
+    bool is_show_up_rope() const { return m_up_rope.show; }
     float tw_graph_min() const { return m_tw_graph_min; }
     float tw_graph_max() const { return m_tw_graph_max; }
     int current_second_show_low() const { return int(qint32(m_current_second_show)); }
@@ -294,7 +296,8 @@ private:
     // Takes the values of the marker's second (recorded or live, by the shown copy) and
     // tells every reader of them.
     void show_marker_values();
-    // A chunk came in from its file: the recorded second on show may be in it.
+    // A chunk came in from its file: the recorded second on show may be in it. Looked up
+    // once in the next pass of the event loop for all the chunks that came in meanwhile.
     void refresh_recorded_values();
     void report_live_shown(bool was_shown);
 
@@ -349,6 +352,7 @@ private:
     // The shown window's end as last passed to the controllers.
     int m_show_to = 0;
     int m_marker_skip = 0;
+    bool m_refresh_queued = false;
     bool m_saving = false;
     bool m_player_running = false;
     KoPlayerClock m_player_clock;

@@ -130,8 +130,19 @@ void KoDataSource::show_marker_values()
 
 void KoDataSource::refresh_recorded_values()
 {
-    if (shows_snapshot() && m_marker_time > 0)
-        show_marker_values();
+    // Each look-up walks the controllers' chunks: with thousands of small recordings
+    // loading, one per chunk would hold the GUI thread for seconds.
+    if (m_refresh_queued)
+        return;
+    m_refresh_queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refresh_queued = false;
+            if (shows_snapshot() && m_marker_time > 0)
+                show_marker_values();
+        },
+        Qt::QueuedConnection);
 }
 
 void KoDataSource::snapshot_from_recording(qint32 time)

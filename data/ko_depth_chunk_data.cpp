@@ -1,7 +1,6 @@
 #include "data/ko_depth_chunk_data.h"
 
 #include "data/data_file_codec.h"
-#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -55,12 +54,12 @@ void KoDepthChunkData::build_series()
         raise_max_depth(s.depth);
     if (!m_line_depth)
         return;
-    QVector<QPointF> points;
-    const auto members = drawn_members();
-    for (const KoChunkBase* member : members)
-        points += static_cast<const KoDepthChunkData*>(member)->m_points.reduced(column_seconds(), 0, view_from(), view_to());
-    // Chunks of a point or two thin only together.
-    replace_points(m_line_depth, members.size() > 1 ? reduce_to_columns(points, column_seconds(), 0) : points);
+    replace_points(m_line_depth, drawn_points(0));
+}
+
+std::vector<const KoColumnPoints*> KoDepthChunkData::point_lists() const
+{
+    return {&m_points};
 }
 
 bool KoDepthChunkData::read_on_loader(const QByteArray& bytes)
@@ -76,6 +75,7 @@ void KoDepthChunkData::adopt_loaded()
     m_pending.clear();
     m_points = std::move(m_pending_points);
     m_pending_points = KoColumnPoints();
+    points_changed();
     for (const KoDepthSample& s : m_samples)
         raise_max_depth(s.depth);
     if (has_chart() && draws())
@@ -98,5 +98,6 @@ void KoDepthChunkData::set_data(const KoDepthSample& s)
         m_line_depth->append(s.time, s.depth);
     else if (has_chart())
         log_series_problem_once("KoDepthChunkData.set_data: u-series не задан.");
+    points_changed();
     mark_unsaved();
 }

@@ -27,6 +27,7 @@ public:
 protected:
     void create_series() override;
     void build_series() override;
+    std::vector<const KoColumnPoints*> point_lists() const override;
     bool read_on_loader(const QByteArray& bytes) override;
     void adopt_loaded() override;
     QByteArray encode() const override;

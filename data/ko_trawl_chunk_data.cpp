@@ -1,7 +1,6 @@
 #include "data/ko_trawl_chunk_data.h"
 
 #include "data/data_file_codec.h"
-#include "data/series_reduction.h"
 
 #include <QAreaSeries>
 #include <QBrush>
@@ -50,21 +49,17 @@ KoTrawlChunkData::Points KoTrawlChunkData::points_of(const QVector<KoTrawlSample
     return {KoColumnPoints(std::move(upper)), KoColumnPoints(std::move(foote))};
 }
 
+std::vector<const KoColumnPoints*> KoTrawlChunkData::point_lists() const
+{
+    return {&m_points.upper, &m_points.foote};
+}
+
 void KoTrawlChunkData::build_series()
 {
-    const double width = column_seconds();
-    const auto drawn = [&](KoColumnPoints Points::*edge) {
-        QVector<QPointF> points;
-        const auto members = drawn_members();
-        for (const KoChunkBase* member : members)
-            points += (static_cast<const KoTrawlChunkData*>(member)->m_points.*edge).reduced(width, 0, view_from(), view_to());
-        // Chunks of a point or two thin only together.
-        return members.size() > 1 ? reduce_to_columns(points, width, 0) : points;
-    };
     if (m_upper_rope)
-        replace_points(m_upper_rope, drawn(&Points::upper));
+        replace_points(m_upper_rope, drawn_points(0));
     if (m_foote_rope)
-        replace_points(m_foote_rope, drawn(&Points::foote));
+        replace_points(m_foote_rope, drawn_points(1));
 }
 
 bool KoTrawlChunkData::read_on_loader(const QByteArray& bytes)
@@ -80,6 +75,7 @@ void KoTrawlChunkData::adopt_loaded()
     m_pending.clear();
     m_points = std::move(m_pending_points);
     m_pending_points = Points();
+    points_changed();
     if (has_chart() && draws())
         build_series();
 }
@@ -100,6 +96,7 @@ void KoTrawlChunkData::set_data(const KoTrawlSample& s)
         m_upper_rope->append(m_points.upper.points().constLast());
     if (m_foote_rope)
         m_foote_rope->append(m_points.foote.points().constLast());
+    points_changed();
     mark_unsaved();
 }
 

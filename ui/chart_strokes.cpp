@@ -290,12 +290,19 @@ void ChartStrokes::updatePolish()
         emit strokesChanged();
 }
 
+QSGNode* ChartStrokes::updatePaintNode(QSGNode* node, UpdatePaintNodeData* data)
+{
+    // The GUI thread waits meanwhile; the copies share their points.
+    m_painted = m_strokes;
+    return QQuickPaintedItem::updatePaintNode(node, data);
+}
+
 void ChartStrokes::paint(QPainter* painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, antialiasing());
     painter->setClipRect(m_plot_area);
     QVector<QLineF> moved;
-    for (const Stroke& stroke : m_strokes) {
+    for (const Stroke& stroke : m_painted) {
         // 1 px lines take the raster engine's quick path, where a wider pen is stroked
         // into a shape and filled.
         QPen pen(stroke.color, 1);

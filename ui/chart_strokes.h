@@ -11,8 +11,9 @@
 // The areas' own borders are switched off (their colour and width stay, to be read here);
 // the line series are handed to Qt Charts' OpenGL path, which the software scene graph
 // never draws and which skips their geometry. On another scene graph the line series stay
-// Qt Charts' own. The strokes are worked out on the GUI thread (polish) and only drawn in
-// paint(). The item covers the chart, at whole pixels as the chart's own picture is;
+// Qt Charts' own. The strokes are worked out on the GUI thread (polish), handed to the
+// painting side while the scene graph syncs, and only drawn in paint(), which a threaded
+// scene graph calls on its own thread. The item covers the chart, at whole pixels as the chart's own picture is;
 // `plot_area` is the chart's plot area, where the strokes are drawn and clipped, and `x_min`
 // to `y_max` are the ranges of the axes the series are attached to.
 // Published to QML as `ChartStrokes` of module `KoNative`; GUI thread only.
@@ -87,6 +88,7 @@ signals:
 
 protected:
     void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
     // Any change of the series, their points, the window or the plot: the strokes anew.
     Q_SLOT void redo();
 
@@ -119,5 +121,7 @@ private:
     double m_y_max = 0;
     bool m_y_reversed = false;
     std::vector<Stroke> m_strokes;
+    // What paint() draws: the strokes as the last sync found them.
+    std::vector<Stroke> m_painted;
     QSet<QObject*> m_watched;
 };

@@ -45,10 +45,12 @@ Item {
     property real _headrope: 0
     property real _opening: 0
 
-    // Tenths of a metre; where the shown second of a record holds no such value, dashes
-    // instead of the empty record's zero (live, the stale value stays, dimmed).
-    function _trawl_metres(valid, value) {
-        return (valid || data_source.live_shown ? value.toFixed(1) : "--") + " " + qsTr("m")
+    // Tenths of a metre, or dashes where there is no value to show: at a shown second of a
+    // record that holds none, and live while the sensor has not spoken (heard is false);
+    // the stale value of a live sensor that was heard stays, dimmed.
+    function _trawl_metres(valid, value, heard) {
+        const known = data_source.live_shown ? heard : valid
+        return (known ? value.toFixed(1) : "--") + " " + qsTr("m")
     }
 
     readonly property int _nav_width: 70
@@ -92,9 +94,16 @@ Item {
         }
         var changed = false
         for (var axis of [id_time_axis, id_trawl_time_axis]) {
+            // A time axis whose labels are hidden (the tension chart's while the trawl
+            // chart shows them) holds none: the chart lays out every label it holds, shown
+            // or not, at each move of the window. (The grids take the label times from
+            // here, not from the axes.)
+            var held = axis.labelsVisible ? labels.length : 0
+            if (held === 0 && axis.categoriesLabels.length === 0)
+                continue
             // Each change of a category lays the whole chart out anew: while the window
             // moves within the same hours (a drag) the labels stay as they are.
-            if (_has_labels(axis, texts, times))
+            if (held > 0 && _has_labels(axis, texts, times))
                 continue
             changed = true
             // The list read from the axis follows each removal: taken from its end, every
@@ -102,7 +111,7 @@ Item {
             var old = axis.categoriesLabels
             for (var i = old.length - 1; i >= 0; --i)
                 axis.remove(old[i])
-            for (var j = 0; j < labels.length; ++j)
+            for (var j = 0; j < held; ++j)
                 axis.append(texts[j], times[j])
         }
         // The grids follow the label times only when they change: each new list makes
@@ -320,6 +329,7 @@ Item {
             lineVisible: false
             shadesVisible: false
             labelsVisible: !id_charts.trawl_shown
+            onLabelsVisibleChanged: id_charts.create_labels_timeline()
         }
         // Places both axes before the hub adds its series: time below, tension right.
         LineSeries {
@@ -528,7 +538,8 @@ Item {
                 Text {
                     id: id_headrope_value
                     objectName: "headrope_value"
-                    text: id_charts._trawl_metres(data_source.valid_trawl_up_rope, id_charts._headrope)
+                    text: id_charts._trawl_metres(data_source.valid_trawl_up_rope, id_charts._headrope,
+                                                 data_source.show_up_rope)
                     color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
                     opacity: data_source.valid_trawl_up_rope ? 1 : 0.5
                     font.family: Theme.defaultFont
@@ -566,7 +577,8 @@ Item {
                     objectName: "opening_value"
                     visible: data_source.valid_trawl_reveal || data_source.play_mode
                              || Math.abs(id_cursor.marker_pos - id_cursor.pos) > 4
-                    text: id_charts._trawl_metres(data_source.valid_trawl_reveal, id_charts._opening)
+                    // Live it shows only a valid opening: the spinner stands here otherwise.
+                    text: id_charts._trawl_metres(data_source.valid_trawl_reveal, id_charts._opening, true)
                     color: Qt.lighter(Theme.colors.trawl_graph, 1.3)
                     opacity: data_source.valid_trawl_reveal ? 1 : 0.5
                     font.family: Theme.defaultFont

@@ -331,6 +331,120 @@ private slots:
         QCOMPARE(port(k_t0 + 2000)->count(), 0);
     }
 
+    // More chunks than draw series of their own: each drawing chunk shows its run (itself
+    // and its followers) joined, cut to the window like one chunk, with the one point
+    // beyond each end that carries the line to the edge; together they show every point
+    // within the window once.
+    void runs_of_followers_cut_to_the_window_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        // Seconds from the first chunk's start; chunks of 3 samples (0, 3, 6 s) every 100 s.
+        QTest::newRow("all of them") << -10 << 3700;
+        QTest::newRow("edges in the gaps") << 250 << 1650;
+        QTest::newRow("edges within chunks") << 203 << 1603;
+        QTest::newRow("edges on samples") << 206 << 1600;
+        QTest::newRow("the last chunks only") << 2750 << 5000;
+        QTest::newRow("before all of them") << -3000 << -100;
+        QTest::newRow("within one gap") << 410 << 490;
+    }
+    void runs_of_followers_cut_to_the_window()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Rig rig;
+        const qint64 first = k_t0 - 20000;
+        const int count = 3 * KoControllerBase::k_most_drawing_chunks;
+        for (int i = 0; i < count; ++i) {
+            const qint64 start = first + qint64(i) * 100;
+            QVERIFY(write_bytes(rig.path(start, ".ndat"), data_file_codec::encode_tension(tension_run(start, 3))));
+        }
+        KoControllerData& tension = rig.make_tension();
+        tension.rescan_available_files();
+        const auto drawn_ports = [&] {
+            int points = 0;
+            for (const auto& entry : tension.chunks()) {
+                if (const QXYSeries* port = rig.chart.series_named(QStringLiteral("l_series%1").arg(entry.first)))
+                    points += port->count();
+            }
+            return points;
+        };
+        // Every chunk in the window loaded and drawn (the followers once their leaders
+        // hear of their loads).
+        tension.set_current_show_range(int(first) - 10, int(first) + 3700);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn_ports(), 3 * count, 20000);
+
+        tension.set_current_show_range(int(first) + from, int(first) + to);
+        QVector<double> shown_within;
+        int drawing = 0;
+        for (const auto& entry : tension.chunks()) {
+            const KoChunkBase* leader = entry.second;
+            if (!leader->draws() || leader == tension.current_chunk())
+                continue;
+            ++drawing;
+            QVector<double> joined;
+            for (const KoChunkBase* member : leader->drawn_members()) {
+                for (const KoTensionSample& s : static_cast<const KoChunkData*>(member)->samples())
+                    joined.append(s.time);
+            }
+            QVector<double> expected;
+            const double low = double(first + from);
+            const double high = double(first + to);
+            if (!joined.isEmpty() && joined.last() >= low && joined.first() <= high) {
+                for (int i = 0; i < joined.size(); ++i) {
+                    const bool inside = joined[i] >= low && joined[i] <= high;
+                    const bool last_before = joined[i] < low && (i + 1 == joined.size() || joined[i + 1] >= low);
+                    const bool first_after = joined[i] > high && (i == 0 || joined[i - 1] <= high);
+                    if (inside || last_before || first_after)
+                        expected.append(joined[i]);
+                    if (inside)
+                        shown_within.append(joined[i]);
+                }
+            }
+            const QXYSeries* port = rig.chart.series_named(QStringLiteral("l_series%1").arg(entry.first));
+            QVERIFY(port);
+            QVector<double> drawn;
+            for (const QPointF& p : port->pointsVector())
+                drawn.append(p.x());
+            QCOMPARE(drawn, expected);
+        }
+        QVERIFY2(drawing > 1 && drawing <= KoControllerBase::k_most_drawing_chunks, qPrintable(QString::number(drawing)));
+        QVector<double> within;
+        for (int i = 0; i < count; ++i) {
+            for (int at : {0, 3, 6}) {
+                const qint64 t = first + qint64(i) * 100 + at;
+                if (t >= first + from && t <= first + to)
+                    within.append(double(t));
+            }
+        }
+        std::sort(shown_within.begin(), shown_within.end());
+        QCOMPARE(shown_within, within);
+    }
+
+    // A chunk dropped while the window stands is read again at the next move, however
+    // small: here the automatic file it was read from goes, the kept one of the same start
+    // time stays.
+    void chunk_dropped_within_the_window_is_read_again_at_the_next_move()
+    {
+        Rig rig;
+        const qint64 start = k_t0 - 20000;
+        QVERIFY(write_bytes(rig.path(start, ".ldat"), data_file_codec::encode_tension(tension_run(start, 50))));
+        QVERIFY(write_bytes(rig.path(start + 1000, ".ndat"), data_file_codec::encode_tension(tension_run(start + 1000, 40))));
+        QVERIFY(write_bytes(rig.path(start + 1000, ".ldat"), data_file_codec::encode_tension(tension_run(start + 1000, 20))));
+        KoControllerData& tension = rig.make_tension();
+        tension.rescan_available_files();
+        tension.set_current_show_range(int(start), int(start) + 1500);
+        QVERIFY(wait_loaded(tension, int(start)));
+        QVERIFY(wait_loaded(tension, int(start) + 1000));
+        QCOMPARE(tension.chunk(int(start) + 1000)->sample_count(), 20);
+        tension.remove_files_within(start + 500, start + 1200, false);
+        QVERIFY(!QFileInfo::exists(rig.path(start + 1000, ".ndat")));
+        QCOMPARE(tension.chunk(int(start) + 1000), nullptr);
+        tension.set_current_show_range(int(start) + 1, int(start) + 1501);
+        QVERIFY(wait_loaded(tension, int(start) + 1000));
+        QCOMPARE(tension.chunk(int(start) + 1000)->sample_count(), 20);
+    }
+
     // The files become known only at the first rescan; a window set before it shows them then.
     void window_set_before_the_listing_loads_at_the_rescan()
     {

@@ -195,6 +195,28 @@ private slots:
         QCOMPARE(hub->get_trawl_up_rope(), 0.0f);
     }
 
+    // The marker stands on recordings still loading: once the chunks are in, it shows
+    // the values of its second, whatever the order the loads finish in.
+    void marker_values_follow_the_chunks_that_load()
+    {
+        const qint64 first = start_time - 20000;
+        for (int i = 0; i < 30; ++i) {
+            const qint64 start = first + qint64(i) * 300;
+            QVERIFY(write_bytes(data_folder() + QStringLiteral("/%1.ndat").arg(start),
+                                data_file_codec::encode_tension(tension_run(start, 60))));
+        }
+        auto hub = make_hub();
+        HubCharts charts(*hub);
+        hub->tension_controller()->rescan_available_files();
+        const qint64 marked = first + 29 * 300 + 5 * 3;  // the sixth sample of the last
+        hub->sl_marker_pos_changed(int(marked));
+        hub->set_current_show_range(int(first), int(first + 30 * 300));
+        QTRY_COMPARE_WITH_TIMEOUT(hub->get_l_tension(), 1.005f, 20000);
+        QVERIFY(hub->is_valid_tension());
+        hub->sl_marker_pos_changed(int(first + 3));
+        QCOMPARE(hub->get_l_tension(), 1.001f);
+    }
+
     void marker_at_the_present_shows_live_values()
     {
         auto hub = make_hub();

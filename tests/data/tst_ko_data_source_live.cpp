@@ -259,7 +259,7 @@ private slots:
         hub->sl_switch_demo_mode();
         QCOMPARE(log.take(), (QStringList{"valid_posChanged", "valid_speedChanged", "valid_courseChanged",
                                           "valid_horRevealChanged", "valid_sensorDepthPortChanged",
-                                          "valid_sensorDepthStarboardChanged"}));
+                                          "valid_sensorDepthStarboardChanged", "valid_trawlChanged"}));
         QVERIFY(!hub->is_pos_show() && !hub->is_speed_show() && !hub->is_course_show());
         QVERIFY(!hub->is_show_hor_reveal() && !hub->is_show_port_sensor_depth()
                 && !hub->is_show_starboard_sensor_depth());
@@ -269,6 +269,71 @@ private slots:
         QVERIFY(hub->is_valid_pos() && hub->is_valid_speed() && hub->is_valid_course());
         hub->sl_position_packet(KoPositionDataNmeaStruct());
         QVERIFY(hub->is_pos_show());
+    }
+
+    // The headrope is shown once its sensor has spoken: before that there is no value to
+    // show, only the zero the hub starts with. A lost sensor stays shown (its value goes
+    // invalid); another source or the player's start and end make it unheard again until
+    // its next packet, while the live headrope stays valid for the bottom test.
+    void headrope_shown_once_heard_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("heard") << "nothing" << true << true;
+        QTest::newRow("heard, then lost") << "silence" << true << false;
+        QTest::newRow("another source") << "source switch" << false << true;
+        QTest::newRow("playback begins") << "play" << false << false;
+        QTest::newRow("playback ends") << "play and back" << false << true;
+    }
+
+    void headrope_shown_once_heard()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, shown);
+        QFETCH(bool, valid);
+        auto hub = make_hub();
+        const auto flag = [&hub] { return hub->property("show_up_rope").toBool(); };
+        const QMetaProperty property = hub->metaObject()->property(hub->metaObject()->indexOfProperty("show_up_rope"));
+        QCOMPARE(property.notifySignal().name(), QByteArray("valid_trawlChanged"));
+        QVERIFY(!flag());
+        QVERIFY(!hub->is_valid_trawl_up_rope());
+
+        SignalLog log(hub.get());
+        hub->sl_tw_up_packet(value_record<KoTwSurfaceHeadDataNmeaStruct>(30));
+        QCOMPARE(log.take(), (QStringList{"valid_trawlChanged", "sg_new_trawl_data"}));
+        QVERIFY(flag());
+        QVERIFY(hub->is_valid_trawl_up_rope());
+
+        if (event == "silence") {
+            m_now += 6;
+            hub->update_data();
+        } else if (event == "source switch") {
+            hub->sl_switch_demo_mode();
+        } else if (event == "play") {
+            hub->enable_play(true);
+        } else if (event == "play and back") {
+            hub->enable_play(true);
+            hub->enable_play(false);
+            // The cursor reports the present, as it does after leaving playback.
+            hub->sl_marker_pos_changed(hub->current_second_show_low());
+        }
+        QVERIFY(log.take().contains("valid_trawlChanged") || event == "nothing");
+        QCOMPARE(flag(), shown);
+        QCOMPARE(hub->is_valid_trawl_up_rope(), valid);
+        // Playback shows the (empty) record, the live value stays heard and valid.
+        if (event == "play") {
+            hub->sl_tw_up_packet(value_record<KoTwSurfaceHeadDataNmeaStruct>(31));
+            QVERIFY(flag());
+            QVERIFY(!hub->is_valid_trawl_up_rope());
+            return;
+        }
+        hub->sl_tw_up_packet(value_record<KoTwSurfaceHeadDataNmeaStruct>(31));
+        QCOMPARE(log.take().first(), shown && valid ? QStringLiteral("sg_new_trawl_data")
+                                                    : QStringLiteral("valid_trawlChanged"));
+        QVERIFY(flag());
+        QVERIFY(hub->is_valid_trawl_up_rope());
+        QCOMPARE(hub->get_trawl_up_rope(), 31.0f);
     }
 
     void shown_texts_and_getters()

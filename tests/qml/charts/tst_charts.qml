@@ -477,10 +477,19 @@ Item {
             cursor.pos = day + 3600
             cursor.offset = 0
             charts.correct_show_range()
-            var labels = charts.time_axis.categoriesLabels
+            var labels = charts.trawl_time_axis.categoriesLabels
             verify(labels.length >= 2)
             for (var i = 0; i < labels.length; ++i)
                 verify(/^\d\d:[03]0$|^\d\d:[0-5][05]$|^(&nbsp;)+$/.test(labels[i]), labels[i])
+            // The tension chart shows its time labels only while the trawl chart is hidden,
+            // and holds them only then.
+            compare(charts.time_axis.categoriesLabels, [])
+            settings.trawl_graph = false
+            tryCompare(charts.time_axis, "labelsVisible", true)
+            compare(charts.time_axis.categoriesLabels, labels)
+            settings.trawl_graph = true
+            tryCompare(charts.time_axis, "labelsVisible", false)
+            compare(charts.time_axis.categoriesLabels, [])
             compare(charts.trawl_time_axis.categoriesLabels, labels)
         }
 

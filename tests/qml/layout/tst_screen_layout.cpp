@@ -25,6 +25,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -270,7 +271,91 @@ class TestScreenLayout : public QObject {
             hub()->set_player_pos(uint(m_now - 3600));
             evaluate(QStringLiteral("stack.currentItem.player.play_button.checked = true"));
             QTRY_COMPARE_WITH_TIMEOUT(item(QStringLiteral("player_panel"))->y(), 0.0, settle_ms);
+            // The live instruments talk on meanwhile, as on board: their rows come back,
+            // showing what the recording holds at that second.
+            feed_instruments(true);
+            QTRY_VERIFY_WITH_TIMEOUT(hub()->is_pos_show() && hub()->is_course_show() && hub()->is_show_hor_reveal(),
+                                     settle_ms);
         }
+    }
+
+    // The texts of the shown items on screen that match the pattern.
+    QStringList shown_texts(const QRegularExpression& pattern) const
+    {
+        QStringList found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (!at->isVisible() || at->opacity() <= 0)
+                return;
+            if (at->inherits("QQuickText")) {
+                // Rich text is read without its markup.
+                const QString text = at->property("text").toString().remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+                if (text.contains(pattern))
+                    found << text;
+            }
+            for (QQuickItem* child : at->childItems())
+                walk(child);
+        };
+        walk(m_window->contentItem());
+        return found;
+    }
+
+    QString text_of(const char* name) const
+    {
+        QQuickItem* it = item(QLatin1String(name));
+        return it && LayoutInspector::shown(it) ? it->property("text").toString() : QStringLiteral("(not shown)");
+    }
+
+    // What must hold while a recording of [from, to] plays, whatever else changed.
+    QStringList playback_faults(qint64 from, qint64 to, bool russian)
+    {
+        QStringList faults;
+        if (!hub()->is_play_mode())
+            faults << QStringLiteral("the hub left playback");
+        if (!hub()->is_player_running())
+            faults << QStringLiteral("the player stopped");
+        if (hub()->is_live_shown())
+            faults << QStringLiteral("the live values are shown");
+        const qint64 shown = hub()->current_second_show();
+        if (shown < from || shown > to)
+            faults << QStringLiteral("the shown second %1 is not in the recording %2..%3").arg(shown).arg(from).arg(to);
+        if (!evaluate(QStringLiteral("stack.currentItem.player.play_button.checked")).toBool())
+            faults << QStringLiteral("the play button is off");
+        QQuickItem* panel = item(QStringLiteral("player_panel"));
+        if (!LayoutInspector::shown(panel) || panel->y() != 0)
+            faults << QStringLiteral("the player panel is not in");
+        const double cursor_from = evaluate(QStringLiteral("stack.currentItem.charts.cursor.from")).toDouble();
+        const double cursor_to = evaluate(QStringLiteral("stack.currentItem.charts.cursor.to")).toDouble();
+        if (double(shown) < cursor_from || double(shown) > cursor_to)
+            faults << QStringLiteral("the charts show %1..%2, not the played second").arg(cursor_from).arg(cursor_to);
+        QString band = QStringLiteral("(not shown)");
+        QQuickItem* band_item = item(QStringLiteral("history_band"));
+        if (LayoutInspector::shown(band_item)) {
+            for (QQuickItem* child : band_item->childItems()) {
+                if (child->inherits("QQuickText"))
+                    band = child->property("text").toString();
+            }
+        }
+        const QStringList said{QCoreApplication::translate("MainMenu", "PLAYBACK: the screen shows a recording, not now"),
+                               QCoreApplication::translate("MainMenu", "PLAYBACK")};
+        if (!said.contains(band))
+            faults << QStringLiteral("the band says \"%1\"").arg(band);
+        // The recorded values, not the live ones that differ from them.
+        const QString metres = QCoreApplication::translate("MainCharts", "m");
+        if (text_of("headrope_value") != QStringLiteral("212.0 ") + metres)
+            faults << QStringLiteral("the headrope reads \"%1\"").arg(text_of("headrope_value"));
+        const QString latitude = item(QStringLiteral("position_label"))->property("latitude").toString();
+        if (latitude != QStringLiteral("69°52.351N"))
+            faults << QStringLiteral("the position reads %1").arg(latitude);
+        // Nothing in the other language: Latin words in Russian (the logo, the speed's
+        // multiplier and the vessel rows' international captions aside), Cyrillic in English.
+        const QRegularExpression other_script(russian ? QStringLiteral("[A-Za-z]{2,}") : QStringLiteral("\\p{Cyrillic}"));
+        const QStringList allowed{QStringLiteral("Korvel KO-RV"), QStringLiteral("COG"), QStringLiteral("SOG"),
+                                  QStringLiteral("LAT"), QStringLiteral("LON")};
+        for (const QString& text : shown_texts(other_script)) {
+            if (!allowed.contains(text))
+                faults << QStringLiteral("\"%1\" is not in the chosen language").arg(text);
+        }
+        return faults;
     }
 
     // The faults of the main screen and of what lies above it.
@@ -374,6 +459,96 @@ private slots:
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         connect_meter();
+    }
+
+    // Before any NMEA instrument has spoken the hub holds only zeros: the vessel and
+    // trawl readouts show no number, and the first packets bring their values.
+    void nothing_heard_shows_no_number()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(hub()->is_live_shown(), settle_ms);
+        settle();
+        for (const char* name : {"position_label", "course_label", "speed_label", "port_door_label", "spread_label",
+                                 "starboard_door_label"}) {
+            QQuickItem* readout = item(QLatin1String(name));
+            QVERIFY2(readout && !LayoutInspector::shown(readout), name);
+        }
+        const QRegularExpression digit(QStringLiteral("[0-9]"));
+        QVERIFY2(!text_of("headrope_value").contains(digit), qPrintable(text_of("headrope_value")));
+        feed_instruments(true);
+        QTRY_COMPARE_WITH_TIMEOUT(text_of("headrope_value"), QStringLiteral("212.0 m"), settle_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(LayoutInspector::shown(item(QStringLiteral("spread_label"))), settle_ms);
+    }
+
+    // A theme change and a language change while a recording plays leave the screen
+    // showing the recording: the player runs on, the band and the panel stay, the recorded
+    // values stay on the readouts, and every text is in the chosen language.
+    void playback_through_theme_and_language()
+    {
+        m_start_up->settings()->change_language(languages.first());
+        calm_state();
+        resize(QSize(1024, 768));
+        // Seven and a half minutes of a tow (the player runs through them in real time),
+        // then other live values than the recorded ones.
+        const qint64 from = m_now + 3;
+        record_cycles(150, 3);
+        const qint64 to = m_now;
+        player_button()->setProperty("checked", true);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("stack.currentItem.player.file_dialog.opened")).toBool(), settle_ms);
+        evaluate(QStringLiteral("stack.currentItem.player.play_from = stack.currentItem.player.files.indexOf('%1')")
+                     .arg(evaluate(QStringLiteral("stack.currentItem.player.recording_entry")).toString()));
+        evaluate(QStringLiteral("stack.currentItem.player.choose()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!evaluate(QStringLiteral("stack.currentItem.player.file_dialog.visible")).toBool(), settle_ms);
+        evaluate(QStringLiteral("stack.currentItem.charts.cursor.marker_pos = %1").arg(from));
+        hub()->set_player_pos(uint(from));
+        evaluate(QStringLiteral("stack.currentItem.player.play_button.checked = true"));
+        QTRY_VERIFY_WITH_TIMEOUT(hub()->is_player_running(), settle_ms);
+        KoTwSurfaceHeadDataNmeaStruct headrope;
+        headrope.value = 150;
+        hub()->sl_tw_up_packet(headrope);
+        KoPositionDataNmeaStruct position;
+        position.latitude = 5443.1234;
+        position.longitude = 1010.5;
+        hub()->sl_position_packet(position);
+        settle();
+        QStringList faults;
+        // With KO_SCREEN_PICTURES naming a folder, a picture of each step.
+        const QString pictures = qEnvironmentVariable("KO_SCREEN_PICTURES");
+        qint64 last_second = hub()->current_second_show();
+        const auto look = [&](const QString& step, bool russian) {
+            // The player goes on: the shown second moves past the one of the last step.
+            if (!QTest::qWaitFor([&] { return hub()->current_second_show() > last_second; }, 30000))
+                faults << step + QStringLiteral(": the shown second stays at %1").arg(last_second);
+            last_second = hub()->current_second_show();
+            settle();
+            if (!pictures.isEmpty()) {
+                QDir().mkpath(pictures);
+                QString name = step;
+                m_window->grabWindow().save(QStringLiteral("%1/playback_changes_%2.png")
+                                                .arg(pictures, name.replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"))));
+            }
+            // The second moves on while the player runs: the screen follows it a moment later.
+            QStringList found;
+            if (!QTest::qWaitFor([&] {
+                    found = playback_faults(from, to, russian);
+                    return found.isEmpty();
+                }, 10000)) {
+                for (const QString& fault : found)
+                    faults << step + QStringLiteral(": ") + fault;
+            }
+        };
+        look(QStringLiteral("playing"), false);
+        for (int theme : {1, 2, 3, 0}) {
+            evaluate(QStringLiteral("Theme.themeChoosed = %1").arg(theme));
+            look(QStringLiteral("theme %1").arg(theme), false);
+        }
+        m_start_up->settings()->change_language(languages.last());
+        look(QStringLiteral("in Russian"), true);
+        evaluate(QStringLiteral("Theme.themeChoosed = 2"));
+        look(QStringLiteral("in Russian, theme 2"), true);
+        m_start_up->settings()->change_language(languages.first());
+        look(QStringLiteral("back in English"), false);
+        evaluate(QStringLiteral("Theme.themeChoosed = 0"));
+        report(faults);
     }
 
     void cleanupTestCase()

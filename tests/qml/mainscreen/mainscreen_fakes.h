@@ -83,6 +83,7 @@ class FakeDataSource : public QObject {
     Q_PROPERTY(bool valid_trawl_starboard_sensor_depth MEMBER valid NOTIFY validityChanged)
     Q_PROPERTY(bool show_starboard_sensor_depth MEMBER show NOTIFY validityChanged)
     Q_PROPERTY(bool valid_trawl_up_rope MEMBER valid NOTIFY validityChanged)
+    Q_PROPERTY(bool show_up_rope MEMBER show NOTIFY validityChanged)
     Q_PROPERTY(bool valid_trawl_reveal MEMBER valid NOTIFY validityChanged)
     Q_PROPERTY(int currentSecondShow MEMBER current_second NOTIFY graphUpdate)
     Q_PROPERTY(bool new_chart_data MEMBER new_chart_data NOTIFY graphUpdate)

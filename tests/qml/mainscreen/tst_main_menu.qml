@@ -422,6 +422,32 @@ TestCase {
             data_source[key] = kept[key]
     }
 
+    // Live, before an instrument has spoken the hub holds nothing but zeros: no readout
+    // shows a number then. The vessel rows and the door and spread labels are hidden, the
+    // headrope reads dashes under its title, the opening offers the manual value instead.
+    function test_never_heard_readouts_show_no_number_data() {
+        return test_invalid_readouts_data()
+    }
+
+    function test_never_heard_readouts_show_no_number(data) {
+        var item = findChild(page, data.name)
+        verify(item !== null, data.name)
+        data_source.shown = {}
+        data_source.set_validity(false, false)
+        data_source.new_trawl()
+        var text = readout_text(item)
+        verify(!item.visible || !/[0-9]/.test(text), data.name + " shows \"" + text + "\"")
+        if (item.visible)
+            compare(item.opacity, 0.5)
+        // The first packet shows the value.
+        data_source.shown = { hor_reveal: 81.6, port_door: 212.4, starboard_door: 209.5, headrope: 12.3,
+                              opening: 20.4 }
+        data_source.set_validity(true, true)
+        data_source.new_trawl()
+        verify(item.visible, data.name)
+        compare(readout_text(item), data.live)
+    }
+
     // Reset the length counter, then offer to start recording unless it already runs.
     function test_length_reset_offers_recording() {
         var device = serial_model.get_tension_device()
