@@ -9,7 +9,7 @@
 // With a file name it also saves the chart area as it stands after the redraws, in the
 // given theme (0 day to 3 inverted night) with the difference areas shown. With --small
 // it runs only the window of 10,000 small recordings (and records no day first), for
-// repeated before/after runs of that case.
+// repeated before/after runs of that case; its picture is of that window.
 // Records 24 h at the 3 s period into a temporary folder first (a hub of its own), then
 // opens the chart area on a second hub that reads those files.
 
@@ -412,8 +412,11 @@ int main(int argc, char** argv)
     hub.tension_controller()->rescan_available_files();
     QElapsedTimer loading;
     loading.start();
+    // The move itself runs before the stall's timer can tick: timed on its own.
+    double small_move_ms = 0;
     const double small_stall = [&] {
         set_window_end(small_from + 14400);
+        small_move_ms = loading.nsecsElapsed() / 1e6;
         return longest_stall_ms(100);
     }();
     const auto all_loaded = [&hub] {
@@ -433,11 +436,18 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i)
         small_redraws.push_back(ms_until_next_frame(window, [&] { set_window_end(small_from + 14400 + (i % 2) * 600); }));
     const auto small_drawn = points_and_series_of_charts(charts);
-    std::printf("10,000 small recordings in the window: %zu chunks loaded in %.1f s, longest GUI stall %.1f ms; "
-                "%d series, %d points; redraw median %.1f ms, p95 %.1f ms; CPU %.1f ms a frame\n",
-                hub.tension_controller()->chunks().size(), load_s, longest_while_loading, small_drawn.second,
+    std::printf("10,000 small recordings in the window: the move into it %.1f ms; %zu chunks loaded in %.1f s, "
+                "longest GUI stall %.1f ms; %d series, %d points; redraw median %.1f ms, p95 %.1f ms; CPU %.1f ms a "
+                "frame\n",
+                small_move_ms, hub.tension_controller()->chunks().size(), load_s, longest_while_loading, small_drawn.second,
                 small_drawn.first, percentile(small_redraws, 0.5), percentile(small_redraws, 0.95),
                 (cpu_seconds() - small_cpu_before) * 1000 / double(small_redraws.size()));
+
+    // With --small the picture is of the small recordings' window.
+    if (small_only && argc > 1) {
+        ms_until_next_frame(window, [] {});
+        window->grabWindow().save(QString::fromLocal8Bit(argv[1]));
+    }
 
     QElapsedTimer shutdown;
     shutdown.start();

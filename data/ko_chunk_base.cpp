@@ -165,47 +165,63 @@ void KoChunkBase::log_series_problem_once(const char* text)
     qCritical().noquote() << text;
 }
 
-void KoChunkBase::load()
+void KoChunkBase::load(bool listed)
 {
     if (is_loaded() || is_loading() || m_retired)
         return;
-    const bool kept_exists = QFileInfo::exists(file_path(true));
-    if (!kept_exists && !QFileInfo::exists(file_path(false))) {
-        m_loaded.store(true, std::memory_order_release);
-        emit sg_loaded(m_start_time);
-        return;
+    if (!listed) {
+        const bool kept_exists = QFileInfo::exists(file_path(true));
+        if (!kept_exists && !QFileInfo::exists(file_path(false))) {
+            m_loaded.store(true, std::memory_order_release);
+            emit sg_loaded(m_start_time);
+            return;
+        }
+        m_kept = kept_exists;
     }
-    m_kept = kept_exists;
     emit sg_start_loading(m_start_time);
     const quint64 generation = ++m_generation;
-    const QString path = current_file_path();
+    const QString kept_path = file_path(true);
+    const QString automatic_path = file_path(false);
+    const bool kept_known = m_kept;
     m_cancel.store(false);
-    m_loader_ticket = KoLoaderPool::instance().start([this, generation, path] {
-        bool foreign = true;
+    m_loader_ticket = KoLoaderPool::instance().start([this, generation, listed, kept_known, kept_path, automatic_path] {
+        Found found{true, kept_known};
+        if (listed) {
+            // Asked of the file system here, not on the GUI thread: a window over thousands
+            // of listed files would hold it for two look-ups each.
+            found.kept = QFileInfo::exists(kept_path);
+            if (!found.kept && !QFileInfo::exists(automatic_path)) {
+                // Gone since the listing: an empty chunk, as one without a file.
+                if (!m_cancel.load())
+                    post_finish_load(generation, {false, false});
+                return;
+            }
+        }
+        const QString& path = found.kept ? kept_path : automatic_path;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qCritical().noquote() << QStringLiteral("%1::load_data: Не удалось открыть файл для чтения.")
                                          .arg(QLatin1String(m_family.class_name));
             // Removed meanwhile (the cleaner): nothing there to protect.
-            foreign = QFileInfo::exists(path);
+            found.foreign = QFileInfo::exists(path);
         } else if (file.size() <= data_file_codec::k_max_file_bytes) {
-            foreign = !read_on_loader(file.read(data_file_codec::k_max_file_bytes + 1));
+            found.foreign = !read_on_loader(file.read(data_file_codec::k_max_file_bytes + 1));
         }
         if (m_cancel.load())
             return;
-        post_finish_load(generation, foreign);
+        post_finish_load(generation, found);
     });
 }
 
-void KoChunkBase::post_finish_load(quint64 generation, bool foreign)
+void KoChunkBase::post_finish_load(quint64 generation, Found found)
 {
     // One queued step hands everything over; it is dropped with the chunk if the chunk is
     // deleted first, and ignored if a newer load has begun.
     QMetaObject::invokeMethod(
-        this, [this, generation, foreign] { finish_load(generation, foreign); }, Qt::QueuedConnection);
+        this, [this, generation, found] { finish_load(generation, found); }, Qt::QueuedConnection);
 }
 
-void KoChunkBase::finish_load(quint64 generation, bool foreign)
+void KoChunkBase::finish_load(quint64 generation, Found found)
 {
     if (generation != m_generation || m_retired)
         return;
@@ -213,20 +229,21 @@ void KoChunkBase::finish_load(quint64 generation, bool foreign)
     if (!h.pass_open) {
         open_pass();
     } else if (h.pass.nsecsElapsed() >= k_hand_over_budget_ns || !h.waiting.empty()) {
-        h.waiting.push_back({this, [this, generation, foreign] { hand_over(generation, foreign); }});
+        h.waiting.push_back({this, [this, generation, found] { hand_over(generation, found); }});
         return;
     }
-    hand_over(generation, foreign);
+    hand_over(generation, found);
 }
 
-void KoChunkBase::hand_over(quint64 generation, bool foreign)
+void KoChunkBase::hand_over(quint64 generation, Found found)
 {
     if (generation != m_generation || m_retired)
         return;
     // The read posted this as its last step: waiting here is at most a moment.
     KoLoaderPool::instance().cancel_or_wait(m_loader_ticket);
     m_loader_ticket = 0;
-    m_protected = foreign;
+    m_protected = found.foreign;
+    m_kept = found.kept;
     adopt_loaded();
     // A chunk drawn by another: that one shows it once the controller hears of the load.
     m_loaded.store(true, std::memory_order_release);

@@ -60,8 +60,10 @@ public:
     // The lines that bound an area are the area's own, not series of the chart.
     void initialize(QObject* chart, QtCharts::QAbstractAxis* x_axis, QtCharts::QAbstractAxis* y_axis);
     // Starts reading the file in the loader pool, or marks the chunk loaded at once
-    // (sg_loaded emitted before returning) when neither file exists.
-    void load();
+    // (sg_loaded emitted before returning) when neither file exists. Listed: the folder's
+    // listing holds the start time, so a file is likely there; which one, or none, is
+    // found out in the loader pool, and the chunk counts as kept once it has loaded.
+    void load(bool listed = false);
     // Writes every sample atomically to the file of the current extension, now. True when
     // the chunk now has nothing unsaved. A failure is logged once until a write succeeds.
     bool save_data();
@@ -164,10 +166,15 @@ protected:
     const KoChunkFamily& family() const { return m_family; }
 
 private:
+    // What the loader found: a file not ours to write over, and whether it was the kept one.
+    struct Found {
+        bool foreign;
+        bool kept;
+    };
     // Any thread: queues finish_load on the GUI thread.
-    void post_finish_load(quint64 generation, bool foreign);
-    void finish_load(quint64 generation, bool foreign);
-    void hand_over(quint64 generation, bool foreign);
+    void post_finish_load(quint64 generation, Found found);
+    void finish_load(quint64 generation, Found found);
+    void hand_over(quint64 generation, Found found);
     void save_finished(quint64 ticket, quint64 changes, const QString& error);
     void stop_loader();
     void release_series();

@@ -147,7 +147,7 @@ KoChunkBase* KoControllerBase::chunk(int dt) const
     return found == m_chunks.end() ? nullptr : found->second;
 }
 
-KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
+KoChunkBase* KoControllerBase::create_chunk(qint64 dt, bool listed)
 {
     // File names hold 32-bit times; nothing outside them can be a chunk.
     if (dt < 0 || dt > std::numeric_limits<int32_t>::max() || m_chunks.count(int(dt)))
@@ -164,7 +164,7 @@ KoChunkBase* KoControllerBase::create_chunk(qint64 dt)
     if (m_chart)
         created->initialize(m_chart, m_x_axis, m_y_axis);
     created->set_view(m_show_from, m_show_to, m_column_seconds);
-    created->load();
+    created->load(listed);
     if (created->is_loaded() && m_saving)
         created->mark_kept();
     list_time(int(dt));
@@ -308,7 +308,7 @@ void KoControllerBase::create_missing(const std::vector<int>& wanted)
             ++known;
         if (known != m_chunks.end() && known->first == dt)
             continue;
-        create_chunk(dt);
+        create_chunk(dt, true);
         // Creating may have run other slots that added or dropped chunks.
         known = m_chunks.lower_bound(dt);
     }
@@ -432,7 +432,9 @@ void KoControllerBase::remove_file_data(int dt)
 
 bool KoControllerBase::is_kept_recording(int dt) const
 {
-    if (const KoChunkBase* known = chunk(dt))
+    // A chunk still reading its file learns which one it is only when it has read it.
+    const KoChunkBase* known = chunk(dt);
+    if (known && !known->is_loading())
         return known->is_kept();
     return QFileInfo::exists(m_folder + QString::number(dt) + m_family.kept_extension);
 }

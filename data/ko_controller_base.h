@@ -117,7 +117,8 @@ protected:
     void after_sample();
 
 private:
-    KoChunkBase* create_chunk(qint64 dt);
+    // Listed: made for a start time of the listing (its file is looked for in the loader).
+    KoChunkBase* create_chunk(qint64 dt, bool listed = false);
     // Cuts every chunk to the window (quietly when the time axis moves after).
     void update_view(bool quiet);
     // Chooses the chunks that draw and what each draws: every chunk while there are few,

@@ -372,7 +372,7 @@ private slots:
         // Every chunk in the window loaded and drawn (the followers once their leaders
         // hear of their loads).
         tension.set_current_show_range(int(first) - 10, int(first) + 3700);
-        QTRY_COMPARE_WITH_TIMEOUT(drawn_ports(), 3 * count, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn_ports(), 3 * count, k_load_timeout_ms);
 
         tension.set_current_show_range(int(first) + from, int(first) + to);
         QVector<double> shown_within;
@@ -443,6 +443,46 @@ private slots:
         tension.set_current_show_range(int(start) + 1, int(start) + 1501);
         QVERIFY(wait_loaded(tension, int(start) + 1000));
         QCOMPARE(tension.chunk(int(start) + 1000)->sample_count(), 20);
+    }
+
+    // A chunk made for a listed start time finds its file in the loader pool: the kept
+    // one before the automatic one, and none when it went after the listing.
+    void listed_files_are_found_in_the_loader_data()
+    {
+        QTest::addColumn<int>("automatic");  // samples in the automatic file, -1 for none
+        QTest::addColumn<int>("kept");       // in the kept file
+        QTest::addColumn<bool>("removed");   // the files go between the listing and the load
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("automatic") << 30 << -1 << false << 30;
+        QTest::newRow("kept") << -1 << 20 << false << 20;
+        QTest::newRow("both: the kept one") << 30 << 20 << false << 20;
+        QTest::newRow("gone since the listing") << 30 << -1 << true << 0;
+    }
+    void listed_files_are_found_in_the_loader()
+    {
+        QFETCH(int, automatic);
+        QFETCH(int, kept);
+        QFETCH(bool, removed);
+        QFETCH(int, loaded);
+        Rig rig;
+        const qint64 start = k_t0 - 20000;
+        if (automatic >= 0)
+            QVERIFY(write_bytes(rig.path(start, ".ndat"), data_file_codec::encode_tension(tension_run(start, automatic))));
+        if (kept >= 0)
+            QVERIFY(write_bytes(rig.path(start, ".ldat"), data_file_codec::encode_tension(tension_run(start, kept))));
+        KoControllerData& tension = rig.make_tension();
+        tension.rescan_available_files();
+        if (removed) {
+            QVERIFY(QFile::remove(rig.path(start, ".ndat")));
+        }
+        tension.set_current_show_range(int(start), int(start) + 600);
+        QCOMPARE(tension.is_kept_recording(int(start)), kept >= 0);
+        QVERIFY(wait_loaded(tension, int(start)));
+        const KoChunkBase* chunk = tension.chunk(int(start));
+        QCOMPARE(chunk->sample_count(), loaded);
+        QCOMPARE(chunk->is_kept(), kept >= 0);
+        QCOMPARE(tension.is_kept_recording(int(start)), kept >= 0);
+        QVERIFY(!chunk->is_protected());
     }
 
     // The files become known only at the first rescan; a window set before it shows them then.

@@ -211,7 +211,7 @@ private slots:
         const qint64 marked = first + 29 * 300 + 5 * 3;  // the sixth sample of the last
         hub->sl_marker_pos_changed(int(marked));
         hub->set_current_show_range(int(first), int(first + 30 * 300));
-        QTRY_COMPARE_WITH_TIMEOUT(hub->get_l_tension(), 1.005f, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(hub->get_l_tension(), 1.005f, settle_ms);
         QVERIFY(hub->is_valid_tension());
         hub->sl_marker_pos_changed(int(first + 3));
         QCOMPARE(hub->get_l_tension(), 1.001f);

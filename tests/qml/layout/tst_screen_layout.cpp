@@ -159,9 +159,13 @@ class TestScreenLayout : public QObject {
             feed_instruments(with_speed);
         }
         // A meter that talks has a reading of the new present before the hub judges it.
+        // The hub's own cycle may come first and drop the reading of ten seconds ago: then
+        // the next one is the meter's.
         if (m_meter_talks) {
             QSignalSpy reading(hub(), &KoDataSource::sg_new_tension_data);
-            QVERIFY(reading.wait(10000));
+            do {
+                QVERIFY(reading.wait(10000));
+            } while (!hub()->is_live_tension_valid());
         }
         hub()->update_data();
         // The chart cursor stays where it was when the present jumps ahead: back to now,
