@@ -431,23 +431,29 @@ void TensionDevice::process_reading()
             std::swap(m_raw_sides.r_tension, m_raw_sides.l_tension);
             std::swap(m_raw_sides.r_length, m_raw_sides.l_length);
         }
+        const int silent_ticks = m_missed_ticks;
         m_missed_ticks = 0;
         if (m_length_reset_requested) {
             perform_length_reset();
             announcements.clear_min_len_alarm = true;
         } else if (m_poll_timer.isActive()) {
-            finish_reading(announcements);
+            finish_reading(announcements, silent_ticks);
         }
     }
     announce(announcements);
 }
 
-void TensionDevice::finish_reading(Announcements& announce)
+void TensionDevice::finish_reading(Announcements& announce, int silent_ticks)
 {
     const qint64 now = m_clock();
     // After a loss (link down, timeout, or a silence longer than a reading stays valid)
     // the window starts empty: the old readings describe warps that may have changed.
-    const bool silent_too_long = m_last_reading_ms && now - *m_last_reading_ms > reading_valid_for_ms;
+    // A silence is the meter's only when the poll ticks went on without its readings:
+    // while this thread is held up, the readings wait in its queue and the timer fires
+    // once however long the hold, so a late reading alone is no silence.
+    const int ticks_of_a_silence = std::clamp(int(reading_valid_for_ms / poll_interval()), 1, 2);
+    const bool silent_too_long = m_last_reading_ms && now - *m_last_reading_ms > reading_valid_for_ms
+                                 && silent_ticks >= ticks_of_a_silence;
     if (!m_connected || silent_too_long)
         m_calibration.clear_filter();
     m_last_reading_ms = now;

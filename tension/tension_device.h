@@ -122,7 +122,8 @@ private:
     int checked_interval(const QVariant& interval_ms);
     void send_interval_command();
     void process_reading();
-    void finish_reading(Announcements& announce);
+    // `silent_ticks`: the poll ticks that passed since the reading before.
+    void finish_reading(Announcements& announce, int silent_ticks);
     void perform_length_reset();
     void count_missed_tick(Announcements& announce);
     void drop_connection(Announcements& announce);

@@ -221,6 +221,17 @@ class TestE2eSimulatorRestart : public QObject {
         return QStringLiteral("\"%1\" at %2 ms is made of no reading from %3 on").arg(shown.text).arg(shown.at_ms).arg(first);
     }
 
+    // What the meter sent and the output port sent, for a failure.
+    static void print_readings_and_outputs(const QVector<MeterSample>& readings, const ExpectedOutput& expected,
+                                           const QVector<WarpOutput>& outputs)
+    {
+        for (int k = 0; k < readings.size(); ++k)
+            std::fprintf(stderr, "reading %d at %lld ms, link session %d: %s\n", k, readings.at(k).at_ms,
+                         readings.at(k).link_session, QByteArray(expected.sentences_after(k)).simplified().constData());
+        for (const WarpOutput& output : outputs)
+            std::fprintf(stderr, "output at %lld ms: %s\n", output.at_ms, QByteArray(output.sentences).simplified().constData());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -285,6 +296,8 @@ private slots:
         // the second has begun, and nothing while there was no meter.
         QVector<int> reading_of_output;
         problem = expected.match(outputs, &reading_of_output);
+        if (!problem.isEmpty())
+            print_readings_and_outputs(readings, expected, outputs);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         int sent_without_a_meter = 0;
         for (int i = 0; i < outputs.size(); ++i) {

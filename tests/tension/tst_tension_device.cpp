@@ -440,8 +440,13 @@ private slots:
         QTest::addColumn<bool>("starts_empty");
         QTest::newRow("timeout ticks") << "timeout" << true;
         QTest::newRow("link down and up") << "link" << true;
-        QTest::newRow("silent past the validity time") << "silence 5001" << true;
-        QTest::newRow("a pause within the validity time") << "silence 5000" << false;
+        // "silence <ms> <ticks>": no reading for that long, while the poll timer ticked
+        // that often. A thread held up gets one late tick however long the hold.
+        QTest::newRow("silent past the validity time, polled on") << "silence 5001 5" << true;
+        QTest::newRow("silent past the validity time, two ticks") << "silence 5001 2" << true;
+        QTest::newRow("a pause within the validity time") << "silence 5000 5" << false;
+        QTest::newRow("thread held up past the validity time") << "silence 12000 1" << false;
+        QTest::newRow("thread held up, its tick still to come") << "silence 12000 0" << false;
     }
 
     // A meter that comes back after a loss is shown with what it measures now: the
@@ -469,7 +474,9 @@ private slots:
             device.sl_stop();
             device.sl_start();
         } else {
-            now += loss.section(' ', 1).toInt() - 1000;
+            for (int tick = 0; tick < loss.section(' ', 2).toInt(); ++tick)
+                device.sl_send_req();
+            now += loss.section(' ', 1, 1).toInt() - 1000;
         }
         device.sl_rx_vendel_data(meter_line(500, 1000, 0, 0));
         now += 1000;

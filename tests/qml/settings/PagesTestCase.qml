@@ -9,6 +9,9 @@ TestCase {
     height: 1024
     visible: true
     when: windowShown
+    // A settings page loads asynchronously and, on a loaded machine, for many seconds:
+    // the waits for the screen's own states allow that long and end once they hold.
+    readonly property int settle_ms: 60000
 
     Component {
         id: id_menu_component
@@ -17,14 +20,14 @@ TestCase {
 
     function open_menu() {
         var holder = createTemporaryObject(id_menu_component, id_test)
-        tryCompare(holder, "status", Loader.Ready)
+        tryCompare(holder, "status", Loader.Ready, settle_ms)
         return holder
     }
     function select_tab(holder, index) {
         var menu = holder.item
         menu.current_index = index
         var loader = findChild(menu, "settings_page_loader")
-        tryVerify(function() { return loader.status === Loader.Ready && loader.item && loader.item.ready })
+        tryVerify(function() { return loader.status === Loader.Ready && loader.item && loader.item.ready }, settle_ms)
         return loader.item
     }
     function child(parent_item, name) {
@@ -39,7 +42,7 @@ TestCase {
             return
         var before = spin.value
         mousePress(button)
-        tryVerify(function() { return spin.value !== before })
+        tryVerify(function() { return spin.value !== before }, settle_ms)
         mouseRelease(button)
     }
     function press_up(spin) { step_spinner(spin, "plusButton") }
