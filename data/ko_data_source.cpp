@@ -335,6 +335,7 @@ void KoDataSource::sl_switch_demo_mode()
 
 void KoDataSource::show_reset()
 {
+    m_recorded_shows = RecordedShows{};
     m_pos_show = false;
     m_speed_show = false;
     m_course_show = false;

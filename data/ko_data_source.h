@@ -105,21 +105,27 @@ public:
 
     // Property readers; "shown" values follow the marker snapshot while it is shown.
     bool is_valid_pos() const;
-    bool is_pos_show() const { return m_pos_show; }
+    bool is_pos_show() const { return m_pos_show || (shows_snapshot() && m_recorded_shows.position); }
     QString latitude() const;
     QString longitude() const;
     bool is_valid_speed() const;
-    bool is_speed_show() const { return m_speed_show; }
+    bool is_speed_show() const { return m_speed_show || (shows_snapshot() && m_recorded_shows.speed); }
     QString speed() const;
     bool is_valid_course() const;
-    bool is_course_show() const { return m_course_show; }
+    bool is_course_show() const { return m_course_show || (shows_snapshot() && m_recorded_shows.course); }
     QString course() const;
     bool is_valid_trawl_hor_reveal() const;
-    bool is_show_hor_reveal() const { return m_hor_reveal.show; }
+    bool is_show_hor_reveal() const { return m_hor_reveal.show || (shows_snapshot() && m_recorded_shows.hor_reveal); }
     bool is_valid_trawl_port_sensor_depth() const;
-    bool is_show_port_sensor_depth() const { return m_port_door.show; }
+    bool is_show_port_sensor_depth() const
+    {
+        return m_port_door.show || (shows_snapshot() && m_recorded_shows.port_door);
+    }
     bool is_valid_trawl_starboard_sensor_depth() const;
-    bool is_show_starboard_sensor_depth() const { return m_starboard_door.show; }
+    bool is_show_starboard_sensor_depth() const
+    {
+        return m_starboard_door.show || (shows_snapshot() && m_recorded_shows.starboard_door);
+    }
     bool is_valid_trawl_reveal() const;
     bool is_valid_trawl_up_rope() const;
     bool is_show_up_rope() const { return m_up_rope.show; }
@@ -257,6 +263,17 @@ private:
         float port_door = 0;
         float starboard_door = 0;
     };
+    // The instruments a shown recording has values of, since the snapshot began: their
+    // readouts stay shown while the snapshot lasts, and no longer. The live flags are
+    // the instruments': a recording never raises them.
+    struct RecordedShows {
+        bool position = false;
+        bool speed = false;
+        bool course = false;
+        bool hor_reveal = false;
+        bool port_door = false;
+        bool starboard_door = false;
+    };
     struct BottomPoint {
         bool valid = false;
         qint64 time = 0;
@@ -340,6 +357,7 @@ private:
     float m_calc_speed = 0;
 
     Snapshot m_snapshot;
+    RecordedShows m_recorded_shows;
     qint64 m_current_second_show = 0;
     qint64 m_marker_time = 0;
     bool m_play_mode = false;

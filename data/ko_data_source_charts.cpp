@@ -183,29 +183,19 @@ void KoDataSource::snapshot_from_recording(qint32 time)
         m_snapshot.port_door = nothing.port_door;
         m_snapshot.starboard_door = nothing.starboard_door;
     }
-    if (m_snapshot.position.valid)
-        m_pos_show = true;
-    if (m_snapshot.speed.valid)
-        m_speed_show = true;
-    if (m_snapshot.course.valid)
-        m_course_show = true;
-    // A recorded door or spread value shows its instrument.
-    const std::pair<float, TrawlValue*> recorded[] = {{m_snapshot.hor_reveal, &m_hor_reveal},
-                                                      {m_snapshot.port_door, &m_port_door},
-                                                      {m_snapshot.starboard_door, &m_starboard_door}};
-    for (const auto& [value, live] : recorded) {
-        if (!(std::fabs(value) >= smallest_magnitude))
-            continue;
-        live->time = t;
-        if (!live->valid) {
-            live->valid = true;
-            live->show = true;
-        }
-    }
+    m_recorded_shows.position |= m_snapshot.position.valid;
+    m_recorded_shows.speed |= m_snapshot.speed.valid;
+    m_recorded_shows.course |= m_snapshot.course.valid;
+    // A recorded door or spread value shows its instrument's readout.
+    const auto recorded = [](float value) { return std::fabs(value) >= smallest_magnitude; };
+    m_recorded_shows.hor_reveal |= recorded(m_snapshot.hor_reveal);
+    m_recorded_shows.port_door |= recorded(m_snapshot.port_door);
+    m_recorded_shows.starboard_door |= recorded(m_snapshot.starboard_door);
 }
 
 void KoDataSource::snapshot_from_live()
 {
+    m_recorded_shows = RecordedShows{};
     m_snapshot.tension = m_tension;
     m_snapshot.position = m_position;
     m_snapshot.speed = m_speed;

@@ -304,6 +304,69 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hub->get_trawl_up_rope(), 40.1f, settle_ms);
     }
 
+    // A recording's position, spread and door values show their readouts while the
+    // cursor stands on them, and leave nothing behind: back at the present, an
+    // instrument this run never heard has no readout and no value.
+    void recorded_values_leave_no_live_reading_behind()
+    {
+        const qint64 start = start_time - 7200;
+        QVector<KoTensionSample> tensions = tension_run(start, 200);
+        for (KoTensionSample& sample : tensions) {
+            sample.position.valid = true;
+            sample.position.latitude = 5443.1234;
+        }
+        KoTrawlSample trawl = trawl_sample(start, 40, 12);
+        trawl.hor_opening = 60;
+        trawl.port_door_depth = 33;
+        trawl.starboard_door_depth = 34;
+        KoTrawlSample later = trawl;
+        later.time = int32_t(start + 600);
+        QVERIFY(QDir().mkpath(data_folder() + QStringLiteral("/ropes_trawl")));
+        QVERIFY(write_bytes(data_folder() + QStringLiteral("/%1.ldat").arg(start),
+                            data_file_codec::encode_tension(tensions)));
+        QVERIFY(write_bytes(data_folder() + QStringLiteral("/ropes_trawl/%1.ltwr").arg(start),
+                            data_file_codec::encode_trawl({trawl, later})));
+        auto hub = make_hub();
+        HubCharts charts(*hub);
+        const auto nothing_shown = [&hub]() -> QString {
+            const std::pair<const char*, bool> flags[] = {
+                {"pos_show", hub->is_pos_show()},
+                {"valid_pos", hub->is_valid_pos()},
+                {"show_hor_reveal", hub->is_show_hor_reveal()},
+                {"valid_hor_reveal", hub->is_valid_trawl_hor_reveal()},
+                {"show_port_door", hub->is_show_port_sensor_depth()},
+                {"valid_port_door", hub->is_valid_trawl_port_sensor_depth()},
+                {"show_starboard_door", hub->is_show_starboard_sensor_depth()},
+                {"valid_starboard_door", hub->is_valid_trawl_starboard_sensor_depth()}};
+            QStringList raised;
+            for (const auto& [name, raised_flag] : flags) {
+                if (raised_flag)
+                    raised << QLatin1String(name);
+            }
+            return raised.join(QLatin1Char(' '));
+        };
+        QCOMPARE(nothing_shown(), QString());
+
+        hub->sl_marker_pos_changed(int(start + 30));
+        hub->set_current_show_range(int(start + 30 - 600), int(start + 30));
+        QTRY_COMPARE_WITH_TIMEOUT(hub->get_trawl_hor_reveal(), 60.0f, settle_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(hub->is_valid_pos(), settle_ms);
+        QVERIFY(!hub->is_live_shown());
+        QVERIFY(hub->is_pos_show());
+        QVERIFY(hub->is_show_hor_reveal());
+        QVERIFY(hub->is_show_port_sensor_depth());
+        QVERIFY(hub->is_show_starboard_sensor_depth());
+        QCOMPARE(hub->get_trawl_starboard_sensor_depth(), 34.0f);
+
+        hub->sl_marker_pos_changed(int(hub->current_second_show()));
+        QVERIFY(hub->is_live_shown());
+        QCOMPARE(nothing_shown(), QString());
+        // Nor a cycle later, and nothing reaches the alarms as live.
+        m_now += 3;
+        hub->update_data();
+        QCOMPARE(nothing_shown(), QString());
+    }
+
     // A full-screen toggle pauses the marker: the cursor's next report is skipped. The
     // marker standing on the present still rides with it, so no history is shown.
     void a_paused_marker_on_the_present_stays_live()
